@@ -1,0 +1,24 @@
+# Installs the header, the library, a CMake package (find_package(Tessaly)
+# gives Tessaly::tessaly) and a pkg-config file.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+install(TARGETS tessaly
+  EXPORT TessalyTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(TESSALY_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tessaly)
+install(EXPORT TessalyTargets NAMESPACE Tessaly:: DESTINATION ${TESSALY_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TessalyConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/TessalyConfig.cmake INSTALL_DESTINATION ${TESSALY_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/TessalyConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/TessalyConfig.cmake
+              ${PROJECT_BINARY_DIR}/TessalyConfigVersion.cmake
+        DESTINATION ${TESSALY_CMAKE_DIR})
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tessaly.pc.in ${PROJECT_BINARY_DIR}/tessaly.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tessaly.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,139 @@
+/*
+ * Tessaly: dates between a continuous day count and nine calendars.
+ *
+ * Two units of day count appear below:
+ *   - a day number is the Julian Day Number of the day's noon
+ *     (day number 2440588 is 1 January 1970 of the Gregorian calendar);
+ *   - a Unix day is a day number minus 2440588 (days since 1 January 1970).
+ *
+ * Calendars are chosen by a 0-based calendar index in the scalar calls and by
+ * a 1-based calendar number (index + 1) in the vector calls:
+ *
+ *   index number calendar
+ *     0     1    proleptic Gregorian
+ *     1     2    proleptic Julian
+ *     2     3    Hebrew
+ *     3     4    tabular Islamic (Friday epoch)
+ *     4     5    French Republican
+ *     5     6    Persian, range-table form (years -1096 to 2327)
+ *     6     7    Julian before the reform of October 1582, Gregorian from it
+ *     7     8    Chinese, from a year table the host installs
+ *     8     9    Persian, 2820-year arithmetic form
+ *
+ * Months are positions 1 to 13 in the year's layout and are never renumbered:
+ * a Hebrew common year has no month 7, a Chinese year without a leap month
+ * has no month 13.
+ *
+ * Failures are values: a day of -1 from a conversion to a date, a day number
+ * of 0 from a conversion to a day number. The library allocates nothing, does
+ * no I/O, and never copies or frees what the host hands it.
+ */
+#ifndef TESSALY_H
+#define TESSALY_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(TESSALY_BUILDING_LIBRARY)
+#define TESSALY_API __declspec(dllexport)
+#else
+#define TESSALY_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define TESSALY_API __attribute__((visibility("default")))
+#else
+#define TESSALY_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * Converts *n Unix days to dates of calendar number *calendar (1 to 9).
+ * For each element i: day[i], month[i], year[i]. A failed element has
+ * day[i] == -1; its month[i] is 0, and year[i] is the year the search last
+ * tried (0 when the calendar number is invalid or the day number does not
+ * fit). *n of 0 or below reads and writes nothing.
+ */
+TESSALY_API void to_calendar(const int32_t *days, const int32_t *n, const int32_t *calendar,
+                             int32_t *day, int32_t *month, int32_t *year);
+
+/*
+ * Converts *n dates of calendar number *calendar (1 to 9) to Unix days.
+ * Dates are not validated: a day past the end of its month runs on into the
+ * following months, a day of 0 or below runs back, a month of 0 or below is
+ * month 1. An element that cannot be converted gets -2440588 (day number 0).
+ */
+TESSALY_API void from_calendar(int32_t *days, const int32_t *n, const int32_t *calendar,
+                               const int32_t *day, const int32_t *month, const int32_t *year);
+
+/*
+ * The day number of a date of calendar index `calendar` (0 to 8), or 0 when
+ * the year cannot be laid out, the month is above 13, or the result does not
+ * fit in 32 bits. Day number 0 is also a real date (1 January 4713 BC,
+ * Julian); the two are not told apart.
+ */
+TESSALY_API int32_t dmy_to_day(int32_t day, int32_t month, int32_t year, int32_t calendar);
+
+/*
+ * The date of a day number in calendar index `calendar` (0 to 8). Writes -1
+ * to *day on failure; then *month is unwritten, and *year is unwritten for an
+ * index above 8 and otherwise holds the year the search last tried.
+ */
+TESSALY_API void day_to_dmy(int32_t day_number, int32_t *day, int32_t *month, int32_t *year,
+                            uint32_t calendar);
+
+/*
+ * Installs the host's Chinese year table (calendar index 7), or uninstalls it
+ * with a null pointer. The table is not copied: the host keeps it alive and
+ * unchanged while conversions may read it. Layout, little-endian:
+ *   offset 0: int16 year_count; offset 2: int16 first_year;
+ *   offset 4: year_count entries of 3 bytes, one per year from first_year:
+ *     bits 0-12  bit i set: month slot i+1 has 30 days, else 29;
+ *     bits 13-23 X: X % 14 is the month the leap month follows (0: none),
+ *                   X / 14 the new year's offset in days from the nominal
+ *                   day 365*y + y/4 + 757862 (truncating division).
+ * Not thread-safe: the host serialises it with Chinese conversions.
+ */
+TESSALY_API void set_chinese_calendar_data(const void *table);
+
+/*
+ * The leap month of the Chinese year laid out last: 0 for none (or none laid
+ * out yet), else its month position 2 to 13, or 14 for a table entry whose
+ * X % 14 is 13. Shared by all threads.
+ */
+TESSALY_API int32_t get_chinese_intercalary_month(void);
+
+/*
+ * Thirteen month names, indexed by month position minus 1. Initially "Jan"
+ * to "Dec" and a null pointer for position 13. The table holds pointers
+ * only; names set by the host stay owned by the host.
+ */
+TESSALY_API extern const char *month_names[13];
+
+/*
+ * With a name: stores the pointer in position `month` (1 to 13) and returns
+ * it. With a null name: returns the pointer held for that position. A
+ * position outside 1 to 13 returns a null pointer and changes nothing.
+ */
+TESSALY_API const char *set_month_name(int month, const char *name);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/*
+ * The day number of the last day before the first day of `year` in the
+ * 2820-year arithmetic Persian calendar (index 8), or 0 when it does not fit
+ * in 32 bits (and for any year outside 32 bits where long is wider).
+ * Exported with C++ linkage: its symbol is the mangled name of
+ * int persian_modern_jd0(long).
+ */
+TESSALY_API int persian_modern_jd0(long year);
+#else
+/* C callers reach the same function through its GNU-mangled symbol. */
+TESSALY_API int _Z18persian_modern_jd0l(long year);
+#define persian_modern_jd0 _Z18persian_modern_jd0l
+#endif
+
+#endif /* TESSALY_H */

@@ -1,0 +1,91 @@
+// Internal interface between the conversions and the calendar rules.
+//
+// A rule describes one year of one calendar as a year layout: the day number
+// of its first day in bounds[0] and the lengths of up to thirteen months in
+// month_days[0..12]. The dispatch `year_layout` zeroes the months, calls the
+// rule and derives bounds[1] (the first day of the following year) from the
+// month lengths, so every rule is only the arithmetic of its calendar.
+#ifndef TESSALY_CALENDAR_HPP
+#define TESSALY_CALENDAR_HPP
+
+#include <cstdint>
+#include <limits>
+
+namespace tessaly {
+
+// The 0-based calendar index of the scalar conversions.
+enum calendar_index : std::uint32_t {
+  gregorian = 0,
+  julian = 1,
+  hebrew = 2,
+  islamic = 3,
+  french_republican = 4,
+  persian = 5,
+  julian_gregorian = 6,
+  chinese = 7,
+  persian_modern = 8,
+};
+
+inline constexpr std::uint32_t calendar_count = 9;
+
+// Status of a year layout.
+inline constexpr std::int32_t layout_ok = 0;
+inline constexpr std::int32_t layout_unavailable = -1;   // no such calendar or year
+inline constexpr std::int32_t layout_outside_table = -2; // year outside the Chinese table
+
+// The signature every calendar rule shares. month_days arrives zeroed; the
+// rule sets bounds[0] and the month lengths and returns a status. A rule may
+// write bounds[1] on its way; the dispatch replaces it.
+using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
+                               std::int8_t month_days[14]);
+
+// What the dispatch knows of a calendar: its rule, and the era offset and
+// divisor from which the day-to-date search estimates a year, as
+// (day_number - estimate_offset) / estimate_divisor.
+struct calendar_rule {
+  year_rule *layout;
+  std::int32_t estimate_offset;
+  std::int32_t estimate_divisor;
+};
+
+extern const calendar_rule gregorian_calendar;
+extern const calendar_rule julian_calendar;
+extern const calendar_rule hebrew_calendar;
+extern const calendar_rule islamic_calendar;
+extern const calendar_rule french_republican_calendar;
+extern const calendar_rule persian_calendar;
+extern const calendar_rule chinese_calendar;
+extern const calendar_rule persian_modern_calendar;
+
+// Fills the layout of `year` in calendar `calendar` (an index, taken as
+// unsigned). Returns layout_ok, or a failure status after which the
+// contents of bounds and month_days must not be used. Years whose first day
+// or following first day do not fit in a 32-bit day number fail with
+// layout_unavailable.
+std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         std::uint32_t calendar);
+
+// Rules compute first days in 64 bits; this stores one that fits a day
+// number and reports false for one that does not.
+inline bool store_day_number(std::int64_t day_number, std::int32_t &out) {
+  if (day_number < std::numeric_limits<std::int32_t>::min() ||
+      day_number > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  out = static_cast<std::int32_t>(day_number);
+  return true;
+}
+
+// Division rounding toward minus infinity, and the remainder that goes with
+// it (always 0 <= mod < b for b > 0).
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
+  return a - b * floor_div(a, b);
+}
+
+} // namespace tessaly
+
+#endif

@@ -1,0 +1,85 @@
+// Chinese lunisolar calendar from a year table that the host supplies.
+//
+// The library computes no astronomy: each table entry says which month slots
+// are long (30 days rather than 29), whether the year has a leap month and
+// after which month, and how many days after a nominal anchor the year
+// begins. The anchor 365 y + y / 4 + 757862 runs about a month and a half
+// before the earliest possible new year.
+//
+// Table layout, little-endian, read byte by byte so that neither alignment
+// nor host byte order matters:
+//   0  int16  year_count
+//   2  int16  first_year
+//   4  3 * year_count bytes: one 24-bit entry per year from first_year on,
+//      bits 0-12 long months, bits 13-23 X = 14 * new-year offset + leap month.
+#include "calendar.hpp"
+#include "tessaly.h"
+
+#include <atomic>
+
+namespace tessaly {
+namespace {
+
+// Process-wide: the host's table and the leap month of the year laid out
+// last. Relaxed atomics give the plain-variable semantics hosts expect
+// (the last writer wins) without a data race when they convert from
+// several threads.
+std::atomic<const unsigned char *> installed_table{nullptr};
+std::atomic<std::int32_t> last_intercalary_month{0};
+
+std::int16_t read_int16(const unsigned char *bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+}
+
+std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return layout_unavailable;
+  }
+  const std::int16_t year_count = read_int16(table);
+  const std::int16_t first_year = read_int16(table + 2);
+  const std::int64_t index = std::int64_t{year} - first_year;
+  if (index < 0 || index >= year_count) {
+    return layout_outside_table; // a negative count rejects every year
+  }
+  const unsigned char *entry = table + 4 + 3 * index;
+  const std::uint32_t value =
+      entry[0] | std::uint32_t{entry[1]} << 8 | std::uint32_t{entry[2]} << 16;
+  const std::uint32_t long_months = value & 0x1fff;
+  const std::uint32_t code = value >> 13;
+
+  for (int i = 0; i < 13; ++i) {
+    month_days[i] = (long_months >> i & 1) != 0 ? 30 : 29;
+  }
+  // The leap month follows month code % 14; 13 names no month but keeps
+  // the thirteenth slot like 1 to 12 do.
+  const std::uint32_t leap_after = code % 14;
+  last_intercalary_month.store(leap_after != 0 ? static_cast<std::int32_t>(leap_after) + 1 : 0,
+                               std::memory_order_relaxed);
+  if (leap_after == 0) {
+    month_days[12] = 0;
+  }
+  // Years of a table lie within 16 bits, so the anchor cannot overflow;
+  // y / 4 truncates toward zero as the table format defines.
+  bounds[0] = 365 * year + year / 4 + 757862 + static_cast<std::int32_t>(code / 14);
+  return layout_ok;
+}
+
+} // namespace
+
+const calendar_rule chinese_calendar = {chinese_year, 757862, 365};
+
+} // namespace tessaly
+
+extern "C" {
+
+void set_chinese_calendar_data(const void *table) {
+  tessaly::installed_table.store(static_cast<const unsigned char *>(table),
+                                 std::memory_order_relaxed);
+}
+
+std::int32_t get_chinese_intercalary_month(void) {
+  return tessaly::last_intercalary_month.load(std::memory_order_relaxed);
+}
+
+} // extern "C"

@@ -1,0 +1,51 @@
+// French Republican calendar: year 1 begins on day number 2375840
+// (22 September 1792, Gregorian). Twelve months of 30 days are followed by
+// five or six complementary days.
+//
+// Years follow a mean length of 365 + 683/2820 days. A correction term that
+// steps over nine ranges of years keeps the new year near the autumn equinox
+// (between 20 and 25 September, Gregorian, for years -3000 to 5000).
+#include "calendar.hpp"
+
+namespace tessaly {
+namespace {
+
+// A year uses the first range whose threshold lies above it; years from 487
+// on use the last range.
+constexpr std::int16_t french_year_thresholds[9] = {-814, -492, -331, -108, 0, 144, 301, 487, 611};
+constexpr std::int16_t french_range_offsets[9] = {405, 439, 498, 469, 419, 393, 322, 184, 92};
+
+std::int64_t new_year_day(std::int64_t year) {
+  int range = 8;
+  for (int i = 0; i < 9; ++i) {
+    if (year < french_year_thresholds[i]) {
+      range = i;
+      break;
+    }
+  }
+  // The five ranges up to year -1 count from one day earlier. The numerator
+  // leaves 32 bits beyond some three million years: 64 bits throughout.
+  const std::int64_t before_year_zero = range <= 4 ? 1 : 0;
+  return 365 * year + 2375475 + (683 * year + french_range_offsets[range]) / 2820 -
+         before_year_zero;
+}
+
+std::int32_t french_republican_year(std::int32_t year, std::int32_t bounds[2],
+                                    std::int8_t month_days[14]) {
+  const std::int64_t first = new_year_day(year);
+  if (!store_day_number(first, bounds[0])) {
+    return layout_unavailable;
+  }
+  for (int i = 0; i < 12; ++i) {
+    month_days[i] = 30;
+  }
+  // Five complementary days, six in a leap ("sextile") year.
+  month_days[12] = static_cast<std::int8_t>(new_year_day(std::int64_t{year} + 1) - first - 360);
+  return layout_ok;
+}
+
+} // namespace
+
+const calendar_rule french_republican_calendar = {french_republican_year, 2375475, 365};
+
+} // namespace tessaly

@@ -1,0 +1,102 @@
+// Persian solar calendar in two forms that share one era (year 1 begins on
+// day number 1948321) and one month structure: six months of 31 days, five
+// of 30, and a twelfth of 29, or 30 in a leap year.
+//
+// The range-table form (index 5) follows a mean year of 365 + 303/1250
+// days with a correction that steps over twelve ranges of years; it is
+// defined for years -1096 to 2327 and matches the official new-year dates.
+// The arithmetic form (index 8) is the 2820-year cycle with 683 leap years,
+// defined for every year.
+#include "calendar.hpp"
+#include "tessaly.h"
+
+#include <limits>
+
+namespace tessaly {
+namespace {
+
+// Last year of each range of the table form; the last range also serves
+// the year after it, so that year 2327 ends on that range's own formula.
+constexpr std::int16_t persian_range_last_years[11] = {-709, -222, -4,   5,    393, 719,
+                                                       785,  1144, 1634, 1700, 1865};
+constexpr std::int16_t persian_range_offsets[12] = {1108, 1047, 984, 1249, 952, 891,
+                                                    930,  866,  869, 844,  848, 852};
+
+std::int64_t table_new_year_day(std::int64_t year) {
+  int range = 11;
+  for (int i = 0; i < 11; ++i) {
+    if (year <= persian_range_last_years[i]) {
+      range = i;
+      break;
+    }
+  }
+  const std::int64_t base = year < -3 ? 1947954 : 1947955;
+  return 365 * year + (303 * year + persian_range_offsets[range]) / 1250 + base;
+}
+
+// Day zero of a year in the 2820-year form: the last day of the year before.
+// 1029983 is the length of a cycle; e is the year's place in its cycle,
+// counted from 474 so that the leap days so far are (31 e - 5) / 128.
+std::int64_t arithmetic_day_zero(std::int64_t year) {
+  // 281999526 = 100000 * 2820 - 474 keeps the dividend positive for every
+  // year this form is asked for, so rem is the cycle position.
+  const std::int64_t e = (year + 281999526) % 2820 + 474;
+  const std::int64_t cycles = (year - e) / 2820;
+  return (31 * e - 5) / 128 + 1029983 * cycles + 365 * (e - 1) + 1948320;
+}
+
+bool in_table(std::int32_t year) {
+  return static_cast<std::uint32_t>(year) + 1096u <= 3423u;
+}
+
+// Fills both bounds and months 1 to 12 in one form; false when a first day
+// does not fit in a day number.
+bool persian_year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         bool arithmetic) {
+  const bool table = !arithmetic && in_table(year);
+  const std::int64_t y = year;
+  const std::int64_t first = table ? table_new_year_day(y) : arithmetic_day_zero(y) + 1;
+  const std::int64_t next = table ? table_new_year_day(y + 1) : arithmetic_day_zero(y + 1) + 1;
+  if (!store_day_number(first, bounds[0]) || !store_day_number(next, bounds[1])) {
+    return false;
+  }
+  for (int i = 0; i < 6; ++i) {
+    month_days[i] = 31;
+  }
+  for (int i = 6; i < 11; ++i) {
+    month_days[i] = 30;
+  }
+  month_days[11] = static_cast<std::int8_t>(next - first - 336);
+  return true;
+}
+
+std::int32_t persian_table_year(std::int32_t year, std::int32_t bounds[2],
+                                std::int8_t month_days[14]) {
+  if (!in_table(year)) {
+    return layout_unavailable;
+  }
+  return persian_year_layout(year, bounds, month_days, false) ? layout_ok : layout_unavailable;
+}
+
+std::int32_t persian_arithmetic_year(std::int32_t year, std::int32_t bounds[2],
+                                     std::int8_t month_days[14]) {
+  return persian_year_layout(year, bounds, month_days, true) ? layout_ok : layout_unavailable;
+}
+
+} // namespace
+
+const calendar_rule persian_calendar = {persian_table_year, 1947954, 365};
+const calendar_rule persian_modern_calendar = {persian_arithmetic_year, 1947954, 365};
+
+} // namespace tessaly
+
+int persian_modern_jd0(long year) {
+  // Only 32-bit years are meaningful (long is 32 bits on 64-bit Windows);
+  // elsewhere wider years, like results beyond 32 bits, give 0.
+  if (year < std::numeric_limits<std::int32_t>::min() ||
+      year > std::numeric_limits<std::int32_t>::max()) {
+    return 0;
+  }
+  std::int32_t day_zero = 0;
+  return tessaly::store_day_number(tessaly::arithmetic_day_zero(year), day_zero) ? day_zero : 0;
+}
