@@ -123,8 +123,10 @@ std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
   if (month > 13) {
     return 0;
   }
+  // Months of 0 and below count as month 1.
+  const std::int32_t months_before = month > 1 ? month - 1 : 0;
   std::int64_t day_number = std::int64_t{bounds[0]} + day - 1;
-  for (std::int32_t i = 0; i < month - 1; ++i) {
+  for (std::int32_t i = 0; i < months_before; ++i) {
     day_number += month_days[i];
   }
   std::int32_t result = 0;

@@ -265,7 +265,7 @@ TEST(YearLayout, ContiguousYears) {
         continue;
       }
       ASSERT_EQ(here.months[13], 0);
-      for (int m = 0; m < 13; ++m) {
+      for (std::size_t m = 0; m < 13; ++m) {
         ASSERT_GE(here.months[m], 0);
         ASSERT_LE(here.months[m], 31);
       }
