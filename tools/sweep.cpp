@@ -306,7 +306,13 @@ const char *progress_label = nullptr;
 
 template <typename Work>
 void parallel_runs(const std::vector<run> &runs, unsigned threads, Work work) {
-  constexpr int64_t piece = 1 << 16;
+  // Pieces small enough that the costly ones at the ends of the range
+  // spread over all threads, and large enough to be cheap to hand out.
+  int64_t total = 0;
+  for (const run &r : runs) {
+    total += r.count;
+  }
+  const int64_t piece = std::clamp<int64_t>(total / (int64_t{threads} * 256), 64, 1 << 16);
   std::vector<run> pieces;
   for (const run &r : runs) {
     for (int64_t i = 0; i < r.count; i += piece) {
