@@ -1,5 +1,6 @@
-# The whole suite, the concurrent conversions among it, under
-# ThreadSanitizer.
+# The concurrent conversions under ThreadSanitizer. The tsan test preset
+# runs only the thread tests: the rest of the suite is single-threaded and
+# is already run under the other sanitizers.
 set -euo pipefail
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
