@@ -280,25 +280,32 @@ struct run {
   int64_t step;
 };
 
-std::vector<run> runs_over_int32(int64_t stride, int64_t window,
-                                 const std::vector<int64_t> &centres) {
+// Every point of [first, last], or every `stride`th with the windows around
+// both ends and around each centre.
+std::vector<run> runs_over(int64_t first, int64_t last, int64_t stride, int64_t window,
+                           const std::vector<int64_t> &centres) {
   if (stride <= 1) {
-    return {{int32_min, int32_max - int32_min + 1, 1}};
+    return {{first, last - first + 1, 1}};
   }
   std::vector<run> runs;
-  runs.push_back({int32_min, (int32_max - int32_min) / stride + 1, stride});
-  runs.push_back({int32_max, 1, 1});
+  runs.push_back({first, (last - first) / stride + 1, stride});
+  runs.push_back({last, 1, 1});
   std::vector<int64_t> all = centres;
-  all.push_back(int32_min);
-  all.push_back(int32_max);
+  all.push_back(first);
+  all.push_back(last);
   for (int64_t c : all) {
-    const int64_t lo = std::max(int32_min, c - window);
-    const int64_t hi = std::min(int32_max, c + window);
+    const int64_t lo = std::max(first, c - window);
+    const int64_t hi = std::min(last, c + window);
     if (lo <= hi) {
       runs.push_back({lo, hi - lo + 1, 1});
     }
   }
   return runs;
+}
+
+std::vector<run> runs_over_int32(int64_t stride, int64_t window,
+                                 const std::vector<int64_t> &centres) {
+  return runs_over(int32_min, int32_max, stride, window, centres);
 }
 
 // Set by --progress: report every 1/32 of a target's work on stderr.
@@ -579,6 +586,9 @@ struct options {
   bool days = true;
   bool years = true;
   bool progress = false;
+  // --range: the day numbers swept, so that a full run can be split up.
+  int64_t first_day = int32_min;
+  int64_t last_day = int32_max;
 };
 
 // The year ranges that the library documents; the sweep holds it to them.
@@ -737,10 +747,12 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 int usage() {
   std::fprintf(
-      stderr, "usage: tessaly-sweep [--stride N] [--window N] [--threads N] [--days | --years]\n"
-              "                     [--only NAME[,NAME...]] [--list] [--progress]\n"
-              "Checks every day number and every year of every calendar (--stride N: every\n"
-              "Nth, plus every one within --window of the range's ends and the domains' edges).\n");
+      stderr,
+      "usage: tessaly-sweep [--stride N] [--window N] [--threads N] [--days | --years]\n"
+      "                     [--only NAME[,NAME...]] [--list] [--progress] [--range FIRST:LAST]\n"
+      "Checks every day number and every year of every calendar (--stride N: every\n"
+      "Nth, plus every one within --window of the range's ends and the domains' edges).\n"
+      "--range limits the day numbers, so that a full run can be split into parts.\n");
   return 2;
 }
 
@@ -777,6 +789,15 @@ int main(int argc, char **argv) {
       } else {
         opt.threads = static_cast<unsigned>(n);
       }
+    } else if (arg == "--range") {
+      const char *v = value();
+      long long first = 0, last = 0;
+      if (v == nullptr || std::sscanf(v, "%lld:%lld", &first, &last) != 2 || first > last ||
+          first < int32_min || last > int32_max) {
+        return usage();
+      }
+      opt.first_day = first;
+      opt.last_day = last;
     } else if (arg == "--progress") {
       opt.progress = true;
     } else if (arg == "--days") {
@@ -825,8 +846,8 @@ int main(int argc, char **argv) {
 
     totals days;
     if (opt.days && t.index < tessaly::calendar_count) {
-      parallel_runs(runs_over_int32(opt.stride, opt.window, day_centres(t)), opt.threads,
-                    [&](const run &piece) { check_days(t, piece, days); });
+      parallel_runs(runs_over(opt.first_day, opt.last_day, opt.stride, opt.window, day_centres(t)),
+                    opt.threads, [&](const run &piece) { check_days(t, piece, days); });
     } else if (opt.days) {
       parallel_runs(runs_over_int32(std::max<int64_t>(opt.stride, 4099), 1 << 10, {0}), opt.threads,
                     [&](const run &piece) { check_invalid_index_days(t, piece, days); });
