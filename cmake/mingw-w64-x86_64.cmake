@@ -11,10 +11,11 @@ set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
 set(CMAKE_OBJDUMP ${mingw_triplet}-objdump)
 
-# Headers and libraries come from the MinGW sysroot only, never from the
-# build machine; programs (the code generators of the build) from the build
-# machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+# Headers, libraries and packages come from the MinGW sysroot (and from the
+# roots given in CMAKE_FIND_ROOT_PATH, such as an install prefix of
+# Windows packages), never from the build machine; programs (the code
+# generators of the build) from the build machine.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

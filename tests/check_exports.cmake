@@ -2,12 +2,14 @@
 # and no less, the way a host's loader sees it.
 #
 #   cmake -DLIBRARY=<file> -DFORMAT=elf -DNM=<nm> -P check_exports.cmake
-#   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump> -P check_exports.cmake
+#   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump>
+#         [-DMICROSOFT_ABI_COMPILER=<clang++> -DNM=<nm> -DWORK_DIR=<dir>] -P check_exports.cmake
 #
 # ELF: the dynamic symbols that the shared object defines. PE: the names of
 # the DLL's export directory, where the Microsoft-decorated name of
 # persian_modern_jd0 must be an alias of the GNU one (the same address), and
-# the DLLs it imports, which must all be part of Windows.
+# the DLLs it imports, which must all be part of Windows. With a clang that
+# targets the Microsoft ABI, also the name such a host calls.
 cmake_minimum_required(VERSION 3.25)
 
 set(expected
@@ -107,6 +109,23 @@ elseif(FORMAT STREQUAL "pe")
   if(gnu_address STREQUAL "" OR NOT gnu_address STREQUAL microsoft_address)
     fail("${microsoft_name} (at ${microsoft_address}) is not an alias of "
          "_Z18persian_modern_jd0l (at ${gnu_address})")
+  endif()
+
+  # The name a host compiled for the Microsoft C++ ABI calls, as clang in
+  # that mode mangles the declaration of the header, is exported.
+  if(MICROSOFT_ABI_COMPILER)
+    set(probe "${WORK_DIR}/microsoft_abi_host")
+    file(WRITE "${probe}.cpp" "int persian_modern_jd0(long year);\n"
+                              "int call() { return persian_modern_jd0(1); }\n")
+    run_tool(ignored ${MICROSOFT_ABI_COMPILER} --target=x86_64-pc-windows-msvc -c "${probe}.cpp"
+             -o "${probe}.obj")
+    run_tool(symbols ${NM} "${probe}.obj")
+    if(NOT symbols MATCHES "U ([^\n]*persian_modern_jd0[^\n]*)")
+      fail("no reference to persian_modern_jd0 in ${probe}.obj:\n${symbols}")
+    endif()
+    if(NOT CMAKE_MATCH_1 IN_LIST names)
+      fail("a Microsoft-ABI host calls ${CMAKE_MATCH_1}, which is not exported")
+    endif()
   endif()
 
   # Only DLLs that every Windows has; a MinGW runtime DLL here (libstdc++,

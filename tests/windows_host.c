@@ -59,8 +59,7 @@ int main(void) {
   get_chinese_intercalary_month_call *get_chinese_intercalary_month =
       LOOKUP(get_chinese_intercalary_month_call, "get_chinese_intercalary_month");
   set_month_name_call *set_month_name = LOOKUP(set_month_name_call, "set_month_name");
-  persian_modern_jd0_call *persian_gnu =
-      LOOKUP(persian_modern_jd0_call, "_Z18persian_modern_jd0l");
+  persian_modern_jd0_call *persian_gnu = LOOKUP(persian_modern_jd0_call, "_Z18persian_modern_jd0l");
   persian_modern_jd0_call *persian_microsoft =
       LOOKUP(persian_modern_jd0_call, "?persian_modern_jd0@@YAHJ@Z");
   /* month_names is data: its export is the address of the table itself. */
