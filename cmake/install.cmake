@@ -20,21 +20,10 @@ install(FILES ${PROJECT_BINARY_DIR}/TessalyConfig.cmake
               ${PROJECT_BINARY_DIR}/TessalyConfigVersion.cmake
         DESTINATION ${TESSALY_CMAKE_DIR})
 
-# The pkg-config file finds the prefix from its own place, so that the
-# package works wherever it is installed (cmake --install --prefix) or moved.
-set(TESSALY_PC_PREFIX ${CMAKE_INSTALL_PREFIX})
-if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-  file(RELATIVE_PATH pc_to_prefix /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-  set(TESSALY_PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
-endif()
-foreach(dir LIBDIR INCLUDEDIR)
-  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
-    set(TESSALY_PC_${dir} "${CMAKE_INSTALL_${dir}}")
-  else()
-    set(TESSALY_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
-  endif()
-endforeach()
+# The pkg-config file finds the prefix from its own location, so that an
+# installed tree can be moved.
+file(RELATIVE_PATH TESSALY_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tessaly.pc.in ${PROJECT_BINARY_DIR}/tessaly.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tessaly.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
