@@ -6,4 +6,4 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 python=/usr/bin/python3
 "$python" -c "import numpy" || { echo "numpy is missing for $python" >&2; exit 1; }
-TESSALY_LIBRARY="$PWD/build/release/src/libtessaly.so" "$python" -m unittest discover -s tests/python
+PYTHONDONTWRITEBYTECODE=1 TESSALY_LIBRARY="$PWD/build/release/src/libtessaly.so" "$python" -m unittest discover -s tests/python
