@@ -60,49 +60,47 @@ const calendar_names &names_of(calendar_id id) {
   return known_names().front();
 }
 
-std::optional<std::int64_t> parse_digits(std::string_view s) {
-  if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  std::int64_t value = 0;
-  std::from_chars(s.data(), s.data() + s.size(), value);
-  return value;
-}
-
-std::optional<std::int32_t> to_int32(std::int64_t value) {
-  if (value < INT32_MIN || value > INT32_MAX) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
-}
-
-// Splits "[sign]digits-digits[-digits]" into its numbers.
+// Splits "[sign]digits-digits[-digits]" into its numbers in one pass; each
+// must fit in 32 bits.
 template <std::size_t parts>
 std::optional<std::array<std::int32_t, parts>> parse_dashed(std::string_view token) {
-  std::string_view s = trim(token);
+  const std::string_view s = trim(token);
+  std::size_t at = 0;
   bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
+  if (at < s.size() && (s[at] == '-' || s[at] == '+')) {
+    negative = s[at] == '-';
+    ++at;
   }
   std::array<std::int32_t, parts> numbers{};
   for (std::size_t i = 0; i < parts; ++i) {
-    // The last part takes the rest, so that a further dash makes it fail.
-    const bool last = i + 1 == parts;
-    const std::size_t dash = last ? s.size() : s.find('-');
-    if (dash == std::string_view::npos) {
+    if (i > 0) {
+      if (at >= s.size() || s[at] != '-') {
+        return std::nullopt;
+      }
+      ++at;
+    }
+    const std::size_t first = at;
+    std::int64_t value = 0;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') {
+      value = value * 10 + (s[at] - '0');
+      if (value > std::int64_t{INT32_MAX} + 1) {
+        return std::nullopt;
+      }
+      ++at;
+    }
+    if (at == first) {
       return std::nullopt;
     }
-    const auto digits = parse_digits(s.substr(0, dash));
-    if (!digits) {
+    if (i == 0 && negative) {
+      value = -value;
+    }
+    if (value < INT32_MIN || value > INT32_MAX) {
       return std::nullopt;
     }
-    const auto value = to_int32(i == 0 && negative ? -*digits : *digits);
-    if (!value) {
-      return std::nullopt;
-    }
-    numbers[i] = *value;
-    s = last ? std::string_view{} : s.substr(dash + 1);
+    numbers[i] = static_cast<std::int32_t>(value);
+  }
+  if (at != s.size()) {
+    return std::nullopt;
   }
   return numbers;
 }

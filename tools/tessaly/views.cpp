@@ -57,6 +57,9 @@ std::variant<std::int32_t, std::string> day_number_of_token(calendar_id from,
     if (day_number < INT32_MIN || day_number > INT32_MAX) {
       return "Unix day " + std::to_string(*n) + " has no 32-bit day number";
     }
+    if (day_number - unix_epoch_day_number < INT32_MIN) {
+      return "day number " + std::to_string(*n) + " has no 32-bit Unix day";
+    }
     return static_cast<std::int32_t>(day_number);
   }
   const auto d = parse_date(text);
