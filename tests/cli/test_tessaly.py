@@ -578,6 +578,10 @@ class ChineseTable(unittest.TestCase):
         self.assertEqual(reference.gregorian_date(last_day), (2099, 9, 14))
         self.assertEqual(days[last][1:], (4736, 8, 30))
         self.assertEqual(err.count("\n"), len(days) - last - 1)
+        # A date beyond that range still converts from its Chinese date.
+        lines = detail_lines(ok("--from", "chinese", "4739-12-29"))
+        self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
+        self.assertEqual(lines["chinese"], ("4739-12-29", "29 Month 12 4739"))
         check = ok("chinese-table", "--check", SHIPPED_TABLE)
         self.assertIn(f"day numbers {days[0][0]} to {last_day} (1912-02-18 to 2099-09-14, "
                       "Chinese 4736-08-30) convert back", check)

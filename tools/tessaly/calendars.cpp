@@ -6,9 +6,7 @@
 #include <tessaly.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <mutex>
 
 namespace cli {
 namespace {
@@ -385,10 +383,8 @@ std::string year_range_text(std::int32_t number) {
            std::to_string(table->last_year()) + ")";
   }
   // The years that lay out form one range around year 1; a binary search
-  // finds its ends once per calendar.
-  static std::mutex guard;
+  // finds its ends, once per calendar (for messages only, on one thread).
   static std::array<std::optional<std::pair<std::int32_t, std::int32_t>>, 10> ranges;
-  const std::lock_guard lock(guard);
   auto &range = ranges[static_cast<std::size_t>(number)];
   if (!range) {
     auto lays_out = [&](std::int64_t y) {

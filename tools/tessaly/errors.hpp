@@ -1,4 +1,5 @@
-// The two ways a command fails, and the exit statuses they lead to.
+// Exit statuses, and the error that ends a command with a usage error. Dates
+// and lines that fail are reported where they are converted and give status 1.
 #ifndef TESSALY_CLI_ERRORS_HPP
 #define TESSALY_CLI_ERRORS_HPP
 
@@ -15,12 +16,6 @@ inline constexpr int exit_usage = 2;       // the command line or a file it name
 // The command cannot run as asked: an unknown calendar, an unreadable or
 // malformed file, a Chinese table that is needed but missing.
 class usage_error : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
-// A date, year or line given to a command that runs: it fails on its own.
-class input_error : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };

@@ -487,10 +487,6 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "tessaly: %s\n", e.what());
     return cli::exit_usage;
-  } catch (const cli::input_error &e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "tessaly: %s\n", e.what());
-    return cli::exit_some_failed;
   } catch (const std::bad_alloc &) {
     std::fprintf(stderr, "tessaly: out of memory\n");
     return cli::exit_some_failed;

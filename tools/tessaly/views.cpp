@@ -39,13 +39,20 @@ private:
   std::map<std::pair<std::int32_t, std::int32_t>, std::optional<year_layout>> cache_;
 };
 
-// The day number of a token in the calendar or day count `from`, or the
-// reason it has none.
-std::variant<std::int32_t, std::string> day_number_of_token(calendar_id from,
-                                                            std::string_view token) {
+// A token of the command line: its day number, and the date it was when
+// given as a date (which the library may convert only one way, at the end
+// of a Chinese table).
+struct given_day {
+  std::int32_t day_number = 0;
+  std::optional<date> as_date;
+};
+
+// The day a token names in the calendar or day count `from`, or the reason
+// it names none.
+std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_view token) {
   const std::string_view text = trim(token);
   if (text == "today") {
-    return static_cast<std::int32_t>(today_unix_day() + unix_epoch_day_number);
+    return given_day{static_cast<std::int32_t>(today_unix_day() + unix_epoch_day_number), {}};
   }
   if (from.kind != scale::calendar) {
     const auto n = parse_int32(text);
@@ -60,7 +67,7 @@ std::variant<std::int32_t, std::string> day_number_of_token(calendar_id from,
     if (day_number - unix_epoch_day_number < INT32_MIN) {
       return "day number " + std::to_string(*n) + " has no 32-bit Unix day";
     }
-    return static_cast<std::int32_t>(day_number);
+    return given_day{static_cast<std::int32_t>(day_number), {}};
   }
   const auto d = parse_date(text);
   if (!d) {
@@ -73,7 +80,7 @@ std::variant<std::int32_t, std::string> day_number_of_token(calendar_id from,
   if (!day_number) {
     return std::string("no day number for this date");
   }
-  return *day_number;
+  return given_day{*day_number, d};
 }
 
 } // namespace
@@ -82,8 +89,8 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
   int status = exit_ok;
   layouts years;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const auto day_number = day_number_of_token(plan.from, tokens[i]);
-    if (const auto *problem = std::get_if<std::string>(&day_number)) {
+    const auto given = day_of_token(plan.from, tokens[i]);
+    if (const auto *problem = std::get_if<std::string>(&given)) {
       out.flush();
       report(tokens[i], *problem);
       status = exit_some_failed;
@@ -92,7 +99,7 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
       }
       continue;
     }
-    const std::int32_t n = std::get<std::int32_t>(day_number);
+    const auto [n, as_date] = std::get<given_day>(given);
     if (i > 0) {
       out.put('\n');
     }
@@ -114,7 +121,7 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
         continue; // shown above
       }
       out.put_padded(calendar_name(target), 19);
-      const auto d = date_of(target.number, n);
+      const auto d = target == plan.from && as_date ? as_date : date_of(target.number, n);
       const year_layout *layout = d ? years.get(target.number, d->year) : nullptr;
       if (!d || !layout) {
         const std::string reason = no_date_reason(target.number, n);
