@@ -148,6 +148,8 @@ class OneDate(unittest.TestCase):
             ("unix", "0", "gregorian", "1970-01-01"),
             ("gregorian", "-4713-11-24", "day-number", "0"),
             ("julian", "-4712-01-01", "day-number", "0"),
+            # The last day the range-table Persian form converts back, as --help says.
+            ("day-number", "2797673", "persian", "2326-06-10"),
             # Year 0 is 1 BC.
             ("gregorian", "0-02-29", "julian", "0-03-02"),
         ]
@@ -335,8 +337,9 @@ class BadInput(unittest.TestCase):
             (["--from", "julian-gregorian", "1700-02-29"], 1, "day 29 does not exist"),
             # Years outside a calendar's range: 1.
             (["--from", "persian", "2400-01-01"], 1, "year 2400 is outside the years of the "
-                                                     "Persian calendar (-1096 to 2326)"),
-            (["--from", "persian", "2327-01-01"], 1, "year 2327 is outside"),
+                                                     "Persian calendar (-1096 to 2327)"),
+            (["--from", "persian", "2327-12-29"], 0, ""),  # converts one way only
+            (["--from", "persian", "2328-01-01"], 1, "year 2328 is outside"),
             (["--from", "chinese", "4000-01-01"], 1, "Chinese table (4549 to 4739)"),
             (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
             (["--from", "day-number", "x"], 1, "not a day number"),

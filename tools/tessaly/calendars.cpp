@@ -310,9 +310,15 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
     }
     layout.month_first[static_cast<std::size_t>(month - 1)] = *month_first;
   }
-  // The year ends where the next begins. The last year of a Chinese table has
-  // no next year in the table; its length comes from the table itself.
+  // The year ends where the next begins. Without a next year (the last year
+  // that lays out), a calendar of twelve months ends where its unused
+  // thirteenth begins, and the last year of a Chinese table takes its length
+  // from the table itself.
   auto end = day_number_of(number, {year + 1, 1, 1});
+  const bool twelve_months = number != hebrew && number != french_republican && number != chinese;
+  if (!end && twelve_months) {
+    end = layout.month_first[12];
+  }
   if (!end && number == chinese && active_chinese_table() != nullptr) {
     if (const auto row = active_chinese_table()->row(year)) {
       std::int32_t length = 0;

@@ -562,8 +562,13 @@ int convert_tokens(const std::vector<std::string> &tokens, const conversion &pla
 }
 
 std::string no_date_reason(std::int32_t number, std::int32_t day_number) {
+  const auto gregorian_date = date_of(gregorian, day_number);
   const std::string shown =
-      "day number " + std::to_string(day_number) + " (" + gregorian_text(day_number) + ")";
+      "day number " + std::to_string(day_number) +
+      (gregorian_date
+           ? " (" + date_text(gregorian_date->year, gregorian_date->month, gregorian_date->day) +
+                 ")"
+           : std::string());
   if (number == chinese) {
     const chinese_table *table = active_chinese_table();
     if (table == nullptr) {

@@ -18,9 +18,14 @@ void report(std::string_view token, const std::string &problem) {
   std::fprintf(stderr, "tessaly: %s: %s\n", shown_token(token).c_str(), problem.c_str());
 }
 
-std::string gregorian_text(std::int32_t day_number) {
+// The Gregorian date of a day number, where the library finds one (not for
+// the last few thousand years of the 32-bit range).
+std::optional<std::string> gregorian_text(std::int32_t day_number) {
   const auto d = date_of(gregorian, day_number);
-  return d ? date_text(d->year, d->month, d->day) : "?";
+  if (!d) {
+    return std::nullopt;
+  }
+  return date_text(d->year, d->month, d->day);
 }
 
 // Layouts of the years a view touches, computed once each.
@@ -185,15 +190,19 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
         out.put(", without a leap month");
       }
     }
+    const auto first = gregorian_text(layout->first_day);
+    const auto last = gregorian_text(layout->end_day - 1);
     out.put("\nfrom ");
     out.put(weekday_name(layout->first_day));
     out.put(' ');
-    out.put(gregorian_text(layout->first_day));
-    out.put(" to ");
-    out.put(weekday_name(layout->end_day - 1));
-    out.put(' ');
-    out.put(gregorian_text(layout->end_day - 1));
-    out.put(" (Gregorian)\n\n");
+    if (first && last) {
+      out.put(*first + " to " + std::string(weekday_name(layout->end_day - 1)) + " " + *last +
+              " (Gregorian)\n\n");
+    } else {
+      out.put("day number " + std::to_string(layout->first_day) + " to " +
+              std::string(weekday_name(layout->end_day - 1)) + " day number " +
+              std::to_string(layout->end_day - 1) + "\n\n");
+    }
     out.put("month  name                   days  first day   weekday    day number\n");
   } else if (format == output_format::csv) {
     out.put("month,name,days,first_day_gregorian,first_day_number\n");
@@ -212,7 +221,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       out.put_padded(name, 23);
       const std::string days = std::to_string(layout->month_length[i]);
       out.put_padded(std::string(4 - days.size(), ' ') + days, 6);
-      out.put_padded(gregorian_text(first), 12);
+      out.put_padded(gregorian_text(first).value_or("-"), 12);
       out.put_padded(weekday_name(first), 11);
       out.put_int(first);
       break;
@@ -224,7 +233,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       out.put(',');
       out.put_int(layout->month_length[i]);
       out.put(',');
-      out.put(gregorian_text(first));
+      out.put(gregorian_text(first).value_or(""));
       out.put(',');
       out.put_int(first);
       break;
@@ -239,9 +248,13 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       out.put_json_string(name);
       out.put(",\"days\":");
       out.put_int(layout->month_length[i]);
-      out.put(",\"first_day_gregorian\":\"");
-      out.put(gregorian_text(first));
-      out.put("\",\"first_day_number\":");
+      out.put(",\"first_day_gregorian\":");
+      if (const auto text = gregorian_text(first)) {
+        out.put_json_string(*text);
+      } else {
+        out.put("null");
+      }
+      out.put(",\"first_day_number\":");
       out.put_int(first);
       out.put('}');
       break;
