@@ -664,6 +664,35 @@ class ChineseTable(unittest.TestCase):
                 self.assertIn(message, err)
                 self.assertFalse(os.path.exists(self.path("out.bin")))
 
+    def test_listings_that_do_not_fit_the_format(self):
+        header = "chinese_year\tnew_year_gregorian\tleap_slot\tmonth_lengths\n"
+        twelve = ",".join(["29", "30"] * 6)
+        thirteen = twelve + ",30"
+        anchor = 365 * 4549 + 4549 // 4 + 757862
+
+        def on(day_number):
+            return iso(*reference.gregorian_date(day_number))
+
+        cases = [
+            (f"40000\t1912-02-18\t0\t{twelve}\n", "16-bit first year"),
+            (f"4549\t1912-02-18\t0\t{twelve}\n" * 32768,
+             "32768 years do not fit the table's 16-bit year count"),
+            (f"4549\t{on(anchor + 147)}\t0\t{twelve}\n",
+             "lies 147 days after the year's anchor"),
+            (f"4549\t{on(anchor + 146)}\t5\t{thirteen}\n",
+             "a new year 146 days after the anchor with a leap month after month 4 does not "
+             "fit the entry's 11 bits"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message):
+                status, _, err = run("chinese-table", "--from", "-", "-o", self.path("t.bin"),
+                                     stdin=header + rows)
+                self.assertEqual(status, 2, err)
+                self.assertIn(message, err)
+        # The largest offset that fits, with a leap month after month 3.
+        ok("chinese-table", "--from", "-", "-o", self.path("t.bin"),
+           stdin=header + f"4549\t{on(anchor + 146)}\t4\t{thirteen}\n")
+
     def test_bad_tables(self):
         with open(SHIPPED_TABLE, "rb") as f:
             shipped = f.read()
