@@ -8,7 +8,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-  -DTESSALY_SANITIZE=ON >/dev/null
+  -DTESSALY_SANITIZE=address,undefined >/dev/null
 # The C example is left out: linked as C, it lacks the C++ part of the
 # sanitizer runtime that the library needs. The normal builds test it.
 cmake --build "$build" --target tessaly_cli
