@@ -33,38 +33,6 @@ inline constexpr std::int32_t layout_ok = 0;
 inline constexpr std::int32_t layout_unavailable = -1;   // no such calendar or year
 inline constexpr std::int32_t layout_outside_table = -2; // year outside the Chinese table
 
-// The signature every calendar rule shares. month_days arrives zeroed; the
-// rule sets bounds[0] and the month lengths and returns a status. A rule may
-// write bounds[1] on its way; the dispatch replaces it.
-using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
-                               std::int8_t month_days[14]);
-
-// What the dispatch knows of a calendar: its rule, and the era offset and
-// divisor from which the day-to-date search estimates a year, as
-// (day_number - estimate_offset) / estimate_divisor.
-struct calendar_rule {
-  year_rule *layout;
-  std::int32_t estimate_offset;
-  std::int32_t estimate_divisor;
-};
-
-extern const calendar_rule gregorian_calendar;
-extern const calendar_rule julian_calendar;
-extern const calendar_rule hebrew_calendar;
-extern const calendar_rule islamic_calendar;
-extern const calendar_rule french_republican_calendar;
-extern const calendar_rule persian_calendar;
-extern const calendar_rule chinese_calendar;
-extern const calendar_rule persian_modern_calendar;
-
-// Fills the layout of `year` in calendar `calendar` (an index, taken as
-// unsigned). Returns layout_ok, or a failure status after which the
-// contents of bounds and month_days must not be used. Years whose first day
-// or following first day do not fit in a 32-bit day number fail with
-// layout_unavailable.
-std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
-                         std::uint32_t calendar);
-
 // Rules compute first days in 64 bits; this stores one that fits a day
 // number and reports false for one that does not.
 inline bool store_day_number(std::int64_t day_number, std::int32_t &out) {
@@ -85,6 +53,104 @@ constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
   return a - b * floor_div(a, b);
 }
+
+// The signature every calendar rule shares. month_days arrives zeroed; the
+// rule sets bounds[0] and the month lengths and returns a status. A rule may
+// write bounds[1] on its way; the dispatch replaces it.
+using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
+                               std::int8_t month_days[14]);
+
+// Where the one-year search for a day number begins: a year, and the
+// direction (-1 down, +1 up, 0 none yet) the search is taken to have arrived
+// in, which decides whether the next step would turn back.
+struct search_start {
+  std::int32_t year;
+  std::int32_t direction;
+};
+
+// Optional shortcuts a rule may offer. Each must leave every output and
+// every effect exactly as the general algorithm would: the estimate and
+// one-year search for a date, the layout and month sum for a day number.
+//
+// A search start may replace the estimate by a year nearer the day's year
+// when the search from the estimate would reach that year with the same
+// result (the same year found, the same year last tried on failure, the same
+// last layout): typically when every year between lays out and the years
+// join up. It returns the estimate itself when it cannot promise that.
+using search_start_rule = search_start(std::int32_t day_number);
+
+// A closed form from a day number to its date; false (nothing written)
+// where it cannot promise the search's result, which then runs instead.
+using date_rule = bool(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                       std::int32_t &year);
+
+// A closed form from a date to its day number, with the result of the
+// layout and month sum, 0 on failure included.
+using day_number_rule = std::int32_t(std::int32_t day, std::int32_t month, std::int32_t year);
+
+// What the dispatch knows of a calendar: its rule, the era offset and
+// divisor from which the day-to-date search estimates a year, as
+// (day_number - estimate_offset) / estimate_divisor, and the rule's optional
+// shortcuts (null where it has none).
+struct calendar_rule {
+  year_rule *layout;
+  std::int32_t estimate_offset;
+  std::int32_t estimate_divisor;
+  search_start_rule *start_search;
+  date_rule *date_of_day;
+  day_number_rule *day_of_date;
+};
+
+// The year the search estimates for a day number; rules call it with their
+// own constants so that the division is by a constant.
+constexpr std::int32_t estimate_year(std::int32_t day_number, std::int32_t offset,
+                                     std::int32_t divisor) {
+  return static_cast<std::int32_t>((std::int64_t{day_number} - offset) / divisor);
+}
+
+// The year of a day number by the calendar's mean year of
+// mean_days_numerator / mean_days_denominator days, counted from the first
+// day of year 1. Within a year of the true year for every calendar whose
+// new years stay within a year of their mean.
+constexpr std::int64_t mean_year(std::int32_t day_number, std::int32_t year_one_first_day,
+                                 std::int64_t mean_days_numerator,
+                                 std::int64_t mean_days_denominator) {
+  return floor_div((std::int64_t{day_number} - year_one_first_day) * mean_days_denominator,
+                   mean_days_numerator) +
+         1;
+}
+
+// The search start of a calendar whose years all join up from first_year
+// to last_year: from the estimate, the search walks through years that all
+// lay out to the day's year whenever both lie in that range, and the year
+// `near`, within a year of the day's year, reaches it the same way. Outside
+// the range the search runs from the estimate, to fail where it fails.
+constexpr search_start joined_years_start(std::int32_t estimate, std::int64_t near,
+                                          std::int32_t first_year, std::int32_t last_year) {
+  // Two years of margin on `near` keep the day's year inside the range.
+  if (estimate >= first_year && estimate <= last_year && near >= std::int64_t{first_year} + 2 &&
+      near <= std::int64_t{last_year} - 2) {
+    return {static_cast<std::int32_t>(near), 0};
+  }
+  return {estimate, 0};
+}
+
+extern const calendar_rule gregorian_calendar;
+extern const calendar_rule julian_calendar;
+extern const calendar_rule hebrew_calendar;
+extern const calendar_rule islamic_calendar;
+extern const calendar_rule french_republican_calendar;
+extern const calendar_rule persian_calendar;
+extern const calendar_rule chinese_calendar;
+extern const calendar_rule persian_modern_calendar;
+
+// Fills the layout of `year` in calendar `calendar` (an index, taken as
+// unsigned). Returns layout_ok, or a failure status after which the
+// contents of bounds and month_days must not be used. Years whose first day
+// or following first day do not fit in a 32-bit day number fail with
+// layout_unavailable.
+std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         std::uint32_t calendar);
 
 } // namespace tessaly
 

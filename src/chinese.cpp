@@ -65,9 +65,67 @@ std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   return layout_ok;
 }
 
+// The anchor of a year: no year of any table begins before it, nor later
+// than 146 days (the largest offset) after it, and no year is longer than 13
+// months of 30 days.
+constexpr std::int64_t anchor(std::int64_t year) {
+  return 365 * year + year / 4 + 757862;
+}
+constexpr std::int64_t latest_following_first_day(std::int64_t year) {
+  return anchor(year) + 2047 / 14 + 13 * 30;
+}
+
+// The estimate runs ahead of the table's years (it counts 365 days a year
+// against 365.25), so the search mostly steps down through years whose
+// anchor already lies after the day: whatever the table says, the day is
+// before each of them. The search may begin at the last of the years it
+// cannot rule out that way, as long as every year skipped and that year
+// itself are in the table: then each skipped layout would have succeeded and
+// stepped on, and the leap month the last of them would have left is
+// overwritten by the layout of the start year. Years the estimate falls
+// short of (far before the era) are skipped upward the same way.
+search_start chinese_search_start(std::int32_t day_number) {
+  const std::int32_t estimate = estimate_year(day_number, 757862, 365);
+  const search_start from_estimate = {estimate, 0};
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return from_estimate;
+  }
+  const std::int64_t first = read_int16(table + 2);
+  const std::int64_t end = first + read_int16(table); // one past the last year
+  if (estimate < first || estimate >= end) {
+    return from_estimate;
+  }
+  const std::int64_t day = day_number;
+  if (anchor(estimate) > day) {
+    // The last year whose anchor is at or before the day.
+    std::int64_t year = floor_div(4 * (day - 757862), 1461);
+    while (anchor(year) > day) {
+      --year;
+    }
+    while (anchor(year + 1) <= day) {
+      ++year;
+    }
+    return year >= first ? search_start{static_cast<std::int32_t>(year), -1} : from_estimate;
+  }
+  if (latest_following_first_day(estimate) <= day) {
+    // The first year that may still end after the day.
+    std::int64_t year = floor_div(4 * (day - 757862 - 536), 1461);
+    while (latest_following_first_day(year) > day) {
+      --year;
+    }
+    while (latest_following_first_day(year) <= day) {
+      ++year;
+    }
+    return year < end ? search_start{static_cast<std::int32_t>(year), 1} : from_estimate;
+  }
+  return from_estimate;
+}
+
 } // namespace
 
-const calendar_rule chinese_calendar = {chinese_year, 757862, 365};
+const calendar_rule chinese_calendar = {chinese_year,         757862,  365,
+                                        chinese_search_start, nullptr, nullptr};
 
 } // namespace tessaly
 

@@ -7,9 +7,15 @@
 // the layout contains the day, and walking the months. The only calendar
 // choice made here is the one between Julian and Gregorian for the
 // reform-joined calendar.
+//
+// Rules may offer shortcuts (a closed form, a better place to start the
+// search) that give exactly what the general algorithm gives, and the
+// vector calls reuse the year they laid out last while the next element
+// falls in it. Both only skip work whose outcome is already known.
 #include "calendar.hpp"
 #include "tessaly.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tessaly {
@@ -66,6 +72,105 @@ std::int32_t julian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
   return solar_year(year, false, bounds, month_days);
 }
 
+// The years whose first day and following first day fit in a day number.
+constexpr std::int32_t gregorian_first_year = -5884322, gregorian_last_year = 5874897;
+constexpr std::int32_t julian_first_year = -5884201, julian_last_year = 5874776;
+
+// Closed forms. Years are shifted by a whole number of cycles (400 years
+// Gregorian, 4 Julian) so that every year of a 32-bit day number becomes
+// non-negative and the divisions need no rounding toward minus infinity.
+constexpr std::int64_t shift_years = 5888000;
+constexpr std::int64_t gregorian_shift_days = shift_years / 400 * 146097;
+constexpr std::int64_t julian_shift_days = shift_years / 4 * 1461;
+
+// Day number of 1 January: one day per year and per leap year before it.
+constexpr std::int64_t solar_first_day(std::int64_t year, bool gregorian_leaps) {
+  const auto y = static_cast<std::uint64_t>(year + shift_years - 1); // the years before it
+  auto leap_days = static_cast<std::int64_t>(y / 4) - shift_years / 4;
+  if (gregorian_leaps) {
+    leap_days +=
+        static_cast<std::int64_t>(y / 400 - y / 100) - shift_years / 400 + shift_years / 100;
+  }
+  return 365 * year + leap_days + (gregorian_leaps ? 1721061 : 1721059);
+}
+
+constexpr bool solar_leap(std::int64_t year, bool gregorian_leaps) {
+  const auto y = static_cast<std::uint64_t>(year + shift_years);
+  return y % 4 == 0 && (!gregorian_leaps || y % 100 != 0 || y % 400 == 0);
+}
+
+static_assert(solar_first_day(1970, true) == 2440588 && solar_first_day(1582, false) == 2298884);
+static_assert(solar_first_day(gregorian_first_year, true) >= INT32_MIN &&
+              solar_first_day(gregorian_first_year - 1, true) < INT32_MIN &&
+              solar_first_day(gregorian_last_year + 1, true) <= INT32_MAX &&
+              solar_first_day(gregorian_last_year + 2, true) > INT32_MAX);
+static_assert(solar_first_day(julian_first_year, false) >= INT32_MIN &&
+              solar_first_day(julian_first_year - 1, false) < INT32_MIN &&
+              solar_first_day(julian_last_year + 1, false) <= INT32_MAX &&
+              solar_first_day(julian_last_year + 2, false) > INT32_MAX);
+
+// Days before each month (1 to 13) of a common year.
+constexpr std::int16_t solar_days_before[13] = {0,   31,  59,  90,  120, 151, 181,
+                                                212, 243, 273, 304, 334, 365};
+
+template <bool gregorian_leaps>
+std::int32_t solar_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  constexpr std::int32_t first_year = gregorian_leaps ? gregorian_first_year : julian_first_year;
+  constexpr std::int32_t last_year = gregorian_leaps ? gregorian_last_year : julian_last_year;
+  if (year < first_year || year > last_year || month > 13) {
+    return 0;
+  }
+  const std::int32_t months_before = month > 1 ? month - 1 : 0;
+  const std::int64_t leap_day = months_before >= 2 && solar_leap(year, gregorian_leaps) ? 1 : 0;
+  const std::int64_t day_number = solar_first_day(year, gregorian_leaps) +
+                                  solar_days_before[months_before] + leap_day + day - 1;
+  std::int32_t result = 0;
+  return store_day_number(day_number, result) ? result : 0;
+}
+
+// Day number to date in a calendar of years from 1 March, where month
+// lengths repeat every five months (153 days): 2141 / 65536 stands in for
+// 5 / 153, exact over the 366 days of a year.
+template <bool gregorian_leaps>
+bool solar_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                       std::int32_t &year) {
+  constexpr std::int32_t first_year = gregorian_leaps ? gregorian_first_year : julian_first_year;
+  constexpr std::int32_t last_year = gregorian_leaps ? gregorian_last_year : julian_last_year;
+  // The search from the estimate reaches the day's year without failing
+  // when both lie among the years that lay out.
+  const std::int32_t estimate = estimate_year(day_number, 1721060, 365);
+  if (estimate < first_year || estimate > last_year) {
+    return false;
+  }
+  std::uint64_t year_from_march = 0;
+  std::uint32_t day_of_year = 0; // from 1 March
+  if (gregorian_leaps) {
+    // 1721120 is 1 March of year 0.
+    const auto n = static_cast<std::uint64_t>(std::int64_t{day_number} - 1721120 + gregorian_shift_days);
+    const std::uint64_t n1 = 4 * n + 3;
+    const std::uint64_t century = n1 / 146097;
+    const auto n2 = static_cast<std::uint32_t>(n1 % 146097) | 3u; // 4 * (day of century) + 3
+    year_from_march = 100 * century + n2 / 1461;
+    day_of_year = n2 % 1461 / 4;
+  } else {
+    const auto n = static_cast<std::uint64_t>(std::int64_t{day_number} - 1721118 + julian_shift_days);
+    const std::uint64_t n1 = 4 * n + 3;
+    year_from_march = n1 / 1461;
+    day_of_year = static_cast<std::uint32_t>(n1 % 1461) / 4;
+  }
+  const std::uint32_t n3 = 2141 * day_of_year + 197913;
+  const bool january_or_february = day_of_year >= 306;
+  const std::int64_t y =
+      static_cast<std::int64_t>(year_from_march) - shift_years + (january_or_february ? 1 : 0);
+  if (y < first_year || y > last_year) {
+    return false;
+  }
+  year = static_cast<std::int32_t>(y);
+  month = static_cast<std::int32_t>((n3 >> 16) - (january_or_february ? 12 : 0));
+  day = static_cast<std::int32_t>((n3 & 0xffff) / 2141 + 1);
+  return true;
+}
+
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
 constexpr const calendar_rule *calendars[calendar_count] = {
@@ -80,17 +185,17 @@ const calendar_rule *rule_of(std::uint32_t calendar) {
 
 } // namespace
 
-const calendar_rule gregorian_calendar = {gregorian_year, 1721060, 365};
-const calendar_rule julian_calendar = {julian_year, 1721060, 365};
+const calendar_rule gregorian_calendar = {
+    gregorian_year, 1721060, 365, nullptr, solar_date_of_day<true>, solar_day_of_date<true>};
+const calendar_rule julian_calendar = {
+    julian_year, 1721060, 365, nullptr, solar_date_of_day<false>, solar_day_of_date<false>};
 
-std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
-                         std::uint32_t calendar) {
+namespace {
+
+std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t bounds[2],
+                     std::int8_t month_days[14]) {
   std::memset(month_days, 0, 14);
-  const calendar_rule *rule = rule_of(calendar);
-  if (rule == nullptr) {
-    return layout_unavailable;
-  }
-  const std::int32_t status = rule->layout(year, bounds, month_days);
+  const std::int32_t status = rule.layout(year, bounds, month_days);
   if (status != layout_ok) {
     return status;
   }
@@ -101,23 +206,63 @@ std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t 
   return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
 }
 
-} // namespace tessaly
-
-using namespace tessaly;
-
-extern "C" {
-
-std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
-                        std::int32_t calendar) {
-  auto index = static_cast<std::uint32_t>(calendar);
-  if (index == julian_gregorian) {
-    index = before_reform(day, month, year) ? julian : gregorian;
+search_start start_of_search(const calendar_rule &rule, std::int32_t day_number) {
+  if (rule.start_search != nullptr) {
+    return rule.start_search(day_number);
   }
-  std::int32_t bounds[2];
-  std::int8_t month_days[14];
-  if (year_layout(year, bounds, month_days, index) != layout_ok) {
-    return 0;
+  return {estimate_year(day_number, rule.estimate_offset, rule.estimate_divisor), 0};
+}
+
+// The days that would take the same path through the search: below every
+// first day it stepped down from, and at or after every following first
+// day it stepped up from.
+struct search_path {
+  std::int64_t below = INT64_MAX;
+  std::int64_t at_or_after = INT64_MIN;
+};
+
+// The one-year search from `start`: lays out years until one contains the
+// day. `year` holds the year tried last; true when that year contains the
+// day and its layout is in bounds and month_days.
+bool search_year(std::int32_t day_number, const calendar_rule &rule, search_start start,
+                 std::int32_t &year, std::int32_t bounds[2], std::int8_t month_days[14],
+                 search_path &path) {
+  std::int32_t y = start.year;
+  std::int32_t direction = start.direction;
+  for (;;) {
+    year = y;
+    if (lay_out(rule, y, bounds, month_days) != layout_ok) {
+      return false;
+    }
+    const bool before = day_number < bounds[0];
+    const bool after = day_number >= bounds[1];
+    if (!before && !after) {
+      return true;
+    }
+    const std::int32_t step = before ? -1 : 1;
+    // Turning back means the day lies between two years that do not join
+    // up (only a host's Chinese table can do that): no year contains it.
+    // A layout that puts the day both before and after cannot place it.
+    if ((before && after) || step == -direction) {
+      return false;
+    }
+    if (before ? y == INT32_MIN : y == INT32_MAX) {
+      return false;
+    }
+    if (before) {
+      path.below = std::min<std::int64_t>(path.below, std::min(bounds[0], bounds[1]));
+    } else {
+      path.at_or_after = std::max<std::int64_t>(path.at_or_after, std::max(bounds[0], bounds[1]));
+    }
+    direction = step;
+    y += step;
   }
+}
+
+// The day number of a date in a year laid out: its first day plus the
+// months before the date's month and the days before its day.
+std::int32_t month_sum(const std::int32_t bounds[2], const std::int8_t month_days[14],
+                       std::int32_t day, std::int32_t month) {
   // No calendar has a month beyond position 13, and the layout holds no
   // lengths to run on with.
   if (month > 13) {
@@ -133,48 +278,149 @@ std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
   return store_day_number(day_number, result) ? result : 0;
 }
 
+// The calendar index a conversion lays out years of: the reform-joined
+// calendar is Julian up to its last Julian day, Gregorian after.
+std::uint32_t index_for_day(std::uint32_t calendar, std::int32_t day_number) {
+  if (calendar == julian_gregorian) {
+    return day_number <= last_julian_day_number ? julian : gregorian;
+  }
+  return calendar;
+}
+
+std::uint32_t index_for_date(std::uint32_t calendar, std::int32_t day, std::int32_t month,
+                             std::int32_t year) {
+  if (calendar == julian_gregorian) {
+    return before_reform(day, month, year) ? julian : gregorian;
+  }
+  return calendar;
+}
+
+// The year a vector call laid out last, kept while the following elements
+// fall in it. Its months are kept as the day offsets at which they begin.
+struct kept_year {
+  std::uint32_t index = calendar_count; // none kept
+  std::int32_t year = 0;
+  std::int32_t first = 0; // bounds of the year
+  std::int32_t next = 0;
+  std::int32_t month_start[13] = {};
+
+  // Keeps a layout whose months all have a length of 0 or more (as every
+  // rule's do), so that month starts never decrease.
+  void keep(std::uint32_t calendar, std::int32_t y, const std::int32_t bounds[2],
+            const std::int8_t month_days[14]) {
+    std::int32_t start = 0;
+    for (int i = 0; i < 13; ++i) {
+      if (month_days[i] < 0) {
+        index = calendar_count;
+        return;
+      }
+      month_start[i] = start;
+      start += month_days[i];
+    }
+    index = calendar;
+    year = y;
+    first = bounds[0];
+    next = bounds[1];
+  }
+
+  // Month and day of a day offset within the year: the month is the last
+  // one that begins at or before the offset, which passes over months of
+  // length 0 as the month walk does.
+  void date_of(std::int32_t offset, std::int32_t &day, std::int32_t &month) const {
+    std::int32_t later = 0;
+    for (int i = 1; i < 13; ++i) {
+      later += offset >= month_start[i] ? 1 : 0;
+    }
+    month = later + 1;
+    day = offset - month_start[later] + 1;
+  }
+
+  // dmy_to_day of a date of this year.
+  std::int32_t day_number_of(std::int32_t day, std::int32_t month) const {
+    if (month > 13) {
+      return 0;
+    }
+    const std::int32_t months_before = month > 1 ? month - 1 : 0;
+    const std::int64_t day_number = std::int64_t{first} + day - 1 + month_start[months_before];
+    std::int32_t result = 0;
+    return store_day_number(day_number, result) ? result : 0;
+  }
+};
+
+// The search's path to a kept year, and the start it began from: a later
+// day that begins at the same start, respects the path's limits and falls
+// in the year takes the same path, and so the same layouts.
+struct kept_search {
+  kept_year kept;
+  search_start start{};
+  search_path path;
+
+  bool holds(std::uint32_t index, search_start s, std::int32_t day_number) const {
+    return index == kept.index && s.year == start.year && s.direction == start.direction &&
+           day_number >= kept.first && day_number < kept.next && day_number < path.below &&
+           day_number >= path.at_or_after;
+  }
+};
+
+} // namespace
+
+std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         std::uint32_t calendar) {
+  const calendar_rule *rule = rule_of(calendar);
+  if (rule == nullptr) {
+    std::memset(month_days, 0, 14);
+    return layout_unavailable;
+  }
+  return lay_out(*rule, year, bounds, month_days);
+}
+
+} // namespace tessaly
+
+using namespace tessaly;
+
+extern "C" {
+
+std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
+                        std::int32_t calendar) {
+  const std::uint32_t index =
+      index_for_date(static_cast<std::uint32_t>(calendar), day, month, year);
+  const calendar_rule *rule = rule_of(index);
+  if (rule == nullptr) {
+    return 0;
+  }
+  if (rule->day_of_date != nullptr) {
+    return rule->day_of_date(day, month, year);
+  }
+  std::int32_t bounds[2];
+  std::int8_t month_days[14];
+  if (lay_out(*rule, year, bounds, month_days) != layout_ok) {
+    return 0;
+  }
+  return month_sum(bounds, month_days, day, month);
+}
+
 void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month, std::int32_t *year,
                 std::uint32_t calendar) {
   *day = -1;
   if (calendar >= calendar_count) {
     return;
   }
-  std::uint32_t index = calendar;
-  if (index == julian_gregorian) {
-    index = day_number <= last_julian_day_number ? julian : gregorian;
+  const calendar_rule &rule = *rule_of(index_for_day(calendar, day_number));
+  std::int32_t d = 0, m = 0, y = 0;
+  if (rule.date_of_day != nullptr && rule.date_of_day(day_number, d, m, y)) {
+    *year = y;
+    *month = m;
+    *day = d;
+    return;
   }
-  const calendar_rule &rule = *rule_of(index);
-
-  // The estimate divides by a whole number of days per year, so it drifts
-  // from the true year by about one year per 1500 (970 for the Islamic
-  // calendar) away from the era; the search walks the difference.
-  auto y = static_cast<std::int32_t>((std::int64_t{day_number} - rule.estimate_offset) /
-                                     rule.estimate_divisor);
   std::int32_t bounds[2];
   std::int8_t month_days[14];
-  int direction = 0;
-  for (;;) {
-    *year = y;
-    if (year_layout(y, bounds, month_days, index) != layout_ok) {
-      return;
-    }
-    const bool before = day_number < bounds[0];
-    const bool after = day_number >= bounds[1];
-    if (!before && !after) {
-      break;
-    }
-    const int step = before ? -1 : 1;
-    // Turning back means the day lies between two years that do not join
-    // up (only a host's Chinese table can do that): no year contains it.
-    // A layout that puts the day both before and after cannot place it.
-    if ((before && after) || step == -direction) {
-      return;
-    }
-    if (before ? y == INT32_MIN : y == INT32_MAX) {
-      return;
-    }
-    direction = step;
-    y += step;
+  search_path path;
+  const bool found =
+      search_year(day_number, rule, start_of_search(rule, day_number), y, bounds, month_days, path);
+  *year = y;
+  if (!found) {
+    return;
   }
   std::int32_t offset = day_number - bounds[0];
   for (int i = 0; i < 13; ++i) {
@@ -194,14 +440,38 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
     return;
   }
   // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
-  const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
+  const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
+  kept_search last;
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t d = -1;
     std::int32_t m = 0;
     std::int32_t y = 0;
     std::int32_t day_number = 0;
-    if (store_day_number(days[i] + unix_epoch_day_number, day_number)) {
-      day_to_dmy(day_number, &d, &m, &y, index);
+    if (calendar_index < calendar_count &&
+        store_day_number(days[i] + unix_epoch_day_number, day_number)) {
+      const std::uint32_t index = index_for_day(calendar_index, day_number);
+      const calendar_rule &rule = *rule_of(index);
+      if (rule.date_of_day == nullptr || !rule.date_of_day(day_number, d, m, y)) {
+        const search_start start = start_of_search(rule, day_number);
+        if (last.holds(index, start, day_number)) {
+          last.kept.date_of(day_number - last.kept.first, d, m);
+          y = last.kept.year;
+        } else {
+          std::int32_t bounds[2];
+          std::int8_t month_days[14];
+          search_path path;
+          if (search_year(day_number, rule, start, y, bounds, month_days, path)) {
+            last.kept.keep(index, y, bounds, month_days);
+            last.start = start;
+            last.path = path;
+            last.kept.date_of(day_number - bounds[0], d, m);
+          } else {
+            // The failed search laid out years of its own: what is kept no
+            // longer describes the last layout.
+            last.kept.index = calendar_count;
+          }
+        }
+      }
     }
     day[i] = d;
     month[i] = m;
@@ -215,11 +485,29 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
   if (count <= 0) {
     return;
   }
-  const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(*calendar) - 1u);
+  const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   constexpr auto failed = static_cast<std::int32_t>(0 - unix_epoch_day_number);
+  kept_year last;
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::int64_t unix_day =
-        dmy_to_day(day[i], month[i], year[i], index) - unix_epoch_day_number;
+    const std::int32_t d = day[i], m = month[i], y = year[i];
+    const std::uint32_t index = index_for_date(calendar_index, d, m, y);
+    const calendar_rule *rule = rule_of(index);
+    std::int32_t day_number = 0;
+    if (rule == nullptr) {
+      day_number = 0;
+    } else if (rule->day_of_date != nullptr) {
+      day_number = rule->day_of_date(d, m, y);
+    } else if (index == last.index && y == last.year) {
+      day_number = last.day_number_of(d, m);
+    } else {
+      std::int32_t bounds[2];
+      std::int8_t month_days[14];
+      if (lay_out(*rule, y, bounds, month_days) == layout_ok) {
+        last.keep(index, y, bounds, month_days);
+        day_number = month_sum(bounds, month_days, d, m);
+      }
+    }
+    const std::int64_t unix_day = day_number - unix_epoch_day_number;
     std::int32_t stored = failed;
     days[i] = store_day_number(unix_day, stored) ? stored : failed;
   }

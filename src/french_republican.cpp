@@ -44,8 +44,17 @@ std::int32_t french_republican_year(std::int32_t year, std::int32_t bounds[2],
   return layout_ok;
 }
 
+constexpr std::int32_t first_year = -5886119, last_year = 5873110;
+
+// A mean year is 365 + 683 / 2820 days.
+search_start french_republican_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 2375475, 365),
+                            mean_year(day_number, 2375840, 1029983, 2820), first_year, last_year);
+}
+
 } // namespace
 
-const calendar_rule french_republican_calendar = {french_republican_year, 2375475, 365};
+const calendar_rule french_republican_calendar = {french_republican_year,         2375475, 365,
+                                                  french_republican_search_start, nullptr, nullptr};
 
 } // namespace tessaly

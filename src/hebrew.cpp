@@ -78,8 +78,20 @@ std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
   return layout_ok;
 }
 
+// Years whose first day and following first day fit in a day number.
+constexpr std::int32_t first_year = -5880492, last_year = 5878588;
+
+// A mean year is 235 / 19 months of 765433 / 25920 days; new years stay
+// within some 30 days of it.
+search_start hebrew_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 347996, 365),
+                            mean_year(day_number, 347998, 235 * 765433, 19 * 25920), first_year,
+                            last_year);
+}
+
 } // namespace
 
-const calendar_rule hebrew_calendar = {hebrew_year, 347996, 365};
+const calendar_rule hebrew_calendar = {hebrew_year,         347996,  365,
+                                       hebrew_search_start, nullptr, nullptr};
 
 } // namespace tessaly

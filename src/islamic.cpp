@@ -29,8 +29,17 @@ std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   return layout_ok;
 }
 
+constexpr std::int32_t first_year = -6065558, last_year = 6054562;
+
+// A mean year is 10631 / 30 days.
+search_start islamic_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 1948086, 354),
+                            mean_year(day_number, 1948440, 10631, 30), first_year, last_year);
+}
+
 } // namespace
 
-const calendar_rule islamic_calendar = {islamic_year, 1948086, 354};
+const calendar_rule islamic_calendar = {islamic_year,         1948086, 354,
+                                        islamic_search_start, nullptr, nullptr};
 
 } // namespace tessaly

@@ -83,10 +83,28 @@ std::int32_t persian_arithmetic_year(std::int32_t year, std::int32_t bounds[2],
   return persian_year_layout(year, bounds, month_days, true) ? layout_ok : layout_unavailable;
 }
 
+constexpr std::int32_t table_first_year = -1096, table_last_year = 2327;
+constexpr std::int32_t arithmetic_first_year = -5884948, arithmetic_last_year = 5874281;
+
+// Both forms keep close to a mean year of 365 + 683 / 2820 days.
+search_start persian_table_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 1947954, 365),
+                            mean_year(day_number, 1948321, 1029983, 2820), table_first_year,
+                            table_last_year);
+}
+
+search_start persian_arithmetic_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 1947954, 365),
+                            mean_year(day_number, 1948321, 1029983, 2820), arithmetic_first_year,
+                            arithmetic_last_year);
+}
+
 } // namespace
 
-const calendar_rule persian_calendar = {persian_table_year, 1947954, 365};
-const calendar_rule persian_modern_calendar = {persian_arithmetic_year, 1947954, 365};
+const calendar_rule persian_calendar = {persian_table_year,         1947954, 365,
+                                        persian_table_search_start, nullptr, nullptr};
+const calendar_rule persian_modern_calendar = {persian_arithmetic_year,         1947954, 365,
+                                               persian_arithmetic_search_start, nullptr, nullptr};
 
 } // namespace tessaly
 

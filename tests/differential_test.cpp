@@ -136,11 +136,70 @@ void expect_same_days(const columns &dates, std::int32_t number) {
   EXPECT_EQ(get_chinese_intercalary_month(), naive::get_chinese_intercalary_month());
 }
 
+// The first and last year that lay out in a calendar index, found from the
+// reference (the years that lay out are one range).
+std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
+  auto lays_out = [index](std::int64_t year) {
+    std::int32_t bounds[2];
+    std::int8_t month_days[14];
+    return naive::year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
+  };
+  std::int64_t good = 1000, bad = INT32_MIN;
+  while (good - bad > 1) {
+    const std::int64_t middle = bad + (good - bad) / 2;
+    (lays_out(middle) ? good : bad) = middle;
+  }
+  const auto first = static_cast<std::int32_t>(good);
+  good = 1000, bad = std::int64_t{INT32_MAX} + 1;
+  while (bad - good > 1) {
+    const std::int64_t middle = good + (bad - good) / 2;
+    (lays_out(middle) ? good : bad) = middle;
+  }
+  return {first, static_cast<std::int32_t>(good)};
+}
+
+// Where the search's estimate (day_number - offset) / divisor reaches the
+// first and the last year that lay out, and where those years begin and
+// end: the shortcuts must hand over to the search exactly there.
+void add_range_edges(std::vector<std::int32_t> &out, std::uint32_t index) {
+  constexpr std::int32_t offsets[9] = {1721060, 1721060, 347996, 1948086, 2375475,
+                                       1947954, 1721060, 757862, 1947954};
+  constexpr std::int32_t divisors[9] = {365, 365, 365, 354, 365, 365, 365, 365, 365};
+  const auto [first, last] = years_that_lay_out(index);
+  std::vector<std::int64_t> centres = {
+      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * first,
+      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * last};
+  std::int32_t bounds[2];
+  std::int8_t month_days[14];
+  if (naive::year_layout(first, bounds, month_days, index) == 0) {
+    centres.push_back(bounds[0]);
+  }
+  if (naive::year_layout(last, bounds, month_days, index) == 0) {
+    centres.push_back(bounds[1]);
+  }
+  for (const std::int64_t centre : centres) {
+    for (std::int64_t d = centre - 1500; d <= centre + 1500; ++d) {
+      if (d >= INT32_MIN && d <= INT32_MAX) {
+        out.push_back(static_cast<std::int32_t>(d));
+      }
+    }
+  }
+}
+
 // Day numbers for one calendar: a consecutive run around the present, a
 // shuffled and a sorted random sample over years -4000 to 4000, a thin
-// sample of the whole 32-bit range, and consecutive runs at both ends.
-std::vector<std::int32_t> day_numbers(std::mt19937 &random, std::size_t scale) {
+// sample of the whole 32-bit range, consecutive runs at both ends, and the
+// edges of the years that lay out.
+std::vector<std::int32_t> day_numbers(std::mt19937 &random, std::size_t scale,
+                                      std::uint32_t index) {
   std::vector<std::int32_t> out;
+  if (index == 6) {
+    add_range_edges(out, 0);
+    add_range_edges(out, 1);
+  } else if (index < 9 && index != 7) {
+    // (The edges of a Chinese table come with the hostile tables below.)
+    add_range_edges(out, index);
+  }
   const std::int32_t present = day_number_of_year(1900);
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(scale); ++i) {
     out.push_back(present + i);
@@ -221,7 +280,7 @@ class Differential : public ::testing::TestWithParam<std::uint32_t> {};
 TEST_P(Differential, DayNumbersToDates) {
   const std::uint32_t index = GetParam();
   std::mt19937 random(index + 1);
-  const std::vector<std::int32_t> days = day_numbers(random, scale);
+  const std::vector<std::int32_t> days = day_numbers(random, scale, index);
   expect_same_scalar(days, index);
   expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
 }
@@ -229,7 +288,7 @@ TEST_P(Differential, DayNumbersToDates) {
 TEST_P(Differential, DatesToDayNumbers) {
   const std::uint32_t index = GetParam();
   std::mt19937 random(index + 101);
-  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4));
+  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4, index));
   const auto number = static_cast<std::int32_t>(index + 1);
   expect_same_days(dates_around(unix_days, number, random), number);
 }
@@ -245,7 +304,7 @@ protected:
 TEST_P(DifferentialWithTable, DayNumbersToDates) {
   const std::uint32_t index = GetParam();
   std::mt19937 random(index + 201);
-  const std::vector<std::int32_t> days = day_numbers(random, scale);
+  const std::vector<std::int32_t> days = day_numbers(random, scale, index);
   expect_same_scalar(days, index);
   expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
 }
@@ -253,7 +312,7 @@ TEST_P(DifferentialWithTable, DayNumbersToDates) {
 TEST_P(DifferentialWithTable, DatesToDayNumbers) {
   const std::uint32_t index = GetParam();
   std::mt19937 random(index + 301);
-  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4));
+  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4, index));
   const auto number = static_cast<std::int32_t>(index + 1);
   expect_same_days(dates_around(unix_days, number, random), number);
 }
