@@ -88,6 +88,26 @@ using date_rule = bool(std::int32_t day_number, std::int32_t &day, std::int32_t 
 // layout and month sum, 0 on failure included.
 using day_number_rule = std::int32_t(std::int32_t day, std::int32_t month, std::int32_t year);
 
+// Closed forms over whole columns, as the vector calls take them: each
+// converts elements from the first on, reading an element before writing
+// its outputs, and returns how many it converted. It stops at the first
+// element it leaves to the general algorithm.
+using dates_column_rule = std::int32_t(const std::int32_t *unix_days, std::int32_t count,
+                                       std::int32_t *day, std::int32_t *month, std::int32_t *year);
+using days_column_rule = std::int32_t(std::int32_t *unix_days, std::int32_t count,
+                                      const std::int32_t *day, const std::int32_t *month,
+                                      const std::int32_t *year);
+
+// Day numbers from which the search always reaches the day's year when
+// that year lays out: their estimates lie among years that lay out and join
+// up. A vector call may take any such day inside the year it laid out last
+// as a day of that year, without a search. Empty (first > last) for a rule
+// whose years need not join up.
+struct joined_days {
+  std::int32_t first;
+  std::int32_t last;
+};
+
 // What the dispatch knows of a calendar: its rule, the era offset and
 // divisor from which the day-to-date search estimates a year, as
 // (day_number - estimate_offset) / estimate_divisor, and the rule's optional
@@ -96,10 +116,24 @@ struct calendar_rule {
   year_rule *layout;
   std::int32_t estimate_offset;
   std::int32_t estimate_divisor;
+  joined_days joined;
   search_start_rule *start_search;
   date_rule *date_of_day;
   day_number_rule *day_of_date;
+  dates_column_rule *dates_of_days;
+  days_column_rule *days_of_dates;
 };
+
+// The day numbers whose estimate lies from first_year to last_year, for a
+// calendar whose years lay out and join up over that range.
+constexpr joined_days joined_days_of(std::int32_t estimate_offset, std::int32_t estimate_divisor,
+                                     std::int32_t first_year, std::int32_t last_year) {
+  return {static_cast<std::int32_t>(std::int64_t{estimate_offset} +
+                                    std::int64_t{estimate_divisor} * first_year),
+          static_cast<std::int32_t>(std::int64_t{estimate_offset} +
+                                    std::int64_t{estimate_divisor} * last_year)};
+}
+inline constexpr joined_days no_joined_days = {1, 0};
 
 // The year the search estimates for a day number; rules call it with their
 // own constants so that the division is by a constant.

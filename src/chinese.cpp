@@ -124,8 +124,9 @@ search_start chinese_search_start(std::int32_t day_number) {
 
 } // namespace
 
-const calendar_rule chinese_calendar = {chinese_year,         757862,  365,
-                                        chinese_search_start, nullptr, nullptr};
+const calendar_rule chinese_calendar = {
+    chinese_year, 757862,  365,     no_joined_days, chinese_search_start,
+    nullptr,      nullptr, nullptr, nullptr};
 
 } // namespace tessaly
 

@@ -146,14 +146,16 @@ bool solar_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t 
   std::uint32_t day_of_year = 0; // from 1 March
   if (gregorian_leaps) {
     // 1721120 is 1 March of year 0.
-    const auto n = static_cast<std::uint64_t>(std::int64_t{day_number} - 1721120 + gregorian_shift_days);
+    const auto n =
+        static_cast<std::uint64_t>(std::int64_t{day_number} - 1721120 + gregorian_shift_days);
     const std::uint64_t n1 = 4 * n + 3;
     const std::uint64_t century = n1 / 146097;
     const auto n2 = static_cast<std::uint32_t>(n1 % 146097) | 3u; // 4 * (day of century) + 3
     year_from_march = 100 * century + n2 / 1461;
     day_of_year = n2 % 1461 / 4;
   } else {
-    const auto n = static_cast<std::uint64_t>(std::int64_t{day_number} - 1721118 + julian_shift_days);
+    const auto n =
+        static_cast<std::uint64_t>(std::int64_t{day_number} - 1721118 + julian_shift_days);
     const std::uint64_t n1 = 4 * n + 3;
     year_from_march = n1 / 1461;
     day_of_year = static_cast<std::uint32_t>(n1 % 1461) / 4;
@@ -171,6 +173,270 @@ bool solar_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t 
   return true;
 }
 
+// The same closed forms in 32 bits for the years most columns hold, with
+// the shift of the years reduced to 33000 (Gregorian 32800) so that
+// 4 * day + 3 stays below 2^32 (after Neri and Schneider's Euclidean affine
+// forms). Between these Unix days the estimate and the day's year both lie
+// well inside the years that lay out, and every year in 32 bits.
+constexpr std::int32_t narrow_first_unix_day = -12000000; // about year -30900
+constexpr std::int32_t narrow_last_unix_day = 12000000;   // about year 34800
+constexpr std::uint32_t gregorian_narrow_shift_years = 32800;
+constexpr std::uint32_t julian_narrow_shift_years = 33000;
+// 1 March of the shifted year 0 as a Unix day, negated.
+constexpr std::uint32_t gregorian_narrow_origin =
+    2440588 - 1721120 + gregorian_narrow_shift_years / 400 * 146097;
+constexpr std::uint32_t julian_narrow_origin =
+    2440588 - 1721118 + julian_narrow_shift_years / 4 * 1461;
+
+template <bool gregorian_leaps> struct narrow_date { std::int32_t day, month, year; };
+
+template <bool gregorian_leaps>
+constexpr narrow_date<gregorian_leaps> narrow_to_date(std::int32_t unix_day) {
+  std::uint32_t year_from_march = 0;
+  std::uint32_t day_of_year = 0;
+  if constexpr (gregorian_leaps) {
+    const std::uint32_t n1 =
+        4 * (static_cast<std::uint32_t>(unix_day) + gregorian_narrow_origin) + 3;
+    const std::uint32_t century = n1 / 146097;
+    // 2939745 / 2^32 stands in for 4 / 1461 over the days of a century.
+    const std::uint64_t p = std::uint64_t{2939745} * (n1 % 146097 | 3u);
+    year_from_march = 100 * century + static_cast<std::uint32_t>(p >> 32);
+    day_of_year = static_cast<std::uint32_t>(p) / 2939745 / 4;
+    year_from_march -= gregorian_narrow_shift_years;
+  } else {
+    const std::uint32_t n1 = 4 * (static_cast<std::uint32_t>(unix_day) + julian_narrow_origin) + 3;
+    year_from_march = n1 / 1461 - julian_narrow_shift_years;
+    day_of_year = n1 % 1461 / 4;
+  }
+  const std::uint32_t n3 = 2141 * day_of_year + 197913;
+  // January and February end the year from March: arithmetic rather than
+  // a branch, which random days would mispredict.
+  const std::uint32_t january_or_february = day_of_year >= 306 ? 1u : 0u;
+  return {static_cast<std::int32_t>((n3 & 0xffff) / 2141 + 1),
+          static_cast<std::int32_t>((n3 >> 16) - 12 * january_or_february),
+          static_cast<std::int32_t>(year_from_march + january_or_february)};
+}
+
+// Day number of the first day of a month 1 to 12, in 32 bits: years from
+// 1 March again, and 979 / 32 for the mean month of 30.6 days.
+template <bool gregorian_leaps>
+constexpr std::int32_t narrow_month_first_day(std::int32_t year, std::int32_t month) {
+  const std::uint32_t january_or_february = month <= 2 ? 1u : 0u;
+  const std::uint32_t shift =
+      gregorian_leaps ? gregorian_narrow_shift_years : julian_narrow_shift_years;
+  const std::uint32_t y = static_cast<std::uint32_t>(year) + shift - january_or_february;
+  const std::uint32_t m = static_cast<std::uint32_t>(month) + 12 * january_or_february;
+  std::uint32_t days = 1461 * y / 4 + (979 * m - 2919) / 32;
+  if constexpr (gregorian_leaps) {
+    const std::uint32_t century = y / 100;
+    days = days - century + century / 4;
+    return static_cast<std::int32_t>(days) - static_cast<std::int32_t>(gregorian_narrow_origin) +
+           2440588;
+  } else {
+    return static_cast<std::int32_t>(days) - static_cast<std::int32_t>(julian_narrow_origin) +
+           2440588;
+  }
+}
+
+static_assert(narrow_month_first_day<true>(1970, 1) == 2440588 &&
+              narrow_month_first_day<false>(1582, 10) == 2299157);
+static_assert(narrow_to_date<true>(0).year == 1970 && narrow_to_date<true>(0).day == 1 &&
+              narrow_to_date<false>(-141428).day == 4 &&
+              narrow_to_date<false>(-141428).month == 10);
+
+constexpr std::int32_t narrow_first_year = -30000, narrow_last_year = 30000;
+
+// from_calendar of a date whose year is in 32-bit reach, in 32-bit
+// arithmetic throughout and without branches, so that a column of them
+// vectorises. Months of 0 and below are month 1; month 13 needs nothing of
+// its own, as the count from 1 March already puts it at the January after.
+// The day runs on from the month's first day; a day number that leaves 32
+// bits, or whose Unix day does, gives day number 0 as a month above 13 does.
+template <bool gregorian_leaps>
+constexpr std::int32_t narrow_unix_day_of_date(std::int32_t day, std::int32_t month,
+                                               std::int32_t year) {
+  const std::int32_t before_first =
+      narrow_month_first_day<gregorian_leaps>(year, month < 1 ? 1 : month) - 1 - 2440588;
+  // Signed overflow of before_first + day, found on the wrapped sum.
+  const std::uint32_t sum =
+      static_cast<std::uint32_t>(before_first) + static_cast<std::uint32_t>(day);
+  const bool overflow = (((static_cast<std::uint32_t>(before_first) ^ sum) &
+                          (static_cast<std::uint32_t>(day) ^ sum)) >>
+                         31) != 0;
+  const auto unix_day = static_cast<std::int32_t>(sum);
+  const bool fits = month <= 13 && !overflow && unix_day <= INT32_MAX - 2440588;
+  return fits ? unix_day : -2440588;
+}
+
+// Whether two columns of count elements share any memory.
+bool share(const std::int32_t *a, const std::int32_t *b, std::int32_t count) {
+  const auto x = reinterpret_cast<std::uintptr_t>(a);
+  const auto y = reinterpret_cast<std::uintptr_t>(b);
+  const auto bytes = static_cast<std::uintptr_t>(count) * sizeof(std::int32_t);
+  return x < y + bytes && y < x + bytes;
+}
+
+bool all_within(const std::int32_t *values, std::int32_t count, std::int32_t low,
+                std::int32_t high) {
+  // Counting the elements outside, with no branch, lets the loop vectorise.
+  std::uint32_t outside = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    outside |=
+        static_cast<std::uint32_t>(values[i] < low) | static_cast<std::uint32_t>(values[i] > high);
+  }
+  return outside == 0;
+}
+
+// The closed forms over columns go block by block: a block whose elements
+// all lie in reach of the 32-bit forms converts in one loop without exits,
+// which the compiler vectorises; the first block with an element beyond
+// them goes element by element up to that element. Columns that share
+// memory go element by element throughout, so that every element is read
+// before its outputs are written, as one call per element would.
+constexpr std::int32_t block_size = 512;
+
+enum class solar_kind { gregorian, julian, reform };
+
+template <solar_kind kind> constexpr narrow_date<true> narrow_date_of(std::int32_t unix_day) {
+  if constexpr (kind == solar_kind::reform) {
+    const narrow_date<true> g = narrow_to_date<true>(unix_day);
+    const narrow_date<false> j = narrow_to_date<false>(unix_day);
+    const bool julian_day = unix_day <= last_julian_day_number - 2440588;
+    return {julian_day ? j.day : g.day, julian_day ? j.month : g.month,
+            julian_day ? j.year : g.year};
+  } else {
+    const auto date = narrow_to_date<kind == solar_kind::gregorian>(unix_day);
+    return {date.day, date.month, date.year};
+  }
+}
+
+template <solar_kind kind>
+constexpr std::int32_t narrow_unix_day_of(std::int32_t d, std::int32_t m, std::int32_t y) {
+  if constexpr (kind == solar_kind::reform) {
+    const std::int32_t g = narrow_unix_day_of_date<true>(d, m, y);
+    const std::int32_t j = narrow_unix_day_of_date<false>(d, m, y);
+    return before_reform(d, m, y) ? j : g;
+  } else {
+    return narrow_unix_day_of_date<kind == solar_kind::gregorian>(d, m, y);
+  }
+}
+
+template <solar_kind kind>
+void narrow_dates(const std::int32_t *__restrict unix_days, std::int32_t count,
+                  std::int32_t *__restrict day, std::int32_t *__restrict month,
+                  std::int32_t *__restrict year) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    const narrow_date<true> date = narrow_date_of<kind>(unix_days[i]);
+    day[i] = date.day;
+    month[i] = date.month;
+    year[i] = date.year;
+  }
+}
+
+template <solar_kind kind>
+void narrow_days(std::int32_t *__restrict unix_days, std::int32_t count,
+                 const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                 const std::int32_t *__restrict year) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    unix_days[i] = narrow_unix_day_of<kind>(day[i], month[i], year[i]);
+  }
+}
+
+// Dates with a month of 1 to 13 and a day within 2^30 of 0, whose day
+// numbers and Unix days cannot leave 32 bits in years of 32-bit reach.
+template <bool gregorian_leaps>
+void plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
+                const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                const std::int32_t *__restrict year) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    unix_days[i] =
+        narrow_month_first_day<gregorian_leaps>(year[i], month[i]) - 1 - 2440588 + day[i];
+  }
+}
+
+template <solar_kind kind>
+std::int32_t solar_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
+                                 std::int32_t *day, std::int32_t *month, std::int32_t *year) {
+  const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
+                        !share(unix_days, year, count) && !share(day, month, count) &&
+                        !share(day, year, count) && !share(month, year, count);
+  std::int32_t done = 0;
+  while (done < count) {
+    const std::int32_t n = std::min(block_size, count - done);
+    if (separate && all_within(unix_days + done, n, narrow_first_unix_day, narrow_last_unix_day)) {
+      constexpr std::int32_t last_julian = last_julian_day_number - 2440588;
+      // A reform-joined block on one side of the reform takes that side's
+      // loop alone.
+      if (kind == solar_kind::reform &&
+          all_within(unix_days + done, n, last_julian + 1, narrow_last_unix_day)) {
+        narrow_dates<solar_kind::gregorian>(unix_days + done, n, day + done, month + done,
+                                            year + done);
+      } else if (kind == solar_kind::reform &&
+                 all_within(unix_days + done, n, narrow_first_unix_day, last_julian)) {
+        narrow_dates<solar_kind::julian>(unix_days + done, n, day + done, month + done,
+                                         year + done);
+      } else {
+        narrow_dates<kind>(unix_days + done, n, day + done, month + done, year + done);
+      }
+      done += n;
+      continue;
+    }
+    for (const std::int32_t end = done + n; done < end; ++done) {
+      const std::int32_t unix_day = unix_days[done];
+      if (unix_day < narrow_first_unix_day || unix_day > narrow_last_unix_day) {
+        return done;
+      }
+      const narrow_date<true> date = narrow_date_of<kind>(unix_day);
+      day[done] = date.day;
+      month[done] = date.month;
+      year[done] = date.year;
+    }
+  }
+  return count;
+}
+
+template <solar_kind kind>
+std::int32_t solar_days_of_dates(std::int32_t *unix_days, std::int32_t count,
+                                 const std::int32_t *day, const std::int32_t *month,
+                                 const std::int32_t *year) {
+  const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
+                        !share(unix_days, year, count);
+  std::int32_t done = 0;
+  while (done < count) {
+    const std::int32_t n = std::min(block_size, count - done);
+    if (separate && all_within(year + done, n, narrow_first_year, narrow_last_year)) {
+      // Blocks of plain dates (months 1 to 13, days that cannot overflow)
+      // skip the clamps and checks, and a reform-joined block of years on
+      // one side of 1582 takes that side's loop alone.
+      const bool plain =
+          all_within(month + done, n, 1, 13) && all_within(day + done, n, -(1 << 30), 1 << 30);
+      const bool gregorian_block =
+          kind == solar_kind::gregorian ||
+          (kind == solar_kind::reform && all_within(year + done, n, 1583, narrow_last_year));
+      const bool julian_block =
+          kind == solar_kind::julian ||
+          (kind == solar_kind::reform && all_within(year + done, n, narrow_first_year, 1581));
+      if (plain && gregorian_block) {
+        plain_days<true>(unix_days + done, n, day + done, month + done, year + done);
+      } else if (plain && julian_block) {
+        plain_days<false>(unix_days + done, n, day + done, month + done, year + done);
+      } else {
+        narrow_days<kind>(unix_days + done, n, day + done, month + done, year + done);
+      }
+      done += n;
+      continue;
+    }
+    for (const std::int32_t end = done + n; done < end; ++done) {
+      const std::int32_t y = year[done];
+      if (y < narrow_first_year || y > narrow_last_year) {
+        return done;
+      }
+      unix_days[done] = narrow_unix_day_of<kind>(day[done], month[done], y);
+    }
+  }
+  return count;
+}
+
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
 constexpr const calendar_rule *calendars[calendar_count] = {
@@ -186,9 +452,25 @@ const calendar_rule *rule_of(std::uint32_t calendar) {
 } // namespace
 
 const calendar_rule gregorian_calendar = {
-    gregorian_year, 1721060, 365, nullptr, solar_date_of_day<true>, solar_day_of_date<true>};
+    gregorian_year,
+    1721060,
+    365,
+    joined_days_of(1721060, 365, gregorian_first_year, gregorian_last_year),
+    nullptr,
+    solar_date_of_day<true>,
+    solar_day_of_date<true>,
+    solar_dates_of_days<solar_kind::gregorian>,
+    solar_days_of_dates<solar_kind::gregorian>};
 const calendar_rule julian_calendar = {
-    julian_year, 1721060, 365, nullptr, solar_date_of_day<false>, solar_day_of_date<false>};
+    julian_year,
+    1721060,
+    365,
+    joined_days_of(1721060, 365, julian_first_year, julian_last_year),
+    nullptr,
+    solar_date_of_day<false>,
+    solar_day_of_date<false>,
+    solar_dates_of_days<solar_kind::julian>,
+    solar_days_of_dates<solar_kind::julian>};
 
 namespace {
 
@@ -355,9 +637,9 @@ struct kept_search {
   search_start start{};
   search_path path;
 
-  bool holds(std::uint32_t index, search_start s, std::int32_t day_number) const {
-    return index == kept.index && s.year == start.year && s.direction == start.direction &&
-           day_number >= kept.first && day_number < kept.next && day_number < path.below &&
+  // For a day inside the kept year.
+  bool holds(search_start s, std::int32_t day_number) const {
+    return s.year == start.year && s.direction == start.direction && day_number < path.below &&
            day_number >= path.at_or_after;
   }
 };
@@ -441,8 +723,18 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   }
   // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
+  dates_column_rule *const closed_form =
+      calendar_index == julian_gregorian ? solar_dates_of_days<solar_kind::reform>
+      : calendar_index < calendar_count  ? rule_of(calendar_index)->dates_of_days
+                                         : nullptr;
   kept_search last;
   for (std::int32_t i = 0; i < count; ++i) {
+    if (closed_form != nullptr) {
+      i += closed_form(days + i, count - i, day + i, month + i, year + i);
+      if (i == count) {
+        break;
+      }
+    }
     std::int32_t d = -1;
     std::int32_t m = 0;
     std::int32_t y = 0;
@@ -452,10 +744,20 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
       const std::uint32_t index = index_for_day(calendar_index, day_number);
       const calendar_rule &rule = *rule_of(index);
       if (rule.date_of_day == nullptr || !rule.date_of_day(day_number, d, m, y)) {
-        const search_start start = start_of_search(rule, day_number);
-        if (last.holds(index, start, day_number)) {
-          last.kept.date_of(day_number - last.kept.first, d, m);
-          y = last.kept.year;
+        const kept_year &kept = last.kept;
+        const bool in_kept_year =
+            index == kept.index && day_number >= kept.first && day_number < kept.next;
+        search_start start{};
+        bool same_search = false;
+        if (in_kept_year && day_number >= rule.joined.first && day_number <= rule.joined.last) {
+          same_search = true;
+        } else {
+          start = start_of_search(rule, day_number);
+          same_search = in_kept_year && last.holds(start, day_number);
+        }
+        if (same_search) {
+          kept.date_of(day_number - kept.first, d, m);
+          y = kept.year;
         } else {
           std::int32_t bounds[2];
           std::int8_t month_days[14];
@@ -487,8 +789,18 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
   }
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   constexpr auto failed = static_cast<std::int32_t>(0 - unix_epoch_day_number);
+  days_column_rule *const closed_form =
+      calendar_index == julian_gregorian ? solar_days_of_dates<solar_kind::reform>
+      : calendar_index < calendar_count  ? rule_of(calendar_index)->days_of_dates
+                                         : nullptr;
   kept_year last;
   for (std::int32_t i = 0; i < count; ++i) {
+    if (closed_form != nullptr) {
+      i += closed_form(days + i, count - i, day + i, month + i, year + i);
+      if (i == count) {
+        break;
+      }
+    }
     const std::int32_t d = day[i], m = month[i], y = year[i];
     const std::uint32_t index = index_for_date(calendar_index, d, m, y);
     const calendar_rule *rule = rule_of(index);

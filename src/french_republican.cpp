@@ -54,7 +54,15 @@ search_start french_republican_search_start(std::int32_t day_number) {
 
 } // namespace
 
-const calendar_rule french_republican_calendar = {french_republican_year,         2375475, 365,
-                                                  french_republican_search_start, nullptr, nullptr};
+const calendar_rule french_republican_calendar = {
+    french_republican_year,
+    2375475,
+    365,
+    joined_days_of(2375475, 365, first_year, last_year),
+    french_republican_search_start,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
 
 } // namespace tessaly

@@ -91,7 +91,14 @@ search_start hebrew_search_start(std::int32_t day_number) {
 
 } // namespace
 
-const calendar_rule hebrew_calendar = {hebrew_year,         347996,  365,
-                                       hebrew_search_start, nullptr, nullptr};
+const calendar_rule hebrew_calendar = {hebrew_year,
+                                       347996,
+                                       365,
+                                       joined_days_of(347996, 365, first_year, last_year),
+                                       hebrew_search_start,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr};
 
 } // namespace tessaly

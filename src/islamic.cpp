@@ -39,7 +39,14 @@ search_start islamic_search_start(std::int32_t day_number) {
 
 } // namespace
 
-const calendar_rule islamic_calendar = {islamic_year,         1948086, 354,
-                                        islamic_search_start, nullptr, nullptr};
+const calendar_rule islamic_calendar = {islamic_year,
+                                        1948086,
+                                        354,
+                                        joined_days_of(1948086, 354, first_year, last_year),
+                                        islamic_search_start,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
 
 } // namespace tessaly

@@ -101,10 +101,26 @@ search_start persian_arithmetic_search_start(std::int32_t day_number) {
 
 } // namespace
 
-const calendar_rule persian_calendar = {persian_table_year,         1947954, 365,
-                                        persian_table_search_start, nullptr, nullptr};
-const calendar_rule persian_modern_calendar = {persian_arithmetic_year,         1947954, 365,
-                                               persian_arithmetic_search_start, nullptr, nullptr};
+const calendar_rule persian_calendar = {
+    persian_table_year,
+    1947954,
+    365,
+    joined_days_of(1947954, 365, table_first_year, table_last_year),
+    persian_table_search_start,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
+const calendar_rule persian_modern_calendar = {
+    persian_arithmetic_year,
+    1947954,
+    365,
+    joined_days_of(1947954, 365, arithmetic_first_year, arithmetic_last_year),
+    persian_arithmetic_search_start,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
 
 } // namespace tessaly
 
