@@ -8,85 +8,135 @@
 // Kislev absorb the year's length; leap years insert Adar II at position 7.
 #include "calendar.hpp"
 
+#include <cstring>
+
 namespace tessaly {
 namespace {
 
 constexpr std::int64_t parts_per_day = 25920;
 constexpr std::int64_t era_day_number = 347996;
 
-// Years 3, 6, 8, 11, 14, 17 and 19 of the 19-year cycle have 13 months.
-constexpr bool is_leap(std::int64_t year) {
-  return floor_mod(7 * year - 6, 19) > 11;
+// The calendar repeats exactly every 689472 years (8527680 months, 329
+// times the 25920 lunations that make 765433 whole days), which are
+// 251827457 days, a whole number of weeks. Shifting every 32-bit year by
+// 3115 such cycles makes it positive, so that the arithmetic below is on
+// unsigned 64-bit values and every division is by a constant without
+// rounding corrections.
+constexpr std::uint64_t cycle_years = 689472;
+constexpr std::int64_t cycle_days = 251827457;
+constexpr std::uint64_t shift_cycles = 3115;
+static_assert(cycle_years * 235 / 19 % 25920 == 0 && cycle_days % 7 == 0 &&
+              shift_cycles * cycle_years > std::uint64_t{1} << 31);
+
+constexpr std::uint64_t shifted(std::int64_t year) {
+  return static_cast<std::uint64_t>(year + static_cast<std::int64_t>(shift_cycles * cycle_years));
 }
 
-// First day of a year. Everything is formed in 64 bits so that years beyond
-// the 32-bit range of the month count stay exact.
-std::int64_t new_year_day(std::int64_t year) {
-  // Months elapsed before the year: 235 per 19-year cycle, then 12 per year
-  // of the current cycle plus its leap months so far.
-  const std::int64_t b = floor_mod(year - 1, 19);
-  const std::int64_t months = 235 * ((year - 1 - b) / 19) + 12 * b + (7 * b + 1) / 19;
+// Years 3, 6, 8, 11, 14, 17 and 19 of the 19-year cycle have 13 months:
+// bit p is set for the year at position p (0 to 18) of its cycle, three
+// cycles in a row so that the years before and after read the same way.
+constexpr std::uint64_t leap_positions =
+    1u << 2 | 1u << 5 | 1u << 7 | 1u << 10 | 1u << 13 | 1u << 16 | 1u << 18;
+constexpr std::uint64_t leap_years_around =
+    leap_positions | leap_positions << 19 | leap_positions << 38;
 
-  // 25920 lunations of 29 days 13753 parts are exactly 765433 days; split
-  // the count there so that the parts never leave 32 bits.
-  const std::int64_t g = floor_mod(months, 25920);
-  const std::int64_t k = (months - g) / 25920;
-  const std::int64_t h = 13753 * g + 5604; // 5604 parts: the first molad's fraction of its day
-  std::int64_t day = 765433 * k + 29 * g + 2 + h / parts_per_day;
-  const std::int64_t parts = h % parts_per_day;
-
-  // Weekday of the molad: 0 is the seventh day, 1 the first, 2 the second.
-  const std::int64_t weekday = floor_mod(day, 7);
-  if (weekday == 3 && parts > 9923 && !is_leap(year)) {
-    day += 2; // a common year would otherwise be 356 days long
-  } else if (weekday == 2 && parts > 16788 && is_leap(year - 1)) {
-    day += 1; // the leap year before would otherwise be 382 days long
-  } else {
-    if (parts >= 19440) {
-      day += 1; // the molad falls 18 hours or more into its day
-    }
-    const std::int64_t w = floor_mod(day, 7);
-    if (w == 1 || w == 4 || w == 6) {
-      day += 1; // not on the first, fourth or sixth day
-    }
-  }
-  return day + era_day_number;
+// The first day of a year from the day and parts of its molad: a day
+// later when the molad falls 18 hours or more into its day, one more when
+// that would be the first, fourth or sixth day of the week; two days for a
+// common year that would otherwise be 356 days long and one for a year
+// after a leap year that would otherwise be 382. Chosen without branches,
+// which random days would mispredict.
+constexpr std::uint64_t postponed(std::uint64_t day, std::uint64_t weekday, std::uint64_t parts,
+                                  std::uint64_t leap, std::uint64_t leap_before) {
+  const std::uint64_t long_common = static_cast<std::uint64_t>(weekday == 3) &
+                                    static_cast<std::uint64_t>(parts > 9923) & (leap ^ 1u);
+  const std::uint64_t short_leap_before = static_cast<std::uint64_t>(weekday == 2) &
+                                          static_cast<std::uint64_t>(parts > 16788) & leap_before;
+  const std::uint64_t late = static_cast<std::uint64_t>(parts >= 19440);
+  const std::uint64_t w = weekday + late == 7 ? 0 : weekday + late;
+  const std::uint64_t regular = late + ((0b1010010u >> w) & 1u);
+  return day + (long_common != 0 ? 2 : (short_leap_before != 0 ? 1 : regular));
 }
+
+struct hebrew_bounds {
+  std::int64_t first; // first day of the year
+  std::int64_t next;  // first day of the year after
+  bool leap;
+};
+
+// Both new years of a year. One division by 19 places the year in its
+// cycle, which gives the months elapsed before it and the leap years
+// around it; the molad of the next year is the molad of this one 12 or 13
+// lunations (of 29 days 13753 parts) on.
+constexpr hebrew_bounds bounds_of(std::int64_t year) {
+  const std::uint64_t before = shifted(year) - 1; // years elapsed before the year
+  const std::uint64_t cycles = before / 19;
+  const std::uint64_t position = before % 19;
+  const std::uint64_t leap_before = leap_years_around >> (position + 18) & 1u;
+  const std::uint64_t leap = leap_years_around >> (position + 19) & 1u;
+  const std::uint64_t leap_after = leap_years_around >> (position + 20) & 1u;
+  // 235 months a cycle, 12 a year, and the leap months so far in the cycle.
+  const std::uint64_t months = 235 * cycles + 12 * position + (7 * position + 1) / 19;
+  // 5604 parts: the first molad's fraction of its day.
+  const std::uint64_t all_parts = 13753 * months + 5604;
+  const std::uint64_t day = 29 * months + 2 + all_parts / parts_per_day;
+  const std::uint64_t parts = all_parts % parts_per_day;
+  const std::uint64_t weekday = day % 7;
+
+  const std::uint64_t lunations = 12 + leap;
+  const std::uint64_t next_parts_all = parts + 13753 * lunations; // below 8 days
+  const std::uint64_t carry = next_parts_all / parts_per_day;
+  const std::uint64_t next_parts = next_parts_all - carry * parts_per_day;
+  const std::uint64_t next_day = day + 29 * lunations + carry;
+  // 29 * 12 and 29 * 13 days are 5 and 6 days past whole weeks.
+  std::uint64_t next_weekday = weekday + 5 + leap + carry; // below 21
+  next_weekday -= next_weekday >= 7 ? 7 : 0;
+  next_weekday -= next_weekday >= 7 ? 7 : 0;
+
+  constexpr std::int64_t origin =
+      era_day_number - static_cast<std::int64_t>(shift_cycles) * cycle_days;
+  return {
+      static_cast<std::int64_t>(postponed(day, weekday, parts, leap, leap_before)) + origin,
+      static_cast<std::int64_t>(postponed(next_day, next_weekday, next_parts, leap_after, leap)) +
+          origin,
+      leap != 0};
+}
+
+static_assert(bounds_of(1).first == 347998 && bounds_of(5785).first == 2460587 &&
+              bounds_of(5784).next == 2460587 && bounds_of(5784).leap && !bounds_of(5785).leap);
+
+// Tishri, Heshvan, Kislev, Tevet, Shevat, Adar (I), Adar II, Nisan, Iyar,
+// Sivan, Tammuz, Av, Elul, in a common and a leap year of regular length.
+constexpr std::int8_t common_months[14] = {30, 29, 30, 29, 30, 29, 0, 30, 29, 30, 29, 30, 29, 0};
+constexpr std::int8_t leap_months[14] = {30, 29, 30, 29, 30, 30, 29, 30, 29, 30, 29, 30, 29, 0};
 
 std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const std::int64_t first = new_year_day(year);
-  if (!store_day_number(first, bounds[0])) {
+  const hebrew_bounds year_bounds = bounds_of(year);
+  if (!store_day_number(year_bounds.first, bounds[0])) {
     return layout_unavailable;
   }
-  const std::int64_t length = new_year_day(std::int64_t{year} + 1) - first;
-  const bool leap = is_leap(year);
-  // Tishri, Heshvan, Kislev, Tevet, Shevat, Adar (I), Adar II, Nisan, Iyar,
-  // Sivan, Tammuz, Av, Elul.
-  constexpr std::int8_t lengths[13] = {30, 29, 30, 29, 30, 29, 0, 30, 29, 30, 29, 30, 29};
-  for (int i = 0; i < 13; ++i) {
-    month_days[i] = lengths[i];
-  }
-  if (leap) {
-    month_days[5] = 30;
-    month_days[6] = 29;
-  }
-  if (length == 353 || length == 383) {
-    month_days[2] = 29; // deficient year
-  } else if (length == 355 || length == 385) {
-    month_days[1] = 30; // complete year
-  }
+  std::memcpy(month_days, year_bounds.leap ? leap_months : common_months, 14);
+  // A deficient year (353 or 383 days) shortens Kislev, a complete one (355
+  // or 385) lengthens Heshvan.
+  const std::int64_t excess = year_bounds.next - year_bounds.first - (year_bounds.leap ? 383 : 353);
+  month_days[1] = static_cast<std::int8_t>(excess == 2 ? 30 : 29);
+  month_days[2] = static_cast<std::int8_t>(excess == 0 ? 29 : 30);
   return layout_ok;
 }
 
 // Years whose first day and following first day fit in a day number.
 constexpr std::int32_t first_year = -5880492, last_year = 5878588;
 
-// A mean year is 235 / 19 months of 765433 / 25920 days; new years stay
-// within some 30 days of it.
+// The year of the last molad at or before the day: the new year follows
+// its molad by at most two days, so the day lies in that year or, in the
+// first two days after the molad, in the year before.
 search_start hebrew_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, 347996, 365),
-                            mean_year(day_number, 347998, 235 * 765433, 19 * 25920), first_year,
-                            last_year);
+  // The last lunation m whose molad day 347998 + (765433 m + 5604) / 25920
+  // is at or before the day, and the year whose months it falls in.
+  const std::int64_t lunation =
+      floor_div((std::int64_t{day_number} - 347997) * 25920 - 5604 - 1, 765433);
+  const std::int64_t year = floor_div(19 * lunation + 252, 235);
+  return joined_years_start(estimate_year(day_number, 347996, 365), year, first_year, last_year);
 }
 
 } // namespace
