@@ -62,10 +62,19 @@ using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
 
 // Where the one-year search for a day number begins: a year, and the
 // direction (-1 down, +1 up, 0 none yet) the search is taken to have arrived
-// in, which decides whether the next step would turn back.
+// in, which decides whether the next step would turn back. Also the
+// estimate, and whether the start lies on the search's own way from the
+// estimate (skipping years it would step through) or is merely a year from
+// which it reaches the same result. For a start on the way, the years
+// skipped put every day below `skipped_below` before them and every day
+// from `skipped_at_or_after` on after them.
 struct search_start {
   std::int32_t year;
   std::int32_t direction;
+  std::int32_t estimate;
+  bool on_the_way = true;
+  std::int64_t skipped_below = INT64_MAX;
+  std::int64_t skipped_at_or_after = INT64_MIN;
 };
 
 // Optional shortcuts a rule may offer. Each must leave every output and
@@ -164,9 +173,9 @@ constexpr search_start joined_years_start(std::int32_t estimate, std::int64_t ne
   // Two years of margin on `near` keep the day's year inside the range.
   if (estimate >= first_year && estimate <= last_year && near >= std::int64_t{first_year} + 2 &&
       near <= std::int64_t{last_year} - 2) {
-    return {static_cast<std::int32_t>(near), 0};
+    return {static_cast<std::int32_t>(near), 0, estimate, false};
   }
-  return {estimate, 0};
+  return {estimate, 0, estimate};
 }
 
 extern const calendar_rule gregorian_calendar;

@@ -86,7 +86,7 @@ constexpr std::int64_t latest_following_first_day(std::int64_t year) {
 // short of (far before the era) are skipped upward the same way.
 search_start chinese_search_start(std::int32_t day_number) {
   const std::int32_t estimate = estimate_year(day_number, 757862, 365);
-  const search_start from_estimate = {estimate, 0};
+  const search_start from_estimate = {estimate, 0, estimate};
   const unsigned char *table = installed_table.load(std::memory_order_relaxed);
   if (table == nullptr) {
     return from_estimate;
@@ -106,7 +106,11 @@ search_start chinese_search_start(std::int32_t day_number) {
     while (anchor(year + 1) <= day) {
       ++year;
     }
-    return year >= first ? search_start{static_cast<std::int32_t>(year), -1} : from_estimate;
+    // Every skipped year begins at or after its anchor, the first of them
+    // at the anchor of the year after the start.
+    return year >= first
+               ? search_start{static_cast<std::int32_t>(year), -1, estimate, true, anchor(year + 1)}
+               : from_estimate;
   }
   if (latest_following_first_day(estimate) <= day) {
     // The first year that may still end after the day.
@@ -117,7 +121,11 @@ search_start chinese_search_start(std::int32_t day_number) {
     while (latest_following_first_day(year) <= day) {
       ++year;
     }
-    return year < end ? search_start{static_cast<std::int32_t>(year), 1} : from_estimate;
+    // Every skipped year ends by the latest end of the year before the start.
+    return year < end
+               ? search_start{static_cast<std::int32_t>(year),     1, estimate, true, INT64_MAX,
+                              latest_following_first_day(year - 1)}
+               : from_estimate;
   }
   return from_estimate;
 }

@@ -16,7 +16,13 @@
 #include "tessaly.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TESSALY_HAVE_SSE2 1
+#endif
 
 namespace tessaly {
 namespace {
@@ -476,14 +482,29 @@ namespace {
 
 std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t bounds[2],
                      std::int8_t month_days[14]) {
-  std::memset(month_days, 0, 14);
+  // Two overlapping 8-byte stores zero the 14 bytes.
+  constexpr std::uint64_t zero = 0;
+  std::memcpy(month_days, &zero, 8);
+  std::memcpy(month_days + 6, &zero, 8);
   const std::int32_t status = rule.layout(year, bounds, month_days);
   if (status != layout_ok) {
     return status;
   }
   std::int64_t next_year = bounds[0];
-  for (int i = 0; i < 13; ++i) {
-    next_year += month_days[i];
+#if TESSALY_HAVE_SSE2
+  // Lengths of 0 to 127 (as every rule's are) add up as unsigned bytes.
+  alignas(16) std::int8_t lengths[16] = {};
+  std::memcpy(lengths, month_days, 13);
+  const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i *>(lengths));
+  if (_mm_movemask_epi8(bytes) == 0) {
+    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+    next_year += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+  } else
+#endif
+  {
+    for (int i = 0; i < 13; ++i) {
+      next_year += month_days[i];
+    }
   }
   return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
 }
@@ -492,7 +513,9 @@ search_start start_of_search(const calendar_rule &rule, std::int32_t day_number)
   if (rule.start_search != nullptr) {
     return rule.start_search(day_number);
   }
-  return {estimate_year(day_number, rule.estimate_offset, rule.estimate_divisor), 0};
+  const std::int32_t estimate =
+      estimate_year(day_number, rule.estimate_offset, rule.estimate_divisor);
+  return {estimate, 0, estimate};
 }
 
 // The days that would take the same path through the search: below every
@@ -506,9 +529,9 @@ struct search_path {
 // The one-year search from `start`: lays out years until one contains the
 // day. `year` holds the year tried last; true when that year contains the
 // day and its layout is in bounds and month_days.
-bool search_year(std::int32_t day_number, const calendar_rule &rule, search_start start,
-                 std::int32_t &year, std::int32_t bounds[2], std::int8_t month_days[14],
-                 search_path &path) {
+inline bool search_year(std::int32_t day_number, const calendar_rule &rule, search_start start,
+                        std::int32_t &year, std::int32_t bounds[2], std::int8_t month_days[14],
+                        search_path &path) {
   std::int32_t y = start.year;
   std::int32_t direction = start.direction;
   for (;;) {
@@ -584,21 +607,52 @@ struct kept_year {
   std::int32_t year = 0;
   std::int32_t first = 0; // bounds of the year
   std::int32_t next = 0;
-  std::int32_t month_start[13] = {};
+  // The day offsets at which months 1 to 13 begin, and three more entries
+  // at the year's length, which no day of the year reaches. Thirteen months
+  // of at most 127 days begin within 16 bits, and sixteen of them make two
+  // SSE2 vectors.
+  alignas(16) std::int16_t month_start[16] = {};
 
   // Keeps a layout whose months all have a length of 0 or more (as every
   // rule's do), so that month starts never decrease.
   void keep(std::uint32_t calendar, std::int32_t y, const std::int32_t bounds[2],
             const std::int8_t month_days[14]) {
-    std::int32_t start = 0;
-    for (int i = 0; i < 13; ++i) {
-      if (month_days[i] < 0) {
-        index = calendar_count;
-        return;
-      }
-      month_start[i] = start;
-      start += month_days[i];
+    std::uint64_t first_eight = 0, last_five = 0;
+    std::memcpy(&first_eight, month_days, 8);
+    std::memcpy(&last_five, month_days + 8, 5);
+    if (((first_eight | last_five) & 0x8080808080808080u) != 0) {
+      index = calendar_count;
+      return;
     }
+#if TESSALY_HAVE_SSE2
+    // Widen the thirteen lengths to 16 bits, add up each run of eight in
+    // three shifted steps, carry the first run's total into the second, and
+    // move everything one place up: each month begins where the months
+    // before it end.
+    alignas(16) std::int8_t lengths[16] = {};
+    std::memcpy(lengths, month_days, 13);
+    const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i *>(lengths));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    low = _mm_add_epi16(low, _mm_slli_si128(low, 2));
+    high = _mm_add_epi16(high, _mm_slli_si128(high, 2));
+    low = _mm_add_epi16(low, _mm_slli_si128(low, 4));
+    high = _mm_add_epi16(high, _mm_slli_si128(high, 4));
+    low = _mm_add_epi16(low, _mm_slli_si128(low, 8));
+    high = _mm_add_epi16(high, _mm_slli_si128(high, 8));
+    high =
+        _mm_add_epi16(high, _mm_set1_epi16(static_cast<std::int16_t>(_mm_extract_epi16(low, 7))));
+    _mm_store_si128(reinterpret_cast<__m128i *>(month_start), _mm_slli_si128(low, 2));
+    _mm_store_si128(reinterpret_cast<__m128i *>(month_start + 8),
+                    _mm_or_si128(_mm_slli_si128(high, 2), _mm_srli_si128(low, 14)));
+#else
+    std::int16_t start = 0;
+    for (int i = 0; i < 16; ++i) {
+      month_start[i] = start;
+      start = static_cast<std::int16_t>(start + (i < 13 ? month_days[i] : 0));
+    }
+#endif
     index = calendar;
     year = y;
     first = bounds[0];
@@ -609,12 +663,27 @@ struct kept_year {
   // one that begins at or before the offset, which passes over months of
   // length 0 as the month walk does.
   void date_of(std::int32_t offset, std::int32_t &day, std::int32_t &month) const {
-    std::int32_t later = 0;
-    for (int i = 1; i < 13; ++i) {
-      later += offset >= month_start[i] ? 1 : 0;
+    const auto at = static_cast<std::int16_t>(offset); // below the year's length
+#if TESSALY_HAVE_SSE2
+    // Month starts never decrease, so those after the offset are the tail:
+    // the months begun are the trailing zeros of that mask (never all
+    // sixteen, the last starts lying at the year's length).
+    const __m128i offsets = _mm_set1_epi16(at);
+    const __m128i after_low =
+        _mm_cmpgt_epi16(_mm_load_si128(reinterpret_cast<const __m128i *>(month_start)), offsets);
+    const __m128i after_high = _mm_cmpgt_epi16(
+        _mm_load_si128(reinterpret_cast<const __m128i *>(month_start + 8)), offsets);
+    const auto after =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(after_low, after_high)));
+    const auto begun = static_cast<std::int32_t>(std::countr_zero(after));
+#else
+    std::int32_t begun = 0;
+    for (int i = 0; i < 16; ++i) {
+      begun += at >= month_start[i] ? 1 : 0;
     }
-    month = later + 1;
-    day = offset - month_start[later] + 1;
+#endif
+    month = begun;
+    day = offset - month_start[begun - 1] + 1;
   }
 
   // dmy_to_day of a date of this year.
@@ -629,18 +698,34 @@ struct kept_year {
   }
 };
 
-// The search's path to a kept year, and the start it began from: a later
-// day that begins at the same start, respects the path's limits and falls
-// in the year takes the same path, and so the same layouts.
+// The way the search took from the estimate to a kept year: a later day
+// with the same estimate that respects the way's limits and falls in the
+// year takes the same way, and so the same layouts.
 struct kept_search {
   kept_year kept;
-  search_start start{};
+  bool on_the_way = false;
+  std::int64_t estimate_first = 0; // the day numbers with the same estimate
+  std::int64_t estimate_last = -1;
   search_path path;
 
+  void keep_way(const calendar_rule &rule, const search_start &start, const search_path &way) {
+    on_the_way = start.on_the_way;
+    if (!on_the_way) {
+      return;
+    }
+    // (day_number - offset) / divisor truncates toward zero.
+    const std::int64_t e = start.estimate, divisor = rule.estimate_divisor;
+    const std::int64_t offset = rule.estimate_offset;
+    estimate_first = offset + (e > 0 ? e * divisor : e * divisor - (divisor - 1));
+    estimate_last = offset + (e >= 0 ? e * divisor + (divisor - 1) : e * divisor);
+    path.below = std::min(way.below, start.skipped_below);
+    path.at_or_after = std::max(way.at_or_after, start.skipped_at_or_after);
+  }
+
   // For a day inside the kept year.
-  bool holds(search_start s, std::int32_t day_number) const {
-    return s.year == start.year && s.direction == start.direction && day_number < path.below &&
-           day_number >= path.at_or_after;
+  bool holds(std::int32_t day_number) const {
+    return on_the_way && day_number >= estimate_first && day_number <= estimate_last &&
+           day_number < path.below && day_number >= path.at_or_after;
   }
 };
 
@@ -745,16 +830,10 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
       const calendar_rule &rule = *rule_of(index);
       if (rule.date_of_day == nullptr || !rule.date_of_day(day_number, d, m, y)) {
         const kept_year &kept = last.kept;
-        const bool in_kept_year =
-            index == kept.index && day_number >= kept.first && day_number < kept.next;
-        search_start start{};
-        bool same_search = false;
-        if (in_kept_year && day_number >= rule.joined.first && day_number <= rule.joined.last) {
-          same_search = true;
-        } else {
-          start = start_of_search(rule, day_number);
-          same_search = in_kept_year && last.holds(start, day_number);
-        }
+        const bool same_search =
+            index == kept.index && day_number >= kept.first && day_number < kept.next &&
+            ((day_number >= rule.joined.first && day_number <= rule.joined.last) ||
+             last.holds(day_number));
         if (same_search) {
           kept.date_of(day_number - kept.first, d, m);
           y = kept.year;
@@ -762,10 +841,10 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
           std::int32_t bounds[2];
           std::int8_t month_days[14];
           search_path path;
+          const search_start start = start_of_search(rule, day_number);
           if (search_year(day_number, rule, start, y, bounds, month_days, path)) {
             last.kept.keep(index, y, bounds, month_days);
-            last.start = start;
-            last.path = path;
+            last.keep_way(rule, start, path);
             last.kept.date_of(day_number - bounds[0], d, m);
           } else {
             // The failed search laid out years of its own: what is kept no

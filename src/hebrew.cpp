@@ -110,15 +110,65 @@ static_assert(bounds_of(1).first == 347998 && bounds_of(5785).first == 2460587 &
 constexpr std::int8_t common_months[14] = {30, 29, 30, 29, 30, 29, 0, 30, 29, 30, 29, 30, 29, 0};
 constexpr std::int8_t leap_months[14] = {30, 29, 30, 29, 30, 30, 29, 30, 29, 30, 29, 30, 29, 0};
 
+// The new years of years -1000 to 11000, which hold every date from about
+// 4760 BC to AD 7240, as days after 365 days a year from year 1: a table
+// read instead of two molad computations. Built at compile time in chunks
+// (each small enough for any compiler's constant evaluation), and checked
+// against the computation by the tests, since every layout goes through it.
+constexpr std::int32_t table_first_year = -1000;
+constexpr std::int32_t chunk_years = 2048;
+constexpr std::int32_t chunk_count = 6;
+constexpr std::int32_t table_end_year = table_first_year + chunk_years * chunk_count; // excluded
+
+constexpr std::int64_t plain_new_year(std::int64_t year) {
+  return 347998 + 365 * (year - 1);
+}
+
+struct new_year_chunk {
+  std::int16_t days_after_plain[chunk_years];
+};
+
+constexpr new_year_chunk make_chunk(std::int32_t chunk) {
+  new_year_chunk out{};
+  for (std::int32_t i = 0; i < chunk_years; ++i) {
+    const std::int64_t year = table_first_year + chunk * chunk_years + i;
+    out.days_after_plain[i] =
+        static_cast<std::int16_t>(bounds_of(year).first - plain_new_year(year));
+  }
+  return out;
+}
+
+constexpr new_year_chunk new_year_chunks[chunk_count] = {
+    make_chunk(0), make_chunk(1), make_chunk(2), make_chunk(3), make_chunk(4), make_chunk(5)};
+
+constexpr std::int64_t tabled_new_year(std::int32_t year) {
+  const auto i = static_cast<std::uint32_t>(year - table_first_year);
+  return plain_new_year(year) + new_year_chunks[i / chunk_years].days_after_plain[i % chunk_years];
+}
+
+static_assert(tabled_new_year(5785) == 2460587 &&
+              tabled_new_year(table_end_year - 1) == bounds_of(table_end_year - 1).first);
+
 std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const hebrew_bounds year_bounds = bounds_of(year);
-  if (!store_day_number(year_bounds.first, bounds[0])) {
+  std::int64_t first = 0, next = 0;
+  if (year >= table_first_year && year < table_end_year - 1) {
+    first = tabled_new_year(year);
+    next = tabled_new_year(year + 1);
+  } else {
+    const hebrew_bounds year_bounds = bounds_of(year);
+    first = year_bounds.first;
+    next = year_bounds.next;
+  }
+  if (!store_day_number(first, bounds[0])) {
     return layout_unavailable;
   }
-  std::memcpy(month_days, year_bounds.leap ? leap_months : common_months, 14);
+  // Leap years have 383 to 385 days, common years 353 to 355.
+  const std::int64_t length = next - first;
+  const bool leap = length > 370;
+  std::memcpy(month_days, leap ? leap_months : common_months, 14);
   // A deficient year (353 or 383 days) shortens Kislev, a complete one (355
   // or 385) lengthens Heshvan.
-  const std::int64_t excess = year_bounds.next - year_bounds.first - (year_bounds.leap ? 383 : 353);
+  const std::int64_t excess = length - (leap ? 383 : 353);
   month_days[1] = static_cast<std::int8_t>(excess == 2 ? 30 : 29);
   month_days[2] = static_cast<std::int8_t>(excess == 0 ? 29 : 30);
   return layout_ok;
@@ -130,25 +180,35 @@ constexpr std::int32_t first_year = -5880492, last_year = 5878588;
 // The year of the last molad at or before the day: the new year follows
 // its molad by at most two days, so the day lies in that year or, in the
 // first two days after the molad, in the year before.
+constexpr joined_days hebrew_joined_days = joined_days_of(347996, 365, first_year, last_year);
+
 search_start hebrew_search_start(std::int32_t day_number) {
+  // Between these day numbers the estimate and the year below lie well
+  // within the years that lay out (and a lunation count shifted by 3115
+  // cycles of 8527680 months is positive, for divisions without rounding
+  // corrections).
+  constexpr std::int32_t first_day = hebrew_joined_days.first + 2000;
+  constexpr std::int32_t last_day = hebrew_joined_days.last - 2000;
+  if (day_number < first_day || day_number > last_day) {
+    const std::int32_t estimate = estimate_year(day_number, 347996, 365);
+    return {estimate, 0, estimate};
+  }
   // The last lunation m whose molad day 347998 + (765433 m + 5604) / 25920
   // is at or before the day, and the year whose months it falls in.
-  const std::int64_t lunation =
-      floor_div((std::int64_t{day_number} - 347997) * 25920 - 5604 - 1, 765433);
-  const std::int64_t year = floor_div(19 * lunation + 252, 235);
-  return joined_years_start(estimate_year(day_number, 347996, 365), year, first_year, last_year);
+  constexpr std::uint64_t shift_months = std::uint64_t{3115} * 8527680;
+  const auto lunation =
+      static_cast<std::uint64_t>(((std::int64_t{day_number} - 347997) * 25920 - 5604 - 1 +
+                                  static_cast<std::int64_t>(shift_months * 765433)) /
+                                 765433);
+  const auto year = static_cast<std::int64_t>((19 * lunation + 252) / 235) -
+                    static_cast<std::int64_t>(3115 * cycle_years);
+  return {static_cast<std::int32_t>(year), 0, 0, false};
 }
 
 } // namespace
 
-const calendar_rule hebrew_calendar = {hebrew_year,
-                                       347996,
-                                       365,
-                                       joined_days_of(347996, 365, first_year, last_year),
-                                       hebrew_search_start,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr,
-                                       nullptr};
+const calendar_rule hebrew_calendar = {
+    hebrew_year, 347996,  365,    hebrew_joined_days, hebrew_search_start, nullptr,
+    nullptr,     nullptr, nullptr};
 
 } // namespace tessaly
