@@ -491,20 +491,9 @@ std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t 
     return status;
   }
   std::int64_t next_year = bounds[0];
-#if TESSALY_HAVE_SSE2
-  // Lengths of 0 to 127 (as every rule's are) add up as unsigned bytes.
-  alignas(16) std::int8_t lengths[16] = {};
-  std::memcpy(lengths, month_days, 13);
-  const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i *>(lengths));
-  if (_mm_movemask_epi8(bytes) == 0) {
-    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
-    next_year += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-  } else
-#endif
-  {
-    for (int i = 0; i < 13; ++i) {
-      next_year += month_days[i];
-    }
+  // Byte by byte: each load then comes straight from the rule's store.
+  for (int i = 0; i < 13; ++i) {
+    next_year += month_days[i];
   }
   return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
 }
@@ -614,45 +603,40 @@ struct kept_year {
   alignas(16) std::int16_t month_start[16] = {};
 
   // Keeps a layout whose months all have a length of 0 or more (as every
-  // rule's do), so that month starts never decrease.
+  // rule's do), so that month starts never decrease, and finds the month
+  // and day of a day offset within it on the way. Scalar throughout: wide
+  // loads of bytes the rule has just stored one by one, or of the starts
+  // stored here, would wait for the stores to retire.
   void keep(std::uint32_t calendar, std::int32_t y, const std::int32_t bounds[2],
-            const std::int8_t month_days[14]) {
-    std::uint64_t first_eight = 0, last_five = 0;
-    std::memcpy(&first_eight, month_days, 8);
-    std::memcpy(&last_five, month_days + 8, 5);
-    if (((first_eight | last_five) & 0x8080808080808080u) != 0) {
+            const std::int8_t month_days[14], std::int32_t offset, std::int32_t &day,
+            std::int32_t &month) {
+    std::int32_t start = 0, begun = 0, begun_at = 0;
+    std::int8_t signs = 0;
+    for (int i = 0; i < 13; ++i) {
+      month_start[i] = static_cast<std::int16_t>(start);
+      const bool has_begun = offset >= start;
+      begun += has_begun ? 1 : 0;
+      begun_at = has_begun ? start : begun_at;
+      signs = static_cast<std::int8_t>(signs | month_days[i]);
+      start += month_days[i];
+    }
+    month_start[13] = month_start[14] = month_start[15] = static_cast<std::int16_t>(start);
+    month = begun;
+    day = offset - begun_at + 1;
+    if (signs < 0) {
+      // A negative length (no rule has one) needs the walk of the months.
       index = calendar_count;
+      std::int32_t rest = offset;
+      for (int i = 0; i < 13; ++i) {
+        if (rest < month_days[i]) {
+          month = i + 1;
+          day = rest + 1;
+          return;
+        }
+        rest -= month_days[i];
+      }
       return;
     }
-#if TESSALY_HAVE_SSE2
-    // Widen the thirteen lengths to 16 bits, add up each run of eight in
-    // three shifted steps, carry the first run's total into the second, and
-    // move everything one place up: each month begins where the months
-    // before it end.
-    alignas(16) std::int8_t lengths[16] = {};
-    std::memcpy(lengths, month_days, 13);
-    const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i *>(lengths));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i low = _mm_unpacklo_epi8(bytes, zero);
-    __m128i high = _mm_unpackhi_epi8(bytes, zero);
-    low = _mm_add_epi16(low, _mm_slli_si128(low, 2));
-    high = _mm_add_epi16(high, _mm_slli_si128(high, 2));
-    low = _mm_add_epi16(low, _mm_slli_si128(low, 4));
-    high = _mm_add_epi16(high, _mm_slli_si128(high, 4));
-    low = _mm_add_epi16(low, _mm_slli_si128(low, 8));
-    high = _mm_add_epi16(high, _mm_slli_si128(high, 8));
-    high =
-        _mm_add_epi16(high, _mm_set1_epi16(static_cast<std::int16_t>(_mm_extract_epi16(low, 7))));
-    _mm_store_si128(reinterpret_cast<__m128i *>(month_start), _mm_slli_si128(low, 2));
-    _mm_store_si128(reinterpret_cast<__m128i *>(month_start + 8),
-                    _mm_or_si128(_mm_slli_si128(high, 2), _mm_srli_si128(low, 14)));
-#else
-    std::int16_t start = 0;
-    for (int i = 0; i < 16; ++i) {
-      month_start[i] = start;
-      start = static_cast<std::int16_t>(start + (i < 13 ? month_days[i] : 0));
-    }
-#endif
     index = calendar;
     year = y;
     first = bounds[0];
@@ -843,9 +827,8 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
           search_path path;
           const search_start start = start_of_search(rule, day_number);
           if (search_year(day_number, rule, start, y, bounds, month_days, path)) {
-            last.kept.keep(index, y, bounds, month_days);
+            last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
             last.keep_way(rule, start, path);
-            last.kept.date_of(day_number - bounds[0], d, m);
           } else {
             // The failed search laid out years of its own: what is kept no
             // longer describes the last layout.
@@ -894,7 +877,8 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
       std::int32_t bounds[2];
       std::int8_t month_days[14];
       if (lay_out(*rule, y, bounds, month_days) == layout_ok) {
-        last.keep(index, y, bounds, month_days);
+        std::int32_t unused_day = 0, unused_month = 0;
+        last.keep(index, y, bounds, month_days, 0, unused_day, unused_month);
         day_number = month_sum(bounds, month_days, d, m);
       }
     }
