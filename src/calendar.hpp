@@ -8,8 +8,14 @@
 #ifndef TESSALY_CALENDAR_HPP
 #define TESSALY_CALENDAR_HPP
 
+#include <bit>
 #include <cstdint>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TESSALY_HAVE_SSE2 1
+#endif
 
 namespace tessaly {
 
@@ -186,6 +192,35 @@ extern const calendar_rule french_republican_calendar;
 extern const calendar_rule persian_calendar;
 extern const calendar_rule chinese_calendar;
 extern const calendar_rule persian_modern_calendar;
+
+// The month (1 to 13) and day of a day offset within a year whose months
+// begin at the offsets `month_start`: sixteen entries that never decrease,
+// the last ones at the year's length, which the offset stays below. The
+// month is the last one begun, which passes over months of length 0 as a
+// walk of the month lengths does.
+inline void month_of_offset(const std::int16_t month_start[16], std::int32_t offset,
+                            std::int32_t &day, std::int32_t &month) {
+  const auto at = static_cast<std::int16_t>(offset);
+#if TESSALY_HAVE_SSE2
+  // The starts after the offset are the tail of the sixteen: the months
+  // begun are the trailing zeros of that mask, never all sixteen.
+  const __m128i offsets = _mm_set1_epi16(at);
+  const __m128i after_low =
+      _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(month_start)), offsets);
+  const __m128i after_high =
+      _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(month_start + 8)), offsets);
+  const auto after =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(after_low, after_high)));
+  const auto begun = static_cast<std::int32_t>(std::countr_zero(after));
+#else
+  std::int32_t begun = 0;
+  for (int i = 0; i < 16; ++i) {
+    begun += at >= month_start[i] ? 1 : 0;
+  }
+#endif
+  month = begun;
+  day = offset - month_start[begun - 1] + 1;
+}
 
 // Fills the layout of `year` in calendar `calendar` (an index, taken as
 // unsigned). Returns layout_ok, or a failure status after which the

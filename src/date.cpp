@@ -16,13 +16,7 @@
 #include "tessaly.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TESSALY_HAVE_SSE2 1
-#endif
 
 namespace tessaly {
 namespace {
@@ -647,27 +641,7 @@ struct kept_year {
   // one that begins at or before the offset, which passes over months of
   // length 0 as the month walk does.
   void date_of(std::int32_t offset, std::int32_t &day, std::int32_t &month) const {
-    const auto at = static_cast<std::int16_t>(offset); // below the year's length
-#if TESSALY_HAVE_SSE2
-    // Month starts never decrease, so those after the offset are the tail:
-    // the months begun are the trailing zeros of that mask (never all
-    // sixteen, the last starts lying at the year's length).
-    const __m128i offsets = _mm_set1_epi16(at);
-    const __m128i after_low =
-        _mm_cmpgt_epi16(_mm_load_si128(reinterpret_cast<const __m128i *>(month_start)), offsets);
-    const __m128i after_high = _mm_cmpgt_epi16(
-        _mm_load_si128(reinterpret_cast<const __m128i *>(month_start + 8)), offsets);
-    const auto after =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(after_low, after_high)));
-    const auto begun = static_cast<std::int32_t>(std::countr_zero(after));
-#else
-    std::int32_t begun = 0;
-    for (int i = 0; i < 16; ++i) {
-      begun += at >= month_start[i] ? 1 : 0;
-    }
-#endif
-    month = begun;
-    day = offset - month_start[begun - 1] + 1;
+    month_of_offset(month_start, offset, day, month);
   }
 
   // dmy_to_day of a date of this year.
@@ -797,6 +771,8 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
       : calendar_index < calendar_count  ? rule_of(calendar_index)->dates_of_days
                                          : nullptr;
   kept_search last;
+  std::int32_t last_closed_form_year = 0;
+  std::uint32_t last_closed_form_index = calendar_count;
   for (std::int32_t i = 0; i < count; ++i) {
     if (closed_form != nullptr) {
       i += closed_form(days + i, count - i, day + i, month + i, year + i);
@@ -812,28 +788,38 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
         store_day_number(days[i] + unix_epoch_day_number, day_number)) {
       const std::uint32_t index = index_for_day(calendar_index, day_number);
       const calendar_rule &rule = *rule_of(index);
-      if (rule.date_of_day == nullptr || !rule.date_of_day(day_number, d, m, y)) {
-        const kept_year &kept = last.kept;
-        const bool same_search =
-            index == kept.index && day_number >= kept.first && day_number < kept.next &&
-            ((day_number >= rule.joined.first && day_number <= rule.joined.last) ||
-             last.holds(day_number));
-        if (same_search) {
-          kept.date_of(day_number - kept.first, d, m);
-          y = kept.year;
-        } else {
+      const kept_year &kept = last.kept;
+      const bool joined = day_number >= rule.joined.first && day_number <= rule.joined.last;
+      if (index == kept.index && day_number >= kept.first && day_number < kept.next &&
+          (joined || last.holds(day_number))) {
+        kept.date_of(day_number - kept.first, d, m);
+        y = kept.year;
+      } else if (rule.date_of_day != nullptr && rule.date_of_day(day_number, d, m, y)) {
+        // Two days running in one year: keep that year, so that the days
+        // after them in a sorted column need no closed form at all.
+        if (joined && y == last_closed_form_year && index == last_closed_form_index) {
           std::int32_t bounds[2];
           std::int8_t month_days[14];
-          search_path path;
-          const search_start start = start_of_search(rule, day_number);
-          if (search_year(day_number, rule, start, y, bounds, month_days, path)) {
-            last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
-            last.keep_way(rule, start, path);
-          } else {
-            // The failed search laid out years of its own: what is kept no
-            // longer describes the last layout.
-            last.kept.index = calendar_count;
+          std::int32_t unused_day = 0, unused_month = 0;
+          if (lay_out(rule, y, bounds, month_days) == layout_ok) {
+            last.kept.keep(index, y, bounds, month_days, 0, unused_day, unused_month);
+            last.on_the_way = false;
           }
+        }
+        last_closed_form_year = y;
+        last_closed_form_index = index;
+      } else {
+        std::int32_t bounds[2];
+        std::int8_t month_days[14];
+        search_path path;
+        const search_start start = start_of_search(rule, day_number);
+        if (search_year(day_number, rule, start, y, bounds, month_days, path)) {
+          last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
+          last.keep_way(rule, start, path);
+        } else {
+          // The failed search laid out years of its own: what is kept no
+          // longer describes the last layout.
+          last.kept.index = calendar_count;
         }
       }
     }

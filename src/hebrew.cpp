@@ -182,6 +182,22 @@ constexpr std::int32_t first_year = -5880492, last_year = 5878588;
 // first two days after the molad, in the year before.
 constexpr joined_days hebrew_joined_days = joined_days_of(347996, 365, first_year, last_year);
 
+// The year of the last molad at or before a day number, for day numbers of
+// the joined days.
+constexpr std::int32_t molad_year(std::int32_t day_number) {
+  // The last lunation m whose molad day 347998 + (765433 m + 5604) / 25920
+  // is at or before the day (shifted by 3115 cycles of 8527680 months so
+  // that the division needs no rounding correction), and the year whose
+  // months it falls in.
+  constexpr std::uint64_t shift_months = std::uint64_t{3115} * 8527680;
+  const auto lunation =
+      static_cast<std::uint64_t>(((std::int64_t{day_number} - 347997) * 25920 - 5604 - 1 +
+                                  static_cast<std::int64_t>(shift_months * 765433)) /
+                                 765433);
+  return static_cast<std::int32_t>(static_cast<std::int64_t>((19 * lunation + 252) / 235) -
+                                   static_cast<std::int64_t>(3115 * cycle_years));
+}
+
 search_start hebrew_search_start(std::int32_t day_number) {
   // Between these day numbers the estimate and the year below lie well
   // within the years that lay out (and a lunation count shifted by 3115
@@ -193,22 +209,99 @@ search_start hebrew_search_start(std::int32_t day_number) {
     const std::int32_t estimate = estimate_year(day_number, 347996, 365);
     return {estimate, 0, estimate};
   }
-  // The last lunation m whose molad day 347998 + (765433 m + 5604) / 25920
-  // is at or before the day, and the year whose months it falls in.
-  constexpr std::uint64_t shift_months = std::uint64_t{3115} * 8527680;
-  const auto lunation =
-      static_cast<std::uint64_t>(((std::int64_t{day_number} - 347997) * 25920 - 5604 - 1 +
-                                  static_cast<std::int64_t>(shift_months * 765433)) /
-                                 765433);
-  const auto year = static_cast<std::int64_t>((19 * lunation + 252) / 235) -
-                    static_cast<std::int64_t>(3115 * cycle_years);
-  return {static_cast<std::int32_t>(year), 0, 0, false};
+  return {molad_year(day_number), 0, 0, false};
+}
+
+// Where each month begins in the six kinds of year: common and leap, each
+// deficient, regular and complete (353 to 355 and 383 to 385 days). The
+// last entries hold the year's length.
+struct month_starts {
+  alignas(16) std::int16_t of_kind[6][16];
+};
+
+constexpr month_starts make_month_starts() {
+  month_starts out{};
+  for (int kind = 0; kind < 6; ++kind) {
+    const std::int8_t *lengths = kind < 3 ? common_months : leap_months;
+    std::int16_t start = 0;
+    for (int i = 0; i < 16; ++i) {
+      out.of_kind[kind][i] = start;
+      std::int16_t length = i < 13 ? lengths[i] : 0;
+      length = static_cast<std::int16_t>(i == 1 && kind % 3 == 2 ? 30 : length);
+      length = static_cast<std::int16_t>(i == 2 && kind % 3 == 0 ? 29 : length);
+      start = static_cast<std::int16_t>(start + length);
+    }
+  }
+  return out;
+}
+constexpr month_starts hebrew_month_starts = make_month_starts();
+
+static_assert(hebrew_month_starts.of_kind[0][15] == 353 &&
+              hebrew_month_starts.of_kind[5][15] == 385);
+
+// The kind of a year from its length.
+constexpr std::int32_t kind_of(std::int64_t length) {
+  return static_cast<std::int32_t>(length > 370 ? length - 383 + 3 : length - 353);
+}
+
+// First day of a year and of the year after.
+constexpr hebrew_bounds bounds_of_any(std::int32_t year) {
+  if (year >= table_first_year && year < table_end_year - 1) {
+    const std::int64_t first = tabled_new_year(year);
+    const std::int64_t next = tabled_new_year(year + 1);
+    return {first, next, next - first > 370};
+  }
+  return bounds_of(year);
+}
+
+// A day number of the years the table holds, from its molad year: the day
+// lies in that year or the one before. Elsewhere the search runs.
+bool hebrew_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                        std::int32_t &year) {
+  constexpr std::int64_t first_day = tabled_new_year(table_first_year + 2);
+  constexpr std::int64_t last_day = tabled_new_year(table_end_year - 2) - 1;
+  if (day_number < first_day || day_number > last_day) {
+    return false;
+  }
+  std::int32_t y = molad_year(day_number);
+  std::int64_t first = tabled_new_year(y);
+  std::int64_t next = tabled_new_year(y + 1);
+  if (day_number < first) {
+    --y;
+    next = first;
+    first = tabled_new_year(y);
+  }
+  month_of_offset(hebrew_month_starts.of_kind[kind_of(next - first)],
+                  static_cast<std::int32_t>(day_number - first), day, month);
+  year = y;
+  return true;
+}
+
+// The day number of a date: the year's first day, the months before and
+// the days before the day, as the layout and month sum give it.
+std::int32_t hebrew_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  if (year < first_year || year > last_year || month > 13) {
+    return 0;
+  }
+  const hebrew_bounds bounds = bounds_of_any(year);
+  const std::int32_t months_before = month > 1 ? month - 1 : 0;
+  const std::int64_t day_number =
+      bounds.first +
+      hebrew_month_starts.of_kind[kind_of(bounds.next - bounds.first)][months_before] + day - 1;
+  std::int32_t result = 0;
+  return store_day_number(day_number, result) ? result : 0;
 }
 
 } // namespace
 
-const calendar_rule hebrew_calendar = {
-    hebrew_year, 347996,  365,    hebrew_joined_days, hebrew_search_start, nullptr,
-    nullptr,     nullptr, nullptr};
+const calendar_rule hebrew_calendar = {hebrew_year,
+                                       347996,
+                                       365,
+                                       hebrew_joined_days,
+                                       hebrew_search_start,
+                                       hebrew_date_of_day,
+                                       hebrew_day_of_date,
+                                       nullptr,
+                                       nullptr};
 
 } // namespace tessaly
