@@ -193,6 +193,60 @@ extern const calendar_rule persian_calendar;
 extern const calendar_rule chinese_calendar;
 extern const calendar_rule persian_modern_calendar;
 
+// Closed forms for a calendar whose years join up from first_year to
+// last_year, begin on first_day(year) and hold months that begin
+// month_start(months_before, year_length) days into the year, found back
+// by month_of(offset, year_length, day, month).
+template <std::int64_t (*first_day)(std::int64_t),
+          std::int32_t (*month_start)(std::int32_t, std::int64_t),
+          void (*month_of)(std::int32_t, std::int64_t, std::int32_t &, std::int32_t &)>
+struct joined_closed_forms {
+  // The date of a day number of the joined days, well inside them, given a
+  // year within one of the day's year; elsewhere the search decides.
+  static bool date(std::int32_t day_number, std::int64_t near, joined_days joined,
+                   std::int32_t first_year, std::int32_t last_year, std::int32_t &day,
+                   std::int32_t &month, std::int32_t &year) {
+    if (day_number < std::int64_t{joined.first} + 2000 ||
+        day_number > std::int64_t{joined.last} - 2000 || near < std::int64_t{first_year} + 2 ||
+        near > std::int64_t{last_year} - 2) {
+      return false;
+    }
+    std::int64_t y = near;
+    std::int64_t first = first_day(y);
+    std::int64_t next = 0;
+    if (day_number < first) {
+      --y;
+      next = first;
+      first = first_day(y);
+    } else {
+      next = first_day(y + 1);
+      if (day_number >= next) {
+        ++y;
+        first = next;
+        next = first_day(y + 1);
+      }
+    }
+    month_of(static_cast<std::int32_t>(day_number - first), next - first, day, month);
+    year = static_cast<std::int32_t>(y);
+    return true;
+  }
+
+  // The day number of a date, as the layout of its year and the month sum
+  // give it.
+  static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year,
+                                 std::int32_t first_year, std::int32_t last_year) {
+    if (year < first_year || year > last_year || month > 13) {
+      return 0;
+    }
+    const std::int64_t first = first_day(year);
+    const std::int32_t months_before = month > 1 ? month - 1 : 0;
+    const std::int64_t result =
+        first + month_start(months_before, first_day(std::int64_t{year} + 1) - first) + day - 1;
+    std::int32_t stored = 0;
+    return store_day_number(result, stored) ? stored : 0;
+  }
+};
+
 // The month (1 to 13) and day of a day offset within a year whose months
 // begin at the offsets `month_start`: sixteen entries that never decrease,
 // the last ones at the year's length, which the offset stays below. The
