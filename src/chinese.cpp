@@ -16,6 +16,7 @@
 #include "tessaly.h"
 
 #include <atomic>
+#include <bit>
 
 namespace tessaly {
 namespace {
@@ -130,11 +131,126 @@ search_start chinese_search_start(std::int32_t day_number) {
   return from_estimate;
 }
 
+// One year's entry of the installed table.
+struct table_year {
+  bool in_table;
+  std::uint32_t long_months; // bit i: slot i + 1 has 30 days
+  std::uint32_t code;        // 14 * new-year offset + the month the leap month follows
+};
+
+table_year read_year(const unsigned char *table, std::int32_t year) {
+  const std::int64_t index = std::int64_t{year} - read_int16(table + 2);
+  if (index < 0 || index >= read_int16(table)) {
+    return {false, 0, 0};
+  }
+  const unsigned char *entry = table + 4 + 3 * index;
+  const std::uint32_t value =
+      entry[0] | std::uint32_t{entry[1]} << 8 | std::uint32_t{entry[2]} << 16;
+  return {true, value & 0x1fff, value >> 13};
+}
+
+// What a layout of the year stores as the leap month.
+constexpr std::int32_t intercalary_month(std::uint32_t code) {
+  return code % 14 != 0 ? static_cast<std::int32_t>(code % 14) + 1 : 0;
+}
+
+// The bounds of a year as its layout gives them, without laying out the
+// months: 29 days a slot, one more for each long one, and no thirteenth
+// slot without a leap month.
+struct year_bounds {
+  std::int64_t first;
+  std::int64_t next;
+};
+constexpr year_bounds bounds_of(std::int32_t year, const table_year &entry) {
+  const std::int64_t first = anchor(year) + entry.code / 14;
+  const std::uint32_t slots = entry.code % 14 != 0 ? 0x1fffu : 0xfffu;
+  const auto length = static_cast<std::int64_t>(
+      29 * static_cast<std::uint32_t>(std::popcount(slots)) +
+      static_cast<std::uint32_t>(std::popcount(entry.long_months & slots)));
+  return {first, first + length};
+}
+
+// The days of the slots before a slot (0 to 12).
+constexpr std::int32_t days_before_slot(std::uint32_t long_months, std::int32_t slot) {
+  return 29 * slot +
+         std::popcount(long_months & ((std::uint32_t{1} << static_cast<std::uint32_t>(slot)) - 1));
+}
+
+// The search, walked on the table's bounds alone: when it finds the day's
+// year it stores that year's leap month, as the layouts would have left
+// it, and gives the date. A search that fails leaves everything to the
+// general one, which repeats it with its layouts.
+bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                         std::int32_t &year) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return false;
+  }
+  const search_start start = chinese_search_start(day_number);
+  std::int32_t y = start.year;
+  std::int32_t direction = start.direction;
+  for (;;) {
+    const table_year entry = read_year(table, y);
+    if (!entry.in_table) {
+      return false;
+    }
+    const year_bounds bounds = bounds_of(y, entry);
+    if (bounds.next > INT32_MAX) {
+      return false;
+    }
+    const bool before = day_number < bounds.first;
+    const bool after = day_number >= bounds.next;
+    if (!before && !after) {
+      last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
+      // The slot begun last: slots of 29 or 30 days put it at offset / 30
+      // or the slot after.
+      const auto offset = static_cast<std::int32_t>(day_number - bounds.first);
+      std::int32_t slot = offset / 30;
+      if (slot < 12 && days_before_slot(entry.long_months, slot + 1) <= offset) {
+        ++slot;
+      }
+      month = slot + 1;
+      day = offset - days_before_slot(entry.long_months, slot) + 1;
+      year = y;
+      return true;
+    }
+    const std::int32_t step = before ? -1 : 1;
+    if ((before && after) || step == -direction || (before ? y == INT32_MIN : y == INT32_MAX)) {
+      return false;
+    }
+    direction = step;
+    y += step;
+  }
+}
+
+// The layout of the year and the month sum, leap month included.
+std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return 0;
+  }
+  const table_year entry = read_year(table, year);
+  if (!entry.in_table) {
+    return 0;
+  }
+  last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
+  const year_bounds bounds = bounds_of(year, entry);
+  if (bounds.next > INT32_MAX || month > 13) {
+    return 0;
+  }
+  const std::int32_t slots_before = month > 1 ? month - 1 : 0;
+  const std::int64_t day_number =
+      bounds.first + days_before_slot(entry.long_months, slots_before) + day - 1;
+  std::int32_t result = 0;
+  return store_day_number(day_number, result) ? result : 0;
+}
+
 } // namespace
 
+// A host's table need not join up: no joined days.
 const calendar_rule chinese_calendar = {
-    chinese_year, 757862,  365,     no_joined_days, chinese_search_start,
-    nullptr,      nullptr, nullptr, nullptr};
+    chinese_year,        757862,  365,    no_joined_days, chinese_search_start, chinese_date_of_day,
+    chinese_day_of_date, nullptr, nullptr};
 
 } // namespace tessaly
 

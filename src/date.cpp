@@ -797,13 +797,29 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
       } else if (rule.date_of_day != nullptr && rule.date_of_day(day_number, d, m, y)) {
         // Two days running in one year: keep that year, so that the days
         // after them in a sorted column need no closed form at all.
-        if (joined && y == last_closed_form_year && index == last_closed_form_index) {
+        if (y == last_closed_form_year && index == last_closed_form_index) {
           std::int32_t bounds[2];
           std::int8_t month_days[14];
           std::int32_t unused_day = 0, unused_month = 0;
-          if (lay_out(rule, y, bounds, month_days) == layout_ok) {
-            last.kept.keep(index, y, bounds, month_days, 0, unused_day, unused_month);
-            last.on_the_way = false;
+          if (joined) {
+            // Any day of the joined days in that year is found in it.
+            if (lay_out(rule, y, bounds, month_days) == layout_ok) {
+              last.kept.keep(index, y, bounds, month_days, 0, unused_day, unused_month);
+              last.on_the_way = false;
+            }
+          } else {
+            // Elsewhere the search's own way decides which days share the
+            // year: repeat the search, which finds the same year with the
+            // same effects, to learn its way.
+            search_path path;
+            const search_start start = start_of_search(rule, day_number);
+            std::int32_t found = 0;
+            if (search_year(day_number, rule, start, found, bounds, month_days, path)) {
+              last.kept.keep(index, found, bounds, month_days, 0, unused_day, unused_month);
+              last.keep_way(rule, start, path);
+            } else {
+              last.kept.index = calendar_count;
+            }
           }
         }
         last_closed_form_year = y;
