@@ -85,28 +85,20 @@ constexpr std::int64_t latest_following_first_day(std::int64_t year) {
 // stepped on, and the leap month the last of them would have left is
 // overwritten by the layout of the start year. Years the estimate falls
 // short of (far before the era) are skipped upward the same way.
-search_start chinese_search_start(std::int32_t day_number) {
+// The start in a table whose years run from `first` to before `end`.
+search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t end) {
   const std::int32_t estimate = estimate_year(day_number, 757862, 365);
   const search_start from_estimate = {estimate, 0, estimate};
-  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
-  if (table == nullptr) {
-    return from_estimate;
-  }
-  const std::int64_t first = read_int16(table + 2);
-  const std::int64_t end = first + read_int16(table); // one past the last year
   if (estimate < first || estimate >= end) {
     return from_estimate;
   }
   const std::int64_t day = day_number;
   if (anchor(estimate) > day) {
-    // The last year whose anchor is at or before the day.
-    std::int64_t year = floor_div(4 * (day - 757862), 1461);
-    while (anchor(year) > day) {
-      --year;
-    }
-    while (anchor(year + 1) <= day) {
-      ++year;
-    }
+    // The last year whose anchor is at or before the day. The anchor is
+    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
+    const std::int64_t days_after = day - 757862;
+    const std::int64_t year =
+        days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
     // Every skipped year begins at or after its anchor, the first of them
     // at the anchor of the year after the start.
     return year >= first
@@ -131,6 +123,16 @@ search_start chinese_search_start(std::int32_t day_number) {
   return from_estimate;
 }
 
+search_start chinese_search_start(std::int32_t day_number) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    const std::int32_t estimate = estimate_year(day_number, 757862, 365);
+    return {estimate, 0, estimate};
+  }
+  const std::int64_t first = read_int16(table + 2);
+  return start_in(day_number, first, first + read_int16(table));
+}
+
 // One year's entry of the installed table.
 struct table_year {
   bool in_table;
@@ -138,9 +140,11 @@ struct table_year {
   std::uint32_t code;        // 14 * new-year offset + the month the leap month follows
 };
 
-table_year read_year(const unsigned char *table, std::int32_t year) {
-  const std::int64_t index = std::int64_t{year} - read_int16(table + 2);
-  if (index < 0 || index >= read_int16(table)) {
+// The entry of a year in a table of `count` years from `first`.
+table_year read_year(const unsigned char *table, std::int64_t first, std::int64_t count,
+                     std::int32_t year) {
+  const std::int64_t index = std::int64_t{year} - first;
+  if (index < 0 || index >= count) {
     return {false, 0, 0};
   }
   const unsigned char *entry = table + 4 + 3 * index;
@@ -154,6 +158,23 @@ constexpr std::int32_t intercalary_month(std::uint32_t code) {
   return code % 14 != 0 ? static_cast<std::int32_t>(code % 14) + 1 : 0;
 }
 
+// Bits set among the low 13, from a small table: the processors the
+// library is built for need not count bits in one instruction.
+struct bit_counts {
+  std::uint8_t of[128];
+};
+constexpr bit_counts make_bit_counts() {
+  bit_counts out{};
+  for (unsigned i = 0; i < 128; ++i) {
+    out.of[i] = static_cast<std::uint8_t>(std::popcount(i));
+  }
+  return out;
+}
+constexpr bit_counts seven_bit_counts = make_bit_counts();
+constexpr std::uint32_t long_slots(std::uint32_t thirteen_bits) {
+  return seven_bit_counts.of[thirteen_bits & 127] + seven_bit_counts.of[thirteen_bits >> 7 & 63];
+}
+
 // The bounds of a year as its layout gives them, without laying out the
 // months: 29 days a slot, one more for each long one, and no thirteenth
 // slot without a leap month.
@@ -163,17 +184,18 @@ struct year_bounds {
 };
 constexpr year_bounds bounds_of(std::int32_t year, const table_year &entry) {
   const std::int64_t first = anchor(year) + entry.code / 14;
-  const std::uint32_t slots = entry.code % 14 != 0 ? 0x1fffu : 0xfffu;
-  const auto length = static_cast<std::int64_t>(
-      29 * static_cast<std::uint32_t>(std::popcount(slots)) +
-      static_cast<std::uint32_t>(std::popcount(entry.long_months & slots)));
+  const bool leap = entry.code % 14 != 0;
+  const std::uint32_t slots = leap ? 0x1fffu : 0xfffu;
+  const auto length =
+      static_cast<std::int64_t>((leap ? 13 : 12) * 29 + long_slots(entry.long_months & slots));
   return {first, first + length};
 }
 
 // The days of the slots before a slot (0 to 12).
 constexpr std::int32_t days_before_slot(std::uint32_t long_months, std::int32_t slot) {
   return 29 * slot +
-         std::popcount(long_months & ((std::uint32_t{1} << static_cast<std::uint32_t>(slot)) - 1));
+         static_cast<std::int32_t>(long_slots(
+             long_months & ((std::uint32_t{1} << static_cast<std::uint32_t>(slot)) - 1)));
 }
 
 // The search, walked on the table's bounds alone: when it finds the day's
@@ -186,11 +208,13 @@ bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_
   if (table == nullptr) {
     return false;
   }
-  const search_start start = chinese_search_start(day_number);
+  const std::int64_t first = read_int16(table + 2);
+  const std::int64_t count = read_int16(table);
+  const search_start start = start_in(day_number, first, first + count);
   std::int32_t y = start.year;
   std::int32_t direction = start.direction;
   for (;;) {
-    const table_year entry = read_year(table, y);
+    const table_year entry = read_year(table, first, count, y);
     if (!entry.in_table) {
       return false;
     }
@@ -229,7 +253,7 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
   if (table == nullptr) {
     return 0;
   }
-  const table_year entry = read_year(table, year);
+  const table_year entry = read_year(table, read_int16(table + 2), read_int16(table), year);
   if (!entry.in_table) {
     return 0;
   }
