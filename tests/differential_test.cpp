@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -447,6 +448,55 @@ TEST(Differential, HostileChineseTables) {
       dates.year[i] = year(random);
     }
     expect_same_days(dates, 8);
+  }
+}
+
+// Columns that share memory: the host may convert in place or hand over
+// overlapping arrays, and every element must still be read before its own
+// outputs are written, as one call per element would. Each case places the
+// columns at offsets in one buffer, which both sides get a copy of.
+TEST(Differential, ColumnsThatShareMemory) {
+  std::mt19937 random(19);
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-2000, 10000);
+  const both_tables installed(&joined);
+  align_leap_months(joined.data());
+  constexpr std::int32_t n = 3000;
+  std::uniform_int_distribution<std::int32_t> unix_day(-2000000, 2000000);
+  // Offsets of the Unix-day column and of the day, month and year columns.
+  const std::vector<std::array<std::size_t, 4>> placements = {
+      {0, 0, n, 2 * n},         // days converted in place into the day column
+      {0, 1, n + 1, 2 * n + 1}, // day column one element behind the input
+      {1, 0, n, 2 * n},         // day column one element ahead
+      {0, n, n, n},             // one column for day, month and year
+      {2 * n, 0, n, 2 * n},     // the year column is the input
+      {5, 2, 4, 6},             // all interleaved
+  };
+  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    for (const auto &at : placements) {
+      std::vector<std::int32_t> buffer(4 * n + 8);
+      for (auto &v : buffer) {
+        v = unix_day(random);
+      }
+      std::vector<std::int32_t> expected = buffer;
+      std::int32_t count = n;
+      to_calendar(&buffer[at[0]], &count, &number, &buffer[at[1]], &buffer[at[2]], &buffer[at[3]]);
+      naive::to_calendar(&expected[at[0]], &count, &number, &expected[at[1]], &expected[at[2]],
+                         &expected[at[3]]);
+      EXPECT_EQ(buffer, expected) << "to_calendar, calendar " << number << ", placement " << at[0]
+                                  << ' ' << at[1] << ' ' << at[2] << ' ' << at[3];
+      // The same placements the other way: the Unix-day column is written.
+      for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = expected[i] =
+            static_cast<std::int32_t>(i % 3 == 0 ? unix_day(random) % 3000 : unix_day(random) % 40);
+      }
+      from_calendar(&buffer[at[0]], &count, &number, &buffer[at[1]], &buffer[at[2]],
+                    &buffer[at[3]]);
+      naive::from_calendar(&expected[at[0]], &count, &number, &expected[at[1]], &expected[at[2]],
+                           &expected[at[3]]);
+      EXPECT_EQ(buffer, expected) << "from_calendar, calendar " << number << ", placement " << at[0]
+                                  << ' ' << at[1] << ' ' << at[2] << ' ' << at[3];
+      EXPECT_EQ(get_chinese_intercalary_month(), naive::get_chinese_intercalary_month());
+    }
   }
 }
 
