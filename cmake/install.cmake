@@ -20,5 +20,15 @@ install(FILES ${PROJECT_BINARY_DIR}/TessalyConfig.cmake
               ${PROJECT_BINARY_DIR}/TessalyConfigVersion.cmake
         DESTINATION ${TESSALY_CMAKE_DIR})
 
+# The pkg-config file finds the prefix from its own location, so that an
+# installed tree can be moved.
+file(RELATIVE_PATH TESSALY_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tessaly.pc.in ${PROJECT_BINARY_DIR}/tessaly.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tessaly.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Hosts that link tessaly.dll with another toolchain make their import
+# library from its module-definition file.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/src/tessaly.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()

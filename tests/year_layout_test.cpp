@@ -246,7 +246,19 @@ TEST(YearLayout, YearsBeyondTheDayRangeFail) {
   }
 }
 
-// Consecutive years join up and months have lengths their calendar allows,
+std::set<std::int32_t> allowed_lengths(std::uint32_t calendar) {
+  switch (calendar) {
+  case hebrew:
+    return {353, 354, 355, 383, 384, 385};
+  case islamic:
+    return {354, 355};
+  default:
+    return {365, 366};
+  }
+}
+
+// Consecutive years join up, years have lengths their calendar allows, and
+// months have lengths from 0 to 31,
 // over a wide range and at the ends of each domain.
 TEST(YearLayout, ContiguousYears) {
   for (std::uint32_t calendar :
@@ -272,6 +284,8 @@ TEST(YearLayout, ContiguousYears) {
       if (next.status == 0) {
         ASSERT_EQ(here.next, next.first) << "calendar " << calendar << " year " << y;
       }
+      ASSERT_TRUE(allowed_lengths(calendar).count(here.length()))
+          << "calendar " << calendar << " year " << y << " has " << here.length() << " days";
     }
   }
 }

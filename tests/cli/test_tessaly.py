@@ -1,0 +1,845 @@
+"""End-to-end tests of the tessaly command: they run the built program and
+compare what it prints with values computed independently (reference.py,
+the reference listings under tests/data) or known from almanacs.
+
+Environment: TESSALY (the program), TESSALY_EXAMPLE (the README's C example),
+TESSALY_SOURCE_DIR, TESSALY_BUILD_DIR, and TESSALY_SANITIZED when the programs
+are built with sanitizers (which reserve more memory than a data limit allows).
+"""
+
+import calendar
+import csv
+import datetime
+import io
+import json
+import os
+import pty
+import random
+import re
+import resource
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import reference  # noqa: E402
+from reference import UNIX_EPOCH  # noqa: E402
+
+TESSALY = os.environ.get("TESSALY", "tessaly")
+SOURCE_DIR = os.environ.get("TESSALY_SOURCE_DIR", ".")
+SHIPPED_TABLE = os.path.join(SOURCE_DIR, "data", "chinese-1912-2102.bin")
+LISTING = os.path.join(SOURCE_DIR, "tests", "data", "chinese-years-1912-2102.tsv")
+
+
+def run(*args, stdin=None, program=TESSALY, binary=False, data_limit=None):
+    """Runs tessaly; returns (status, stdout, stderr). With data_limit, the
+    program's heap and other data may not grow beyond that many bytes."""
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_DATA, (data_limit, data_limit))
+
+    if os.environ.get("TESSALY_SANITIZED") in ("1", "ON", "TRUE"):
+        data_limit = None
+
+    result = subprocess.run(
+        [program, *args],
+        input=stdin if stdin is None or binary else stdin.encode(),
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        timeout=300,
+        preexec_fn=limit if data_limit else None,
+    )
+    out = result.stdout if binary else result.stdout.decode()
+    return result.returncode, out, result.stderr.decode(errors="replace")
+
+
+def ok(*args, stdin=None):
+    status, out, err = run(*args, stdin=stdin)
+    if status != 0:
+        raise AssertionError(f"tessaly {' '.join(args)} exited {status}: {err}")
+    return out
+
+
+def csv_rows(text):
+    return list(csv.reader(io.StringIO(text)))
+
+
+def detail_lines(out):
+    """The lines of the one-date view: {calendar: (numbers, named)}."""
+    lines = {}
+    for line in out.splitlines():
+        name, _, rest = line.partition("  ")
+        rest = rest.strip()
+        numbers, _, named = rest.partition("  ")
+        lines[name.strip()] = (numbers.strip(), named.strip())
+    return lines
+
+
+def iso(year, month, day):
+    return f"{year}-{month:02d}-{day:02d}"
+
+
+class OneDate(unittest.TestCase):
+    """A date given on the command line, shown in every calendar."""
+
+    def test_every_calendar_of_15_march_2024(self):
+        out = ok("2024-03-15")
+        lines = detail_lines(out)
+        day_number = reference.gregorian_day_number(2024, 3, 15)
+        self.assertEqual(lines["day number"][0], f"{day_number}, a Friday")
+        self.assertEqual(lines["unix day"][0], str(day_number - UNIX_EPOCH))
+        julian = next(
+            (y, m, d)
+            for y, m, d in [(2024, 3, d) for d in range(1, 32)]
+            if reference.julian_day_number(y, m, d) == day_number
+        )
+        islamic = reference.islamic_date(day_number)
+        chinese = next(
+            (y.year, slot, day)
+            for y in reference.chinese_years()
+            for n, slot, day in y.days()
+            if n == day_number
+        )
+        expected = {
+            "gregorian": ("2024-03-15", "15 March 2024"),
+            "julian": (iso(*julian), f"{julian[2]} March 2024"),
+            # Purim, 14 Adar II 5784, fell on 24 March 2024.
+            "hebrew": ("5784-07-05", "5 Adar II 5784"),
+            "islamic": (iso(*islamic), f"{islamic[2]} Ramadan 1445"),
+            "french-republican": ("232-06-25", "25 Ventôse 232"),
+            # Nowruz 1403 fell on 20 March 2024.
+            "persian": ("1402-12-25", "25 Esfand 1402"),
+            "julian-gregorian": ("2024-03-15", "15 March 2024 (Gregorian)"),
+            "chinese": (iso(*chinese), f"{chinese[2]} Month {chinese[1]} {chinese[0]}"),
+            "persian-modern": ("1402-12-25", "25 Esfand 1402"),
+        }
+        for calendar, value in expected.items():
+            with self.subTest(calendar):
+                self.assertEqual(lines[calendar], value)
+        # One line per calendar, in the order of their numbers.
+        self.assertEqual(list(lines)[2:], list(expected))
+
+    def test_between_any_pair_of_calendars(self):
+        # 15 Nisan 5785, the first day of Passover, was 13 April 2025.
+        by_name = ok("--from", "hebrew", "5785-08-15", "--to", "gregorian,islamic")
+        by_number = ok("--from", "3", "5785-08-15", "--to", "1,4")
+        self.assertEqual(by_name, by_number)
+        lines = detail_lines(by_name)
+        self.assertEqual(lines["gregorian"], ("2025-04-13", "13 April 2025"))
+        islamic = reference.islamic_date(reference.gregorian_day_number(2025, 4, 13))
+        self.assertEqual(lines["islamic"][0], iso(*islamic))
+        self.assertEqual(list(lines), ["day number", "unix day", "gregorian", "islamic"])
+
+    def test_historical_dates(self):
+        cases = [
+            # French Republican dates of history.
+            ("french-republican", "1-01-01", "gregorian", "1792-09-22"),
+            ("french-republican", "2-11-09", "gregorian", "1794-07-27"),  # 9 Thermidor II
+            ("french-republican", "8-02-18", "gregorian", "1799-11-09"),  # 18 Brumaire VIII
+            # The reform: 4 October 1582 (Julian) was followed by 15 October.
+            ("julian-gregorian", "1582-10-04", "day-number", "2299160"),
+            ("julian-gregorian", "1582-10-15", "day-number", "2299161"),
+            ("julian", "1582-10-04", "gregorian", "1582-10-14"),
+            # Day numbers: the Julian Day Number of noon.
+            ("day-number", "2451545", "gregorian", "2000-01-01"),
+            ("unix", "0", "gregorian", "1970-01-01"),
+            ("gregorian", "-4713-11-24", "day-number", "0"),
+            ("julian", "-4712-01-01", "day-number", "0"),
+            # The last day the range-table Persian form converts back, as --help says.
+            ("day-number", "2797673", "persian", "2326-06-10"),
+            # Year 0 is 1 BC.
+            ("gregorian", "0-02-29", "julian", "0-03-02"),
+        ]
+        for source, value, target, expected in cases:
+            with self.subTest(source=source, value=value):
+                out = ok("--from", source, "--to", target, "--format", "csv", "--no-header",
+                         "--", value)
+                self.assertEqual(csv_rows(out), [[value, expected]])
+
+    def test_month_names(self):
+        leap_chinese = next(y for y in reference.chinese_years() if y.leap_slot)
+        cases = [
+            ("hebrew", "5784-06-01", "1 Adar I 5784"),  # a leap year
+            ("hebrew", "5784-07-01", "1 Adar II 5784"),
+            ("hebrew", "5785-06-01", "1 Adar 5785"),  # a common year
+            ("hebrew", "5785-13-29", "29 Elul 5785"),
+            ("islamic", "1446-12-01", "1 Dhu al-Hijjah 1446"),
+            ("french-republican", "232-01-01", "1 Vendémiaire 232"),
+            ("french-republican", "3-13-06", "6 jours complémentaires 3"),
+            ("persian-modern", "1403-01-01", "1 Farvardin 1403"),
+            ("persian", "1403-12-30", "30 Esfand 1403"),
+            ("julian-gregorian", "1582-10-04", "4 October 1582 (Julian)"),
+            ("chinese", f"{leap_chinese.year}-{leap_chinese.leap_slot:02d}-01",
+             f"1 Leap month {leap_chinese.leap_slot - 1} {leap_chinese.year}"),
+            ("chinese", f"{leap_chinese.year}-{leap_chinese.leap_slot + 1:02d}-01",
+             f"1 Month {leap_chinese.leap_slot} {leap_chinese.year}"),
+        ]
+        for calendar, value, named in cases:
+            with self.subTest(value=value):
+                lines = detail_lines(ok("--from", calendar, "--to", calendar, value))
+                self.assertEqual(lines[calendar], (value, named))
+
+    def test_today(self):
+        before = datetime.date.today()
+        out = ok("today", "--to", "gregorian", "--format", "csv", "--no-header")
+        after = datetime.date.today()
+        self.assertIn(csv_rows(out)[0][1], {before.isoformat(), after.isoformat()})
+
+    def test_several_dates_and_formats(self):
+        out = ok("2024-03-15", "2000-01-01", "--to", "day-number,hebrew", "--format", "jsonl")
+        records = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual(records[0]["day-number"], 2460385)
+        self.assertEqual(records[1], {
+            "argument": 2, "input": "2000-01-01", "day-number": 2451545,
+            "hebrew": {"year": 5760, "month": 4, "day": 23}})
+
+
+class YearAndMonth(unittest.TestCase):
+    def test_hebrew_years(self):
+        # Rosh Hashanah 5785 was 3 October 2024 and 5786 is 23 September 2025;
+        # 1 Nisan 5785 was 30 March 2025.
+        rows = csv_rows(ok("year", "hebrew", "5785", "--format", "csv"))
+        self.assertEqual(rows[0], ["month", "name", "days", "first_day_gregorian",
+                                   "first_day_number"])
+        months = {int(r[0]): r for r in rows[1:]}
+        self.assertEqual(sorted(months), [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13])
+        self.assertEqual(months[1][1:4], ["Tishri", "30", "2024-10-03"])
+        self.assertEqual(months[8][1:4], ["Nisan", "30", "2025-03-30"])
+        self.assertEqual(sum(int(r[2]) for r in rows[1:]),
+                         reference.gregorian_day_number(2025, 9, 23)
+                         - reference.gregorian_day_number(2024, 10, 3))
+        text = ok("year", "hebrew", "5785")
+        self.assertIn("Hebrew year 5785: 355 days in 12 months, a common year (complete)", text)
+        leap = csv_rows(ok("year", "3", "5784", "--format", "csv"))[1:]
+        self.assertEqual([r[1] for r in leap][5:7], ["Adar I", "Adar II"])
+        self.assertEqual(len(leap), 13)
+
+    def test_years_of_other_calendars(self):
+        # Gregorian and Islamic months against the closed forms.
+        for calendar, year, first_day in [
+            ("gregorian", 2024, lambda m: reference.gregorian_day_number(2024, m, 1)),
+            ("islamic", 1446, lambda m: reference.islamic_day_number(1446, m, 1)),
+        ]:
+            with self.subTest(calendar):
+                rows = csv_rows(ok("year", calendar, str(year), "--format", "csv"))[1:]
+                self.assertEqual([int(r[4]) for r in rows], [first_day(m) for m in range(1, 13)])
+        # Chinese years from the listing: a leap year and the table's last
+        # year, whose end the library cannot see from the year after it.
+        years = reference.chinese_years()
+        for y in [next(y for y in years if y.leap_slot), years[-1]]:
+            with self.subTest(y.year):
+                rows = csv_rows(ok("year", "chinese", str(y.year), "--format", "csv"))[1:]
+                self.assertEqual([int(r[2]) for r in rows], y.months)
+                self.assertEqual(int(rows[0][4]), y.new_year)
+                names = [r[1] for r in rows]
+                if y.leap_slot:
+                    self.assertEqual(names[y.leap_slot - 1], f"Leap month {y.leap_slot - 1}")
+        records = [json.loads(line) for line in
+                   ok("year", "french-republican", "3", "--format", "jsonl").splitlines()]
+        self.assertEqual(records[-1]["name"], "jours complémentaires")
+        self.assertEqual(records[-1]["days"], 6)
+
+    def test_month_grid(self):
+        out = ok("month", "2025-03", "--also", "hebrew,islamic")
+        lines = out.splitlines()
+        self.assertEqual(lines[0].strip(), "March 2025")
+        self.assertEqual(lines[1].strip(), "Hebrew 5785, Islamic 1446")
+        self.assertEqual(lines[2].split(), ["Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"])
+        # Weeks of three lines (the day, Hebrew, Islamic) and a blank line.
+        weeks = [lines[i:i + 3] for i in range(3, len(lines), 4)]
+        expected = calendar.Calendar(0).monthdayscalendar(2025, 3)
+        self.assertEqual(len(weeks), len(expected))
+        for week, days in zip(weeks, expected):
+            cells = [week[0][i * 9:i * 9 + 9].strip() for i in range(7)]
+            self.assertEqual(cells, [str(d) if d else "" for d in days])
+            for i, d in enumerate(days):
+                if not d:
+                    continue
+                n = reference.gregorian_day_number(2025, 3, d)
+                _, month, day = reference.islamic_date(n)
+                islamic = week[2][i * 9:i * 9 + 9].strip()
+                self.assertEqual(islamic.split()[0], str(day))
+        # 1 March 2025 was 1 Adar 5785 and 1 Ramadan 1446.
+        self.assertEqual(weeks[0][1].split(), ["1", "Adar", "2", "Adar"])
+        self.assertEqual(weeks[0][2].split(), ["1", "Ram", "2", "Ram"])
+        sunday = ok("month", "2025-03", "--sunday").splitlines()
+        self.assertEqual(sunday[1].split()[0], "Su")
+        self.assertEqual(sunday[2].split(), ["1"])  # a Saturday
+
+    def test_month_as_rows_and_in_other_calendars(self):
+        rows = csv_rows(ok("month", "2024-02", "--also", "julian,unix", "--format", "csv"))
+        self.assertEqual(rows[0], ["gregorian", "weekday", "day_number", "julian", "unix"])
+        self.assertEqual(len(rows) - 1, 29)
+        for row in rows[1:]:
+            y, m, d = (int(p) for p in row[0].split("-"))
+            n = reference.gregorian_day_number(y, m, d)
+            self.assertEqual(int(row[2]), n)
+            self.assertEqual(int(row[4]), n - UNIX_EPOCH)
+            jy, jm, jd = (int(p) for p in row[3].split("-"))
+            self.assertEqual(reference.julian_day_number(jy, jm, jd), n)
+        # October 1582 in the reform-joined calendar has 21 days: 1 to 4, 15 to 31.
+        rows = csv_rows(ok("month", "1582-10", "--from", "julian-gregorian", "--format", "csv"))
+        self.assertEqual([r[0][-2:] for r in rows[1:]],
+                         [f"{d:02d}" for d in [1, 2, 3, 4, *range(15, 32)]])
+        self.assertEqual(int(rows[5][2]) - int(rows[4][2]), 1)
+        # A Hebrew month: Nisan 5785 begins on 30 March 2025.
+        rows = csv_rows(ok("month", "5785-08", "--from", "hebrew", "--also", "gregorian",
+                           "--format", "csv"))
+        self.assertEqual(rows[1][:1] + rows[1][3:], ["5785-08-01", "2025-03-30"])
+        self.assertEqual(len(rows) - 1, 30)
+
+
+class BadInput(unittest.TestCase):
+    """Every kind of bad input: the exit status, and a message naming it."""
+
+    def check(self, args, status, message, stdin=None):
+        got, out, err = run(*args, stdin=stdin)
+        self.assertEqual(got, status, f"{args}: {err}")
+        self.assertIn(message, err, args)
+        self.assertNotIn("Traceback", err)
+        return out
+
+    def test_command_line_errors(self):
+        cases = [
+            # Usage errors: 2.
+            (["--from", "klingon", "2024-01-01"], 2, 'unknown calendar "klingon"'),
+            (["--to", "gregorian,,hebrew", "2024-01-01"], 2, "empty calendar name"),
+            (["--to", "gregorian,mayan", "2024-01-01"], 2, '"mayan"'),
+            (["--bogus"], 2, "--bogus"),
+            (["--format", "xml", "2024-01-01"], 2, "xml"),
+            (["year", "klingon", "5"], 2, '"klingon"'),
+            (["year", "unix", "5"], 2, "not a calendar"),
+            (["month", "2025-03", "--also", "nope"], 2, '"nope"'),
+            (["--column", "2", "2024-01-01"], 2, "standard input"),
+            (["--column", "0"], 2, "count from 1"),
+            (["chinese-table"], 2, "required"),
+            (["chinese-table", "--from", LISTING], 2, "-o FILE"),
+            # Dates that are not dates: 1.
+            (["2024-3"], 1, '"2024-3": not a date'),
+            (["2024-03-15x"], 1, '"2024-03-15x"'),
+            (["--", "--2024-03-15"], 1, "not a date"),
+            (["99999999999-01-01"], 1, "not a date"),
+            (["2024-13-01"], 1, "month 13 does not exist; the months of 2024 are 1 to 12"),
+            (["2024-00-10"], 1, "month 0 does not exist"),
+            (["2023-02-29"], 1, "day 29 does not exist: month 2 (February) of 2023 has 28"),
+            (["2024-04-31"], 1, "day 31 does not exist"),
+            (["2024-04-00"], 1, "day 0 does not exist"),
+            (["--from", "julian", "1900-02-29"], 0, ""),
+            (["--from", "hebrew", "5785-07-15"], 1, "month 7 (Adar II) does not exist in 5785"),
+            (["--from", "hebrew", "5785-03-30"], 0, ""),  # a complete year
+            (["--from", "hebrew", "5777-03-30"], 1, "month 3 (Kislev) of 5777 has 29 days"),
+            (["--from", "chinese", "4661-13-01"], 1, "month 13 does not exist in 4661"),
+            (["--from", "french-republican", "232-13-07"], 1, "has 5 days"),
+            (["--from", "julian-gregorian", "1582-10-10"], 1, "5 to 14 October 1582"),
+            (["--from", "julian-gregorian", "1700-02-29"], 1, "day 29 does not exist"),
+            # Years outside a calendar's range: 1.
+            (["--from", "persian", "2400-01-01"], 1, "year 2400 is outside the years of the "
+                                                     "Persian calendar (-1096 to 2327)"),
+            (["--from", "persian", "2327-12-29"], 0, ""),  # converts one way only
+            (["--from", "persian", "2328-01-01"], 1, "year 2328 is outside"),
+            (["--from", "chinese", "4000-01-01"], 1, "Chinese table (4549 to 4739)"),
+            (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
+            (["--from", "day-number", "x"], 1, "not a day number"),
+            (["--from", "day-number", "--", "-2147483648"], 1, "no 32-bit"),
+            (["year", "hebrew", "abc"], 1, "not a year"),
+            (["year", "persian", "3000"], 1, "outside"),
+            (["month", "2025-13"], 1, "month 13 does not exist"),
+            (["month", "2025"], 1, "not a month"),
+            # A calendar that was asked for and has no date for the day: 1.
+            (["--from", "day-number", "--to", "persian", "1000000"], 1, "no persian date"),
+            (["--from", "day-number", "--to", "chinese", "2488000"], 1,
+             "outside the days that convert to Chinese dates"),
+        ]
+        for args, status, message in cases:
+            with self.subTest(args=args):
+                self.check(args, status, message)
+
+    def test_a_date_a_calendar_cannot_show_among_many(self):
+        # Not asked for by name: the calendar says why, and the command succeeds.
+        out = self.check(["1800-01-01"], 0, "")
+        self.assertIn("chinese            none: day number", out)
+        status, out, err = run("--from", "day-number", "--format", "csv", "1000000")
+        self.assertEqual(status, 0, err)
+        row = dict(zip(*csv_rows(out)))
+        self.assertEqual((row["persian"], row["chinese"]), ("", ""))
+        year, month, day = (int(p) for p in row["julian"].rsplit("-", 2))
+        self.assertEqual(reference.julian_day_number(year, month, day), 1000000)
+
+    def test_hostile_tokens_are_shown_safely(self):
+        status, _, err = run("--", "\x1b[31m2024-01-01")
+        self.assertEqual(status, 1)
+        self.assertIn("\\x1b[31m2024", err)
+        self.assertNotIn("\x1b", err)
+        status, _, err = run("9" * 500)
+        self.assertEqual(status, 1)
+        self.assertIn('"' + "9" * 64 + '"...', err)
+        self.assertLess(len(err), 300)
+
+    def test_batch_line_errors(self):
+        lines = "2024-03-15\n2024-02-30\n\n2024-03-16\n"
+        out = self.check(["--to", "day-number", "--format", "csv"], 1,
+                         'line 2: "2024-02-30": day 30 does not exist', stdin=lines)
+        self.assertEqual(csv_rows(out), [["input", "day-number"], ["2024-03-15", "2460385"]])
+        out = self.check(["--to", "day-number", "--format", "csv", "--keep-going"], 1,
+                         "line 2:", stdin=lines)
+        self.assertEqual(csv_rows(out)[1:], [["2024-03-15", "2460385"], ["2024-02-30", ""],
+                                             ["2024-03-16", "2460386"]])
+
+    def test_malformed_csv(self):
+        lines = ('id,date\n1,2024-03-15\n2,"2024-03-16"\n3,"2024-03-1\n4\n5,2024"-03-18\n'
+                 '6,"2024-03-19"x\n7,"2024-03-20",extra\n')
+        args = ["--column", "date", "--to", "day-number", "--format", "jsonl"]
+        out = self.check(args, 1, "line 4: ", stdin=lines)
+        self.assertEqual(len(out.splitlines()), 2)
+        status, out, err = run(*args, "--keep-going", stdin=lines)
+        self.assertEqual(status, 1)
+        records = [json.loads(line) for line in out.splitlines()]
+        self.assertEqual([r["line"] for r in records], [2, 3, 4, 5, 6, 7, 8])
+        self.assertEqual([r.get("day-number") for r in records],
+                         [2460385, 2460386, None, None, None, None, 2460390])
+        for line, reason in [(4, "unterminated quoted field 2"),
+                             (5, "1 fields, and the date is in field 2"),
+                             (6, "a quote inside the unquoted field 2"),
+                             (7, "text after the closing quote of field 2")]:
+            self.assertIn(f"line {line}: ", err)
+            self.assertIn(reason, err)
+        self.check(["--column", "when"], 2, 'no column "when"', stdin=lines)
+        self.check(["--column", "when"], 2, "no header line", stdin="")
+
+    def test_overlong_line_and_binary_input(self):
+        lines = b"2024-03-15\n" + b"7" * (3 << 20) + b"\n\x00\xff\n2024-03-16\n"
+        status, out, err = run("--to", "day-number", "--format", "csv", "--no-header",
+                               "--keep-going", stdin=lines, binary=True)
+        self.assertEqual(status, 1)
+        self.assertIn("line 2: ", err.replace("\n", " "))
+        self.assertIn("longer than 1048576 bytes", err)
+        self.assertIn("line 3: \"\\x00\\xff\": not a date", err)
+        self.assertEqual(out.splitlines()[-1], b"2024-03-16,2460386")
+
+    def test_no_input_from_a_terminal(self):
+        primary, secondary = pty.openpty()
+        try:
+            result = subprocess.run([TESSALY], stdin=secondary, capture_output=True, timeout=30)
+        finally:
+            os.close(primary)
+            os.close(secondary)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"standard input is a terminal", result.stderr)
+
+
+class Batch(unittest.TestCase):
+    def test_a_million_lines_round_trip(self):
+        # Random day numbers from 3000 BC to AD 6000, through every calendar
+        # that converts both ways there, and back.
+        rng = random.Random(7)
+        low = reference.gregorian_day_number(1, 1, 1) - 3000 * 366
+        high = reference.gregorian_day_number(6000, 1, 1)
+        day_numbers = [rng.randint(low, high) for _ in range(1000000)]
+        text = "".join(f"{n}\n" for n in day_numbers)
+        calendars = ["gregorian", "julian", "hebrew", "islamic", "french-republican",
+                     "julian-gregorian", "persian-modern"]
+        # Streamed in blocks: the output, some 80 MB, is never held whole.
+        status, out, err = run("--from", "day-number", "--to", ",".join(calendars), "--format",
+                               "csv", stdin=text, data_limit=24 << 20)
+        self.assertEqual(status, 0, err)
+        self.assertGreater(len(out), 48 << 20)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], ",".join(["input", *calendars]))
+        self.assertEqual([line.partition(",")[0] for line in lines[1:]],
+                         [str(n) for n in day_numbers])
+        # The Gregorian and Julian columns against independent arithmetic.
+        for n, line in zip(day_numbers[::50], lines[1::50]):
+            row = line.split(",")
+            y, m, d = (int(p) for p in row[1].rsplit("-", 2))
+            if 1 <= y <= 9999:
+                self.assertEqual(reference.gregorian_day_number(y, m, d), n, row)
+            y, m, d = (int(p) for p in row[2].rsplit("-", 2))
+            self.assertEqual(reference.julian_day_number(y, m, d), n, row)
+        del lines
+        # Each calendar's column converts back to the day numbers.
+        for calendar_name in calendars:
+            with self.subTest(calendar_name):
+                back = ok("--from", calendar_name, "--column", calendar_name, "--to",
+                          "day-number", "--format", "csv", "--no-header", stdin=out)
+                self.assertEqual([int(line.rpartition(",")[2]) for line in back.splitlines()],
+                                 day_numbers)
+
+    def test_blocks_stop_at_the_first_failure(self):
+        # Three blocks' worth; a bad line starts the second block.
+        lines = ["2000-01-01"] * 4096 + ["2000-02-30"] + ["2000-01-02"] * 5000
+        status, out, err = run("--to", "day-number", "--format", "csv", "--no-header",
+                               stdin="\n".join(lines) + "\n")
+        self.assertEqual(status, 1)
+        self.assertEqual(len(out.splitlines()), 4096)
+        self.assertIn("line 4097:", err)
+        status, out, err = run("--to", "day-number", "--format", "csv", "--no-header", "-k",
+                               stdin="\n".join(lines) + "\n")
+        self.assertEqual(len(out.splitlines()), len(lines))
+        self.assertEqual(err.count("tessaly:"), 1)
+
+    def test_formats(self):
+        lines = "2024-03-15\r\n1900-02-28\r\n"
+        text = ok("--to", "julian,day-number", stdin=lines).splitlines()
+        self.assertEqual(text[0].split(), ["input", "julian", "day-number"])
+        self.assertEqual(text[1].split(), ["2024-03-15", "2024-03-02", "2460385"])
+        # Fixed columns: every value starts where its heading does.
+        starts = [text[0].index(h) for h in ["julian", "day-number"]]
+        for line in text[1:]:
+            self.assertTrue(all(line[s - 1] == " " and line[s] != " " for s in starts), line)
+        self.assertFalse(any(line.endswith(" ") for line in text))
+        records = [json.loads(r) for r in
+                   ok("--to", "julian", "--format", "jsonl", stdin=lines).splitlines()]
+        self.assertEqual(records[1], {"line": 2, "input": "1900-02-28",
+                                      "julian": {"year": 1900, "month": 2, "day": 16}})
+        # A column by index, after a header line to skip.
+        rows = csv_rows(ok("--column", "2", "--header", "--from", "unix", "--to", "gregorian",
+                           "--format", "csv", stdin="a,b\nx,0\ny,19797\n"))
+        self.assertEqual(rows[1:], [["0", "1970-01-01"], ["19797", "2024-03-15"]])
+        # Fields that need quoting are quoted.
+        rows = csv_rows(ok("--column", "d", "--to", "unix", "--format", "csv",
+                           stdin='d\n" 1970-01-02 "\n'))
+        self.assertEqual(rows[1], ["1970-01-02", "1"])
+
+    def test_validation_agrees_with_datetime(self):
+        # Random year-month-day triples, most of them impossible: tessaly
+        # accepts exactly the Gregorian and Julian dates that exist.
+        rng = random.Random(11)
+        tokens = [(rng.randint(1, 9999), rng.randint(0, 14), rng.randint(0, 32))
+                  for _ in range(20000)]
+        tokens += [(y, 2, 29) for y in range(1, 2401)]
+        text = "".join(f"{y}-{m}-{d}\n" for y, m, d in tokens)
+        for calendar in ["gregorian", "julian"]:
+            with self.subTest(calendar):
+                _, out, _ = run("--from", calendar, "--to", "day-number", "--format", "csv",
+                                "--no-header", "-k", stdin=text)
+                got = [line.partition(",")[2] for line in out.splitlines()]
+                self.assertEqual(len(got), len(tokens))
+                for (y, m, d), value in zip(tokens, got):
+                    if calendar == "gregorian":
+                        try:
+                            expected = str(reference.gregorian_day_number(y, m, d))
+                        except ValueError:
+                            expected = ""
+                    else:
+                        exists = 1 <= m <= 12 and 1 <= d <= reference.julian_month_length(y, m)
+                        expected = str(reference.julian_day_number(y, m, d)) if exists else ""
+                    self.assertEqual(value, expected, (y, m, d))
+
+
+class ChineseTable(unittest.TestCase):
+    def setUp(self):
+        self.directory = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.directory)
+
+    def path(self, name):
+        return os.path.join(self.directory, name)
+
+    def write(self, name, content):
+        mode = "wb" if isinstance(content, bytes) else "w"
+        with open(self.path(name), mode) as f:
+            f.write(content)
+        return self.path(name)
+
+    def test_the_shipped_table_is_built_from_the_listing(self):
+        ok("chinese-table", "--from", LISTING, "-o", self.path("table.bin"))
+        with open(self.path("table.bin"), "rb") as a, open(SHIPPED_TABLE, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        # Printed back, it is the listing itself, and encodes to the same bytes.
+        with open(LISTING, encoding="utf-8") as f:
+            listing = f.read()
+        self.assertEqual(ok("chinese-table", "--dump", SHIPPED_TABLE), listing)
+        _, again, _ = run("chinese-table", "--from", "-", "-o", "-", stdin=listing.encode(),
+                          binary=True)
+        with open(SHIPPED_TABLE, "rb") as f:
+            self.assertEqual(again, f.read())
+
+    def test_the_shipped_table_day_by_day(self):
+        years = reference.chinese_years()
+        days = [(n, y.year, slot, day) for y in years for n, slot, day in y.days()]
+        # Dates to day numbers: every day of every year.
+        out = ok("--from", "chinese", "--to", "day-number", "--format", "csv", "--no-header",
+                 stdin="".join(f"{y}-{s}-{d}\n" for _, y, s, d in days))
+        self.assertEqual([int(line.rpartition(",")[2]) for line in out.splitlines()],
+                         [n for n, *_ in days])
+        # Day numbers to dates: every day up to where the library's year search
+        # stops, which is the range --help and the README state.
+        status, out, err = run("--from", "day-number", "--to", "chinese", "--format", "csv",
+                               "--no-header", "-k", stdin="".join(f"{n}\n" for n, *_ in days))
+        self.assertEqual(status, 1)
+        got = [line.rpartition(",")[2] for line in out.splitlines()]
+        last = max(i for i, value in enumerate(got) if value)
+        self.assertTrue(all(got[: last + 1]))
+        self.assertFalse(any(got[last + 1:]))
+        for (n, y, s, d), value in zip(days[: last + 1], got):
+            self.assertEqual(value, iso(y, s, d))
+        last_day = days[last][0]
+        self.assertEqual(reference.gregorian_date(last_day), (2099, 9, 14))
+        self.assertEqual(days[last][1:], (4736, 8, 30))
+        self.assertEqual(err.count("\n"), len(days) - last - 1)
+        # A date beyond that range still converts from its Chinese date.
+        lines = detail_lines(ok("--from", "chinese", "4739-12-29"))
+        self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
+        self.assertEqual(lines["chinese"], ("4739-12-29", "29 Month 12 4739"))
+        check = ok("chinese-table", "--check", SHIPPED_TABLE)
+        self.assertIn(f"day numbers {days[0][0]} to {last_day} (1912-02-18 to 2099-09-14, "
+                      "Chinese 4736-08-30) convert back", check)
+        self.assertIn("Chinese years 4549 to 4739 (191 years), 1912-02-18 to 2103-02-06", check)
+        help_text = " ".join(ok("--help").split())
+        self.assertIn("from 1912-02-18 to 2099-09-14 (4736-08-30) only", help_text)
+        self.assertIn("Chinese years 4549 to 4735 convert both ways", help_text)
+        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+            readme = " ".join(f.read().split())
+        self.assertIn("1912-02-18 to 2099-09-14", readme)
+        self.assertIn("4549 to 4735", readme)
+
+    def test_leap_months_are_labelled(self):
+        y = next(y for y in reference.chinese_years() if y.leap_slot == 3)
+        out = ok("year", "chinese", str(y.year))
+        self.assertIn(f"with a leap month after month 2 (position 3)", out)
+        names = [line[7:30].strip() for line in out.splitlines()[4:]]
+        self.assertEqual(names[:4], ["Month 1", "Month 2", "Leap month 2", "Month 3"])
+        self.assertEqual(names[-1], "Month 12")
+
+    def test_bad_listings(self):
+        with open(LISTING, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        header, rows = lines[0], [line.split("\t") for line in lines[1:]]
+        base = [header.split("\t")] + rows
+
+        def variant(change):
+            table = [list(r) for r in base]
+            change(table)
+            return "\n".join("\t".join(r) for r in table) + "\n"
+
+        def set_field(row, column, value):
+            def change(table):
+                table[row][table[0].index(column)] = value
+            return change
+
+        # Drop the derived columns so that each check below is reached.
+        def minimal(change):
+            def both(table):
+                change(table)
+                keep = [table[0].index(c) for c in
+                        ["chinese_year", "new_year_gregorian", "leap_slot", "month_lengths"]]
+                table[:] = [[r[i] for i in keep] for r in table]
+            return both
+
+        def early_new_year(table):
+            table[1][table[0].index("new_year_gregorian")] = "1911-10-01"
+
+        leap_row = next(i for i, r in enumerate(base) if i and r[4] != "0")
+        twelve = ",".join(["29", "30"] * 6)
+        cases = [
+            (minimal(set_field(2, "month_lengths", "30,31,29,30,29,29,30,29,29,30,29,30")),
+             ":3: year 4550: month 2 has 31 days; months have 29 or 30"),
+            (set_field(3, "chinese_year", "x"), ":4: chinese_year \"x\" is not a number"),
+            (set_field(3, "new_year_gregorian", "1914-02-30"), "is not a Gregorian date"),
+            (set_field(5, "days", "999"), ":6: year 4553: days is \"999\""),
+            (set_field(5, "table_entry_hex", "000000"), "table_entry_hex is \"000000\""),
+            (set_field(5, "new_year_jdn", "1"), "new_year_jdn is \"1\""),
+            (minimal(set_field(2, "leap_slot", "1")),
+             ":3: year 4550: leap_slot 1: the leap month is at position 2 to 13"),
+            (minimal(set_field(leap_row, "month_lengths", twelve)),
+             f"12 month lengths; a year with a leap month has 13"),
+            (minimal(set_field(2, "new_year_gregorian", "1913-02-07")),
+             "year 4550: begins on 1913-02-07 but year 4549 ends on 1913-02-05"),
+            (minimal(lambda t: t.pop(2)), ":3: year 4551: follows year 4549"),
+            (minimal(early_new_year), "days after the year's anchor"),
+            (lambda t: t.__setitem__(0, ["chinese_year", "leap_slot"]),
+             "the header has no column new_year_gregorian"),
+            (lambda t: t.__setitem__(slice(1, None), []), "the listing has no years"),
+        ]
+        for change, message in cases:
+            with self.subTest(message):
+                listing = self.write("listing.tsv", variant(change))
+                status, _, err = run("chinese-table", "--from", listing, "-o",
+                                     self.path("out.bin"))
+                self.assertEqual(status, 2, err)
+                self.assertIn(message, err)
+                self.assertFalse(os.path.exists(self.path("out.bin")))
+
+    def test_listings_that_do_not_fit_the_format(self):
+        header = "chinese_year\tnew_year_gregorian\tleap_slot\tmonth_lengths\n"
+        twelve = ",".join(["29", "30"] * 6)
+        thirteen = twelve + ",30"
+        anchor = 365 * 4549 + 4549 // 4 + 757862
+
+        def on(day_number):
+            return iso(*reference.gregorian_date(day_number))
+
+        cases = [
+            (f"40000\t1912-02-18\t0\t{twelve}\n", "16-bit first year"),
+            (f"4549\t1912-02-18\t0\t{twelve}\n" * 32768,
+             "32768 years do not fit the table's 16-bit year count"),
+            (f"4549\t{on(anchor + 147)}\t0\t{twelve}\n",
+             "lies 147 days after the year's anchor"),
+            (f"4549\t{on(anchor + 146)}\t5\t{thirteen}\n",
+             "a new year 146 days after the anchor with a leap month after month 4 does not "
+             "fit the entry's 11 bits"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message):
+                status, _, err = run("chinese-table", "--from", "-", "-o", self.path("t.bin"),
+                                     stdin=header + rows)
+                self.assertEqual(status, 2, err)
+                self.assertIn(message, err)
+        # The largest offset that fits, with a leap month after month 3.
+        ok("chinese-table", "--from", "-", "-o", self.path("t.bin"),
+           stdin=header + f"4549\t{on(anchor + 146)}\t4\t{thirteen}\n")
+
+    def test_bad_tables(self):
+        with open(SHIPPED_TABLE, "rb") as f:
+            shipped = f.read()
+        entry = int.from_bytes(shipped[4:7], "little")
+        leap13 = (entry & 0x1fff) | ((entry >> 13) // 14 * 14 + 13) << 13
+        late = (entry & 0x1fff) | ((entry >> 13) + 14) << 13
+        cases = [
+            (b"", "shorter than its 4-byte header"),
+            (shipped[:-1], "announces 191 years, which take 577 bytes, but it has 576"),
+            (struct.pack("<hh", 0, 4549), "the year count is 0"),
+            (struct.pack("<hh", -3, 4549) + b"\0" * 9, "the year count is -3"),
+            (shipped[:4] + leap13.to_bytes(3, "little") + shipped[7:],
+             "names a leap month after month 13"),
+            (shipped[:4] + late.to_bytes(3, "little") + shipped[7:],
+             "year 4550 begins on day number 2419805 (1913-02-06) but the year before it "
+             "ends on day number 2419805"),
+            (b"\0" * 200000, "too large"),
+        ]
+        for content, message in cases:
+            with self.subTest(message):
+                table = self.write("table.bin", content)
+                for args in (["--chinese-table", table, "--from", "chinese", "4600-01-01"],
+                             ["--chinese-table", table, "2024-03-15"],
+                             ["year", "chinese", "4600", "--chinese-table", table],
+                             ["chinese-table", "--dump", table]):
+                    status, _, err = run(*args)
+                    self.assertEqual(status, 2, (args, err))
+                    self.assertIn(message, err)
+        status, _, err = run("--chinese-table", self.path("missing.bin"), "2024-03-15")
+        self.assertEqual((status, "cannot open" in err), (2, True))
+        status, _, err = run("--chinese-table", self.directory, "2024-03-15")
+        self.assertEqual((status, "is a directory" in err), (2, True))
+
+    def test_another_table_and_no_table(self):
+        # A two-year table of its own, through --chinese-table.
+        rows = [r for r in reference.read_tsv("chinese-years-1912-2102.tsv")
+                if r["chinese_year"] in ("4660", "4661")]
+        columns = ["chinese_year", "new_year_gregorian", "leap_slot", "month_lengths"]
+        listing = "".join("\t".join(r[c] for c in columns) + "\n"
+                          for r in [dict(zip(columns, columns)), *rows])
+        first = reference.ChineseYear(rows[0])
+        april_first = first.new_year + sum(first.months[:3])
+        table = self.path("two.bin")
+        ok("chinese-table", "--from", self.write("two.tsv", listing), "-o", table)
+        self.assertEqual(ok("chinese-table", "--dump", table).splitlines()[2].split("\t")[:5],
+                         ["2024", "4661", "2024-02-10", "2460351", "0"])
+        rows = csv_rows(ok("--chinese-table", table, "--from", "chinese", "--to", "gregorian",
+                           "--format", "csv", "--no-header", stdin="4660-04-01\n4661-12-29\n"))
+        self.assertEqual(rows, [["4660-04-01", iso(*reference.gregorian_date(april_first))],
+                                ["4661-12-29", "2025-01-28"]])
+        # Without the shipped table beside it, the command still converts
+        # the other calendars, and refuses what needs the Chinese one.
+        program = self.path("tessaly")
+        shutil.copy(TESSALY, program)
+        if os.path.exists("/usr/local/share/tessaly"):
+            self.skipTest("an installed table would be found")
+        status, out, err = run("2024-03-15", program=program)
+        self.assertEqual(status, 0, err)
+        self.assertIn("chinese            none: no Chinese year table is loaded", out)
+        self.assertIn("no Chinese dates: the shipped Chinese year table", err)
+        status, _, err = run("--from", "chinese", "4661-01-01", program=program)
+        self.assertEqual(status, 2)
+        self.assertIn("the Chinese calendar needs a year table", err)
+        self.assertIn("--chinese-table FILE", err)
+        status, out, _ = run("--chinese-table", table, "--from", "chinese", "--to", "gregorian",
+                             "4661-01-01", program=program)
+        self.assertEqual((status, detail_lines(out)["gregorian"][0]), (0, "2024-02-10"))
+        # A damaged table beside it is reported, not used.
+        self.write("chinese-1912-2102.bin", b"\1\0")
+        status, _, err = run("--from", "chinese", "4661-01-01", program=program)
+        self.assertEqual(status, 2)
+        self.assertIn("shorter than its 4-byte header", err)
+
+    def test_from_icu(self):
+        status, out, err = run("chinese-table", "--from-icu", "4549-4739", "-o",
+                               self.path("icu.bin"))
+        if "built without ICU" in err:
+            self.skipTest("built without ICU")
+        self.assertEqual(status, 0, err)
+        # ICU 72 places the leap months of 1917, 1922 and 1987 a month late.
+        for year, gregorian in [(4554, 1917), (4559, 1922), (4624, 1987)]:
+            self.assertIn(f"year {year} ({gregorian})", out)
+        summary = out.splitlines()[-1]
+        self.assertRegex(summary, r"^\d+ of 191 years differ; \d+ of ICU's months are not in "
+                                  r"the table$")
+        self.assertIn("Chinese years 4549 to 4739 (191 years)",
+                      ok("chinese-table", "--check", self.path("icu.bin")))
+        # Against itself, ICU's table differs nowhere.
+        out = ok("chinese-table", "--from-icu", "4549-4739", "--chinese-table",
+                 self.path("icu.bin"))
+        self.assertEqual(out, "0 of 191 years differ; 0 of ICU's months are not in the table\n")
+        status, _, err = run("chinese-table", "--from-icu", "4739-4549")
+        self.assertEqual(status, 2)
+        self.assertIn("not a range of Chinese years", err)
+
+
+class Readme(unittest.TestCase):
+    """The README's examples are what the programs print."""
+
+    def setUp(self):
+        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+            self.readme = f.read()
+
+    def test_console_examples(self):
+        blocks = re.findall(r"```console\n(.*?)```", self.readme, re.S)
+        self.assertGreaterEqual(len(blocks), 5)
+        env = dict(os.environ, PATH=os.path.dirname(os.path.abspath(TESSALY)) + os.pathsep
+                   + os.environ["PATH"])
+        for block in blocks:
+            commands = re.split(r"^\$ ", block, flags=re.M)[1:]
+            for command in commands:
+                line, _, expected = command.partition("\n")
+                with self.subTest(line):
+                    result = subprocess.run(["bash", "-c", line + " 2>&1"], cwd=SOURCE_DIR,
+                                            env=env, capture_output=True, timeout=60)
+                    self.assertEqual(result.stdout.decode(), expected)
+
+    def test_c_example(self):
+        code = re.search(r"### From C\n\n```c\n(.*?)```", self.readme, re.S).group(1)
+        with open(os.path.join(SOURCE_DIR, "tools", "example.c"), encoding="utf-8") as f:
+            self.assertEqual(code, f.read())
+        example = os.environ.get("TESSALY_EXAMPLE", "")
+        if not os.path.exists(example):
+            self.skipTest("the C example is not built")
+        printed = subprocess.run([example], capture_output=True, check=True).stdout.decode()
+        hebrew = csv_rows(ok("--from", "unix", "--to", "hebrew", "--format", "csv",
+                             "--no-header", "--", "0", "19797", "-141428"))
+        islamic = reference.islamic_date(reference.gregorian_day_number(2024, 3, 15))
+        self.assertEqual(printed.splitlines(), [row[1] for row in hebrew] + [iso(*islamic)])
+
+
+class Install(unittest.TestCase):
+    def test_an_installed_tessaly_finds_its_table(self):
+        build = os.environ.get("TESSALY_BUILD_DIR")
+        if not build:
+            self.skipTest("TESSALY_BUILD_DIR not set")
+        with tempfile.TemporaryDirectory() as prefix:
+            subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                           stdout=subprocess.DEVNULL)
+            # Moved elsewhere, it still finds its library and its table.
+            moved = os.path.join(prefix, "moved")
+            shutil.copytree(prefix, moved, ignore=shutil.ignore_patterns("moved"))
+            program = os.path.join(moved, "bin", "tessaly")
+            status, out, err = run("--from", "chinese", "4661-01-01", "--to", "gregorian",
+                                   "--format", "csv", "--no-header", program=program)
+            self.assertEqual((status, out), (0, "4661-01-01,2024-02-10\n"), err)
+
+
+if __name__ == "__main__":
+    unittest.main()

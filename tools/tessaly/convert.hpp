@@ -1,0 +1,63 @@
+// Converting dates, day numbers and Unix days between calendars in blocks
+// through the library's vector calls: the batch mode reading standard input,
+// and the dates given on the command line in CSV or JSON Lines.
+#ifndef TESSALY_CLI_CONVERT_HPP
+#define TESSALY_CLI_CONVERT_HPP
+
+#include "calendars.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+class output_buffer;
+
+enum class output_format { text, csv, jsonl };
+
+struct conversion {
+  calendar_id from = as_calendar(gregorian);
+  std::vector<calendar_id> to;
+  // Targets the user named: when one of them has no date for a line, the
+  // line fails. Other targets (every calendar, by default) are left empty.
+  bool targets_named = false;
+  output_format format = output_format::text;
+  bool print_header = true;
+  bool keep_going = false;
+};
+
+// Where a line's date is: the whole line, or one CSV column chosen by its
+// header name or its 1-based index.
+struct csv_column {
+  std::string name;       // a header name, or empty
+  std::int32_t index = 0; // 1-based; 0 with no name: the whole line
+  bool skip_header = false;
+};
+
+// Converts one line or argument per date. Returns the exit status: 0, or 1
+// when a line failed (after the first failure unless keep_going).
+int convert_stream(std::FILE *in, const conversion &plan, const std::optional<csv_column> &column,
+                   output_buffer &out);
+int convert_tokens(const std::vector<std::string> &tokens, const conversion &plan,
+                   output_buffer &out);
+
+// Why a day number has no date in a calendar, for messages.
+std::string no_date_reason(std::int32_t number, std::int32_t day_number);
+
+// The Unix day of the local date today.
+std::int32_t today_unix_day();
+
+// The number of lines converted together in one call of the library.
+inline constexpr std::size_t block_size = 4096;
+// Longer lines are refused, so that memory stays bounded whatever the input.
+inline constexpr std::size_t longest_line = 1 << 20;
+// Longer dates are refused (no date is nearly this long).
+inline constexpr std::size_t longest_token = 256;
+
+} // namespace cli
+
+#endif

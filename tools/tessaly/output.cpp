@@ -1,0 +1,177 @@
+#include "output.hpp"
+
+#include "errors.hpp"
+
+#include <charconv>
+
+namespace cli {
+
+void output_buffer::put_int(std::int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  text_.append(digits, result.ptr);
+  maybe_flush();
+}
+
+void output_buffer::put_padded(std::string_view s, std::size_t width) {
+  text_.append(s);
+  const std::size_t shown = display_width(s);
+  if (shown < width) {
+    text_.append(width - shown, ' ');
+  }
+  maybe_flush();
+}
+
+void output_buffer::put_date(std::int32_t year, std::int32_t month, std::int32_t day) {
+  char digits[40];
+  char *p = std::to_chars(digits, digits + 12, year).ptr;
+  for (const std::int32_t part : {month, day}) {
+    *p++ = '-';
+    if (part >= 0 && part < 10) {
+      *p++ = '0';
+    }
+    p = std::to_chars(p, p + 12, part).ptr;
+  }
+  text_.append(digits, p);
+  maybe_flush();
+}
+
+void output_buffer::put_csv_field(std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+    put(s);
+    return;
+  }
+  text_.push_back('"');
+  for (const char c : s) {
+    if (c == '"') {
+      text_.push_back('"');
+    }
+    text_.push_back(c);
+  }
+  text_.push_back('"');
+  maybe_flush();
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t utf8_sequence_length(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  if (lead < 0x80) {
+    return 1;
+  } else if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1fu;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0fu;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (s.size() < length) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xc0) != 0x80) {
+      return 0;
+    }
+    code = code << 6 | (c & 0x3fu);
+  }
+  // Overlong forms, surrogates and code points beyond Unicode.
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) {
+    return 0;
+  }
+  return length;
+}
+
+} // namespace
+
+void output_buffer::put_json_string(std::string_view s) {
+  static constexpr char hex[] = "0123456789abcdef";
+  text_.push_back('"');
+  while (!s.empty()) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    const std::size_t length = utf8_sequence_length(s);
+    if (length == 0) {
+      text_.append("\\ufffd"); // not UTF-8: JSON text must be
+      s.remove_prefix(1);
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      text_.push_back('\\');
+      text_.push_back(static_cast<char>(c));
+    } else if (c < 0x20 || c == 0x7f) {
+      text_.append("\\u00");
+      text_.push_back(hex[c >> 4]);
+      text_.push_back(hex[c & 15]);
+    } else {
+      text_.append(s.substr(0, length));
+    }
+    s.remove_prefix(length);
+  }
+  text_.push_back('"');
+  maybe_flush();
+}
+
+void output_buffer::flush() {
+  if (file_ == nullptr) {
+    return;
+  }
+  if (!text_.empty() && good_) {
+    good_ = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
+  }
+  text_.clear();
+  if (good_ && std::fflush(file_) != 0) {
+    good_ = false;
+  }
+}
+
+std::size_t display_width(std::string_view s) {
+  std::size_t width = 0;
+  for (const char c : s) {
+    width += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+  }
+  return width;
+}
+
+std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day) {
+  std::string text = std::to_string(year);
+  for (const std::int32_t part : {month, day}) {
+    text += '-';
+    if (part >= 0 && part < 10) {
+      text += '0';
+    }
+    text += std::to_string(part);
+  }
+  return text;
+}
+
+std::string shown_token(std::string_view token) {
+  static constexpr char hex[] = "0123456789abcdef";
+  constexpr std::size_t longest = 64;
+  std::string text = "\"";
+  for (std::size_t i = 0; i < token.size() && i < longest; ++i) {
+    const auto c = static_cast<unsigned char>(token[i]);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7f) {
+      text += "\\x";
+      text += hex[c >> 4];
+      text += hex[c & 15];
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  text += token.size() > longest ? "\"..." : "\"";
+  return text;
+}
+
+} // namespace cli

@@ -1,0 +1,66 @@
+// Buffered output with the escaping rules of the three output formats.
+#ifndef TESSALY_CLI_OUTPUT_HPP
+#define TESSALY_CLI_OUTPUT_HPP
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Appends to one large buffer and writes it out in big pieces: printing a
+// million lines through stdio one field at a time would cost more than the
+// conversions themselves.
+class output_buffer {
+public:
+  // With a null file the buffer only collects the text, for text().
+  explicit output_buffer(std::FILE *file) : file_(file) { text_.reserve(flush_size + 4096); }
+  output_buffer(const output_buffer &) = delete;
+  output_buffer &operator=(const output_buffer &) = delete;
+  ~output_buffer() { flush(); }
+
+  void put(std::string_view s) {
+    text_.append(s);
+    maybe_flush();
+  }
+  void put(char c) {
+    text_.push_back(c);
+    maybe_flush();
+  }
+  void put_int(std::int64_t value);
+  // Pads with spaces to `width` characters after writing `s`.
+  void put_padded(std::string_view s, std::size_t width);
+  // A date as year-month-day with two-digit month and day.
+  void put_date(std::int32_t year, std::int32_t month, std::int32_t day);
+  void put_csv_field(std::string_view s);
+  void put_json_string(std::string_view s);
+
+  void flush();
+  const std::string &text() const { return text_; }
+  // False once a write has failed (a closed pipe, a full disk).
+  bool good() const { return good_; }
+
+private:
+  static constexpr std::size_t flush_size = 1 << 16;
+  void maybe_flush() {
+    if (file_ != nullptr && text_.size() >= flush_size) {
+      flush();
+    }
+  }
+  std::FILE *file_;
+  std::string text_;
+  bool good_ = true;
+};
+
+// Characters a terminal shows for UTF-8 text: continuation bytes take no
+// column of their own (month names such as Vendémiaire are not ASCII).
+std::size_t display_width(std::string_view s);
+
+// The date text used wherever a date is printed as numbers: 2024-03-15,
+// -44-03-15.
+std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day);
+
+} // namespace cli
+
+#endif
