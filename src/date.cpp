@@ -188,10 +188,11 @@ constexpr std::uint32_t gregorian_narrow_origin =
 constexpr std::uint32_t julian_narrow_origin =
     2440588 - 1721118 + julian_narrow_shift_years / 4 * 1461;
 
-template <bool gregorian_leaps> struct narrow_date { std::int32_t day, month, year; };
+struct narrow_date {
+  std::int32_t day, month, year;
+};
 
-template <bool gregorian_leaps>
-constexpr narrow_date<gregorian_leaps> narrow_to_date(std::int32_t unix_day) {
+template <bool gregorian_leaps> constexpr narrow_date narrow_to_date(std::int32_t unix_day) {
   std::uint32_t year_from_march = 0;
   std::uint32_t day_of_year = 0;
   if constexpr (gregorian_leaps) {
@@ -217,8 +218,9 @@ constexpr narrow_date<gregorian_leaps> narrow_to_date(std::int32_t unix_day) {
           static_cast<std::int32_t>(year_from_march + january_or_february)};
 }
 
-// Day number of the first day of a month 1 to 12, in 32 bits: years from
-// 1 March again, and 979 / 32 for the mean month of 30.6 days.
+// Day number of the first day of a month 1 to 13 (13: the January after),
+// in 32 bits: years from 1 March again, and 979 / 32 for the mean month of
+// 30.6 days.
 template <bool gregorian_leaps>
 constexpr std::int32_t narrow_month_first_day(std::int32_t year, std::int32_t month) {
   const std::uint32_t january_or_february = month <= 2 ? 1u : 0u;
@@ -297,10 +299,10 @@ constexpr std::int32_t block_size = 512;
 
 enum class solar_kind { gregorian, julian, reform };
 
-template <solar_kind kind> constexpr narrow_date<true> narrow_date_of(std::int32_t unix_day) {
+template <solar_kind kind> constexpr narrow_date narrow_date_of(std::int32_t unix_day) {
   if constexpr (kind == solar_kind::reform) {
-    const narrow_date<true> g = narrow_to_date<true>(unix_day);
-    const narrow_date<false> j = narrow_to_date<false>(unix_day);
+    const narrow_date g = narrow_to_date<true>(unix_day);
+    const narrow_date j = narrow_to_date<false>(unix_day);
     const bool julian_day = unix_day <= last_julian_day_number - 2440588;
     return {julian_day ? j.day : g.day, julian_day ? j.month : g.month,
             julian_day ? j.year : g.year};
@@ -326,7 +328,7 @@ void narrow_dates(const std::int32_t *__restrict unix_days, std::int32_t count,
                   std::int32_t *__restrict day, std::int32_t *__restrict month,
                   std::int32_t *__restrict year) {
   for (std::int32_t i = 0; i < count; ++i) {
-    const narrow_date<true> date = narrow_date_of<kind>(unix_days[i]);
+    const narrow_date date = narrow_date_of<kind>(unix_days[i]);
     day[i] = date.day;
     month[i] = date.month;
     year[i] = date.year;
@@ -386,7 +388,7 @@ std::int32_t solar_dates_of_days(const std::int32_t *unix_days, std::int32_t cou
       if (unix_day < narrow_first_unix_day || unix_day > narrow_last_unix_day) {
         return done;
       }
-      const narrow_date<true> date = narrow_date_of<kind>(unix_day);
+      const narrow_date date = narrow_date_of<kind>(unix_day);
       day[done] = date.day;
       month[done] = date.month;
       year[done] = date.year;
@@ -795,6 +797,9 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
         kept.date_of(day_number - kept.first, d, m);
         y = kept.year;
       } else if (rule.date_of_day != nullptr && rule.date_of_day(day_number, d, m, y)) {
+        // The closed form has the effects of the search for its own year,
+        // which need not be those of the kept year's layouts.
+        last.kept.index = calendar_count;
         // Two days running in one year: keep that year, so that the days
         // after them in a sorted column need no closed form at all.
         if (y == last_closed_form_year && index == last_closed_form_index) {
@@ -858,6 +863,8 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
       : calendar_index < calendar_count  ? rule_of(calendar_index)->days_of_dates
                                          : nullptr;
   kept_year last;
+  std::int32_t last_closed_form_year = 0;
+  std::uint32_t last_closed_form_index = calendar_count;
   for (std::int32_t i = 0; i < count; ++i) {
     if (closed_form != nullptr) {
       i += closed_form(days + i, count - i, day + i, month + i, year + i);
@@ -871,10 +878,24 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
     std::int32_t day_number = 0;
     if (rule == nullptr) {
       day_number = 0;
-    } else if (rule->day_of_date != nullptr) {
-      day_number = rule->day_of_date(d, m, y);
     } else if (index == last.index && y == last.year) {
       day_number = last.day_number_of(d, m);
+    } else if (rule->day_of_date != nullptr) {
+      day_number = rule->day_of_date(d, m, y);
+      // The closed form has the effects of its own year's layout, which
+      // need not be those of the kept year. Two dates running in one year:
+      // keep that year for the dates after them.
+      last.index = calendar_count;
+      if (y == last_closed_form_year && index == last_closed_form_index) {
+        std::int32_t bounds[2];
+        std::int8_t month_days[14];
+        if (lay_out(*rule, y, bounds, month_days) == layout_ok) {
+          std::int32_t unused_day = 0, unused_month = 0;
+          last.keep(index, y, bounds, month_days, 0, unused_day, unused_month);
+        }
+      }
+      last_closed_form_year = y;
+      last_closed_form_index = index;
     } else {
       std::int32_t bounds[2];
       std::int8_t month_days[14];

@@ -245,9 +245,13 @@ std::vector<std::int32_t> to_unix_days(const std::vector<std::int32_t> &day_numb
 columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t number,
                      std::mt19937 &random) {
   const auto n = static_cast<std::int32_t>(unix_days.size());
-  columns dates(unix_days.size());
+  columns dates(unix_days.size()), scratch(unix_days.size());
   naive::to_calendar(unix_days.data(), &n, &number, dates.day.data(), dates.month.data(),
                      dates.year.data());
+  // The library converts the same days, so that both leave the same leap
+  // month behind.
+  to_calendar(unix_days.data(), &n, &number, scratch.day.data(), scratch.month.data(),
+              scratch.year.data());
   std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, 16), shake(-3, 3);
   std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
   std::uniform_int_distribution<int> choice(0, 3);
@@ -497,6 +501,30 @@ TEST(Differential, ColumnsThatShareMemory) {
                                   << ' ' << at[1] << ' ' << at[2] << ' ' << at[3];
       EXPECT_EQ(get_chinese_intercalary_month(), naive::get_chinese_intercalary_month());
     }
+  }
+}
+
+// Runs of days in one year broken by single days of other years, and runs
+// of dates of one year broken the same way: a vector call that reuses the
+// year it found last must still leave the leap month of the last year the
+// element-by-element conversion would have laid out.
+TEST(Differential, RunsBrokenByOtherYears) {
+  std::mt19937 random(23);
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-2000, 10000);
+  const both_tables installed(&joined);
+  align_leap_months(joined.data());
+  std::uniform_int_distribution<std::int32_t> far(-200000, 200000);
+  std::uniform_int_distribution<int> gap(2, 9);
+  std::vector<std::int32_t> days;
+  for (std::int32_t i = 0; days.size() < 200000; ++i) {
+    days.push_back(-25567 + i);
+    if (i % gap(random) == 0) {
+      days.push_back(far(random));
+    }
+  }
+  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    expect_same_vector(days, number, random);
+    expect_same_days(dates_around(days, number, random), number);
   }
 }
 
