@@ -7,6 +7,8 @@
 // (between 20 and 25 September, Gregorian, for years -3000 to 5000).
 #include "calendar.hpp"
 
+#include <algorithm>
+
 namespace tessaly {
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 constexpr std::int16_t french_year_thresholds[9] = {-814, -492, -331, -108, 0, 144, 301, 487, 611};
 constexpr std::int16_t french_range_offsets[9] = {405, 439, 498, 469, 419, 393, 322, 184, 92};
 
-std::int64_t new_year_day(std::int64_t year) {
+constexpr std::int64_t new_year_day(std::int64_t year) {
   int range = 8;
   for (int i = 0; i < 9; ++i) {
     if (year < french_year_thresholds[i]) {
@@ -44,8 +46,48 @@ std::int32_t french_republican_year(std::int32_t year, std::int32_t bounds[2],
   return layout_ok;
 }
 
+constexpr std::int32_t first_year = -5886119, last_year = 5873110;
+constexpr joined_days french_joined_days = joined_days_of(2375475, 365, first_year, last_year);
+
+// Twelve months of 30 days, then the complementary days.
+constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t) {
+  return 30 * months_before;
+}
+void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
+  const std::int32_t k = std::min(12, offset / 30);
+  month = k + 1;
+  day = offset - 30 * k + 1;
+}
+
+using closed_forms = joined_closed_forms<new_year_day, month_start, month_of>;
+
+bool french_republican_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                                   std::int32_t &year) {
+  return closed_forms::date(day_number, mean_year(day_number, 2375840, 1029983, 2820),
+                            french_joined_days, first_year, last_year, day, month, year);
+}
+
+std::int32_t french_republican_day_of_date(std::int32_t day, std::int32_t month,
+                                           std::int32_t year) {
+  return closed_forms::day_number(day, month, year, first_year, last_year);
+}
+
+// A mean year is 365 + 683 / 2820 days.
+search_start french_republican_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 2375475, 365),
+                            mean_year(day_number, 2375840, 1029983, 2820), first_year, last_year);
+}
+
 } // namespace
 
-const calendar_rule french_republican_calendar = {french_republican_year, 2375475, 365};
+const calendar_rule french_republican_calendar = {french_republican_year,
+                                                  2375475,
+                                                  365,
+                                                  french_joined_days,
+                                                  french_republican_search_start,
+                                                  french_republican_date_of_day,
+                                                  french_republican_day_of_date,
+                                                  nullptr,
+                                                  nullptr};
 
 } // namespace tessaly

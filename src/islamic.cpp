@@ -8,6 +8,8 @@
 // and 29.
 #include "calendar.hpp"
 
+#include <algorithm>
+
 namespace tessaly {
 namespace {
 
@@ -29,8 +31,56 @@ std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   return layout_ok;
 }
 
+constexpr std::int32_t first_year = -6065558, last_year = 6054562;
+constexpr joined_days islamic_joined_days = joined_days_of(1948086, 354, first_year, last_year);
+
+// The first day of a year in one formula: 10631 days a cycle of 30 years,
+// and the leap days (11 b + 3) / 30 so far in it.
+constexpr std::int64_t first_day(std::int64_t year) {
+  return 1948086 + floor_div(10631 * year + 3, 30);
+}
+
+// Months alternate 30 and 29 days, so month k + 1 begins (59 k + 1) / 2
+// days into the year; the thirteenth position begins the year after.
+constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+  return months_before < 12 ? (59 * months_before + 1) / 2 : static_cast<std::int32_t>(length);
+}
+void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
+  const std::int32_t k = std::min(11, 2 * offset / 59);
+  month = k + 1;
+  day = offset - (59 * k + 1) / 2 + 1;
+}
+
+using closed_forms = joined_closed_forms<first_day, month_start, month_of>;
+
+bool islamic_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                         std::int32_t &year) {
+  // The year whose first day is the last at or before the day.
+  const std::int64_t near = floor_div(30 * (std::int64_t{day_number} - 1948086) + 26, 10631);
+  return closed_forms::date(day_number, near, islamic_joined_days, first_year, last_year, day,
+                            month, year);
+}
+
+std::int32_t islamic_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  return closed_forms::day_number(day, month, year, first_year, last_year);
+}
+
+// A mean year is 10631 / 30 days.
+search_start islamic_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 1948086, 354),
+                            mean_year(day_number, 1948440, 10631, 30), first_year, last_year);
+}
+
 } // namespace
 
-const calendar_rule islamic_calendar = {islamic_year, 1948086, 354};
+const calendar_rule islamic_calendar = {islamic_year,
+                                        1948086,
+                                        354,
+                                        islamic_joined_days,
+                                        islamic_search_start,
+                                        islamic_date_of_day,
+                                        islamic_day_of_date,
+                                        nullptr,
+                                        nullptr};
 
 } // namespace tessaly

@@ -22,7 +22,7 @@ constexpr std::int16_t persian_range_last_years[11] = {-709, -222, -4,   5,    3
 constexpr std::int16_t persian_range_offsets[12] = {1108, 1047, 984, 1249, 952, 891,
                                                     930,  866,  869, 844,  848, 852};
 
-std::int64_t table_new_year_day(std::int64_t year) {
+constexpr std::int64_t table_new_year_day(std::int64_t year) {
   int range = 11;
   for (int i = 0; i < 11; ++i) {
     if (year <= persian_range_last_years[i]) {
@@ -37,7 +37,7 @@ std::int64_t table_new_year_day(std::int64_t year) {
 // Day zero of a year in the 2820-year form: the last day of the year before.
 // 1029983 is the length of a cycle; e is the year's place in its cycle,
 // counted from 474 so that the leap days so far are (31 e - 5) / 128.
-std::int64_t arithmetic_day_zero(std::int64_t year) {
+constexpr std::int64_t arithmetic_day_zero(std::int64_t year) {
   // 281999526 = 100000 * 2820 - 474 keeps the dividend positive for every
   // year this form is asked for, so rem is the cycle position.
   const std::int64_t e = (year + 281999526) % 2820 + 474;
@@ -83,10 +83,88 @@ std::int32_t persian_arithmetic_year(std::int32_t year, std::int32_t bounds[2],
   return persian_year_layout(year, bounds, month_days, true) ? layout_ok : layout_unavailable;
 }
 
+constexpr std::int32_t table_first_year = -1096, table_last_year = 2327;
+constexpr std::int32_t arithmetic_first_year = -5884948, arithmetic_last_year = 5874281;
+
+constexpr joined_days table_joined_days =
+    joined_days_of(1947954, 365, table_first_year, table_last_year);
+constexpr joined_days arithmetic_joined_days =
+    joined_days_of(1947954, 365, arithmetic_first_year, arithmetic_last_year);
+
+constexpr std::int64_t arithmetic_first_day(std::int64_t year) {
+  return arithmetic_day_zero(year) + 1;
+}
+
+// Six months of 31 days, five of 30, then the twelfth month.
+constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+  return months_before <= 6    ? 31 * months_before
+         : months_before <= 11 ? 186 + 30 * (months_before - 6)
+                               : static_cast<std::int32_t>(length);
+}
+void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
+  const std::int32_t k = offset < 186 ? offset / 31 : 6 + (offset - 186) / 30;
+  month = k + 1;
+  day = offset - month_start(k, 0) + 1;
+}
+
+using table_closed_forms = joined_closed_forms<table_new_year_day, month_start, month_of>;
+using arithmetic_closed_forms = joined_closed_forms<arithmetic_first_day, month_start, month_of>;
+
+bool persian_table_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                               std::int32_t &year) {
+  return table_closed_forms::date(day_number, mean_year(day_number, 1948321, 1029983, 2820),
+                                  table_joined_days, table_first_year, table_last_year, day, month,
+                                  year);
+}
+std::int32_t persian_table_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  return table_closed_forms::day_number(day, month, year, table_first_year, table_last_year);
+}
+
+bool persian_arithmetic_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                                    std::int32_t &year) {
+  return arithmetic_closed_forms::date(day_number, mean_year(day_number, 1948321, 1029983, 2820),
+                                       arithmetic_joined_days, arithmetic_first_year,
+                                       arithmetic_last_year, day, month, year);
+}
+std::int32_t persian_arithmetic_day_of_date(std::int32_t day, std::int32_t month,
+                                            std::int32_t year) {
+  return arithmetic_closed_forms::day_number(day, month, year, arithmetic_first_year,
+                                             arithmetic_last_year);
+}
+
+// Both forms keep close to a mean year of 365 + 683 / 2820 days.
+search_start persian_table_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 1947954, 365),
+                            mean_year(day_number, 1948321, 1029983, 2820), table_first_year,
+                            table_last_year);
+}
+
+search_start persian_arithmetic_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, 1947954, 365),
+                            mean_year(day_number, 1948321, 1029983, 2820), arithmetic_first_year,
+                            arithmetic_last_year);
+}
+
 } // namespace
 
-const calendar_rule persian_calendar = {persian_table_year, 1947954, 365};
-const calendar_rule persian_modern_calendar = {persian_arithmetic_year, 1947954, 365};
+const calendar_rule persian_calendar = {persian_table_year,
+                                        1947954,
+                                        365,
+                                        table_joined_days,
+                                        persian_table_search_start,
+                                        persian_table_date_of_day,
+                                        persian_table_day_of_date,
+                                        nullptr,
+                                        nullptr};
+const calendar_rule persian_modern_calendar = {persian_arithmetic_year,
+                                               1947954,
+                                               365,
+                                               arithmetic_joined_days,
+                                               persian_arithmetic_search_start,
+                                               persian_arithmetic_date_of_day,
+                                               persian_arithmetic_day_of_date,
+                                               nullptr,
+                                               nullptr};
 
 } // namespace tessaly
 

@@ -1,0 +1,543 @@
+// The library against the straightforward algorithm kept in reference/: every
+// output, every output a call leaves unwritten, the year last tried after a
+// failure, and the Chinese leap month after each call must be the same, over
+// millions of day numbers per calendar, both ends of the 32-bit range, the
+// regions where the search fails, sorted and shuffled columns, and Chinese
+// tables whose years overlap, leave gaps or hold extreme codes.
+#include "reference/lunar_table.hpp"
+#include "reference/naive.hpp"
+#include "tessaly.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t unwritten = 0x5eed;
+constexpr std::int64_t unix_epoch = 2440588;
+
+// Day numbers of a few years around the era of each calendar are where
+// hosts live; the far ones are where the search walks or gives up.
+constexpr std::int32_t day_number_of_year(std::int32_t year) {
+  return static_cast<std::int32_t>(1721060 + std::int64_t{year} * 146097 / 400);
+}
+
+struct columns {
+  std::vector<std::int32_t> day, month, year;
+  explicit columns(std::size_t n) : day(n, unwritten), month(n, unwritten), year(n, unwritten) {}
+};
+
+// Installs one table in both the library and the reference.
+class both_tables {
+public:
+  explicit both_tables(const std::vector<unsigned char> *bytes) {
+    const void *table = bytes != nullptr ? bytes->data() : nullptr;
+    set_chinese_calendar_data(table);
+    naive::set_chinese_calendar_data(table);
+  }
+  ~both_tables() {
+    set_chinese_calendar_data(nullptr);
+    naive::set_chinese_calendar_data(nullptr);
+  }
+  both_tables(const both_tables &) = delete;
+  both_tables &operator=(const both_tables &) = delete;
+};
+
+// Resets the leap month of both sides to the same value by laying out one
+// year of a throwaway table, then installs `table` in both again.
+void align_leap_months(const void *table) {
+  const std::vector<unsigned char> throwaway = {1, 0, 0, 0, 0, 0x60, 0};
+  set_chinese_calendar_data(throwaway.data());
+  naive::set_chinese_calendar_data(throwaway.data());
+  EXPECT_NE(dmy_to_day(1, 1, 0, 7), 0);
+  EXPECT_NE(naive::dmy_to_day(1, 1, 0, 7), 0);
+  EXPECT_EQ(get_chinese_intercalary_month(), naive::get_chinese_intercalary_month());
+  set_chinese_calendar_data(table);
+  naive::set_chinese_calendar_data(table);
+}
+
+// Compares the scalar conversion of every day number, one call at a time.
+void expect_same_scalar(const std::vector<std::int32_t> &day_numbers, std::uint32_t index) {
+  std::size_t reported = 0;
+  for (const std::int32_t day_number : day_numbers) {
+    std::int32_t d = unwritten, m = unwritten, y = unwritten;
+    std::int32_t rd = unwritten, rm = unwritten, ry = unwritten;
+    day_to_dmy(day_number, &d, &m, &y, index);
+    naive::day_to_dmy(day_number, &rd, &rm, &ry, index);
+    const bool same = d == rd && m == rm && y == ry &&
+                      get_chinese_intercalary_month() == naive::get_chinese_intercalary_month();
+    if (!same && reported++ < 5) {
+      ADD_FAILURE() << "day_to_dmy(" << day_number << ", index " << index << "): " << y << '-' << m
+                    << '-' << d << " leap " << get_chinese_intercalary_month() << ", reference "
+                    << ry << '-' << rm << '-' << rd << " leap "
+                    << naive::get_chinese_intercalary_month();
+    }
+  }
+  EXPECT_EQ(reported, 0u) << "mismatches for index " << index;
+}
+
+// Compares to_calendar over a column, cut into calls of varying length so
+// that the leap month is compared after many calls and the state one call
+// leaves meets the next.
+void expect_same_vector(const std::vector<std::int32_t> &unix_days, std::int32_t number,
+                        std::mt19937 &random) {
+  columns out(unix_days.size()), expected(unix_days.size());
+  std::uniform_int_distribution<std::size_t> length(1, 700);
+  std::size_t reported = 0;
+  for (std::size_t start = 0; start < unix_days.size();) {
+    const std::size_t size = std::min(length(random), unix_days.size() - start);
+    const auto n = static_cast<std::int32_t>(size);
+    to_calendar(&unix_days[start], &n, &number, &out.day[start], &out.month[start],
+                &out.year[start]);
+    naive::to_calendar(&unix_days[start], &n, &number, &expected.day[start], &expected.month[start],
+                       &expected.year[start]);
+    if (get_chinese_intercalary_month() != naive::get_chinese_intercalary_month() &&
+        reported++ < 5) {
+      ADD_FAILURE() << "leap month after to_calendar of elements " << start << " to "
+                    << start + size - 1 << ", calendar " << number << ": "
+                    << get_chinese_intercalary_month() << ", reference "
+                    << naive::get_chinese_intercalary_month();
+    }
+    start += size;
+  }
+  for (std::size_t i = 0; i < unix_days.size(); ++i) {
+    if ((out.day[i] != expected.day[i] || out.month[i] != expected.month[i] ||
+         out.year[i] != expected.year[i]) &&
+        reported++ < 5) {
+      ADD_FAILURE() << "to_calendar of " << unix_days[i] << ", calendar " << number << ": "
+                    << out.year[i] << '-' << out.month[i] << '-' << out.day[i] << ", reference "
+                    << expected.year[i] << '-' << expected.month[i] << '-' << expected.day[i];
+    }
+  }
+  EXPECT_EQ(reported, 0u) << "mismatches for calendar number " << number;
+}
+
+// Compares from_calendar (and so dmy_to_day) over date columns, in one call.
+void expect_same_days(const columns &dates, std::int32_t number) {
+  const auto n = static_cast<std::int32_t>(dates.day.size());
+  std::vector<std::int32_t> out(dates.day.size(), unwritten), expected(out);
+  from_calendar(out.data(), &n, &number, dates.day.data(), dates.month.data(), dates.year.data());
+  naive::from_calendar(expected.data(), &n, &number, dates.day.data(), dates.month.data(),
+                       dates.year.data());
+  std::size_t reported = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != expected[i] && reported++ < 5) {
+      ADD_FAILURE() << "from_calendar(" << dates.day[i] << ", " << dates.month[i] << ", "
+                    << dates.year[i] << "), calendar " << number << ": " << out[i] << ", reference "
+                    << expected[i];
+    }
+  }
+  EXPECT_EQ(reported, 0u) << "mismatches for calendar number " << number;
+  EXPECT_EQ(get_chinese_intercalary_month(), naive::get_chinese_intercalary_month());
+}
+
+// The first and last year that lay out in a calendar index, found from the
+// reference (the years that lay out are one range).
+std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
+  auto lays_out = [index](std::int64_t year) {
+    std::int32_t bounds[2];
+    std::int8_t month_days[14];
+    return naive::year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
+  };
+  std::int64_t good = 1000, bad = INT32_MIN;
+  while (good - bad > 1) {
+    const std::int64_t middle = bad + (good - bad) / 2;
+    (lays_out(middle) ? good : bad) = middle;
+  }
+  const auto first = static_cast<std::int32_t>(good);
+  good = 1000, bad = std::int64_t{INT32_MAX} + 1;
+  while (bad - good > 1) {
+    const std::int64_t middle = good + (bad - good) / 2;
+    (lays_out(middle) ? good : bad) = middle;
+  }
+  return {first, static_cast<std::int32_t>(good)};
+}
+
+// Where the search's estimate (day_number - offset) / divisor reaches the
+// first and the last year that lay out, and where those years begin and
+// end: the shortcuts must hand over to the search exactly there.
+void add_range_edges(std::vector<std::int32_t> &out, std::uint32_t index) {
+  constexpr std::int32_t offsets[9] = {1721060, 1721060, 347996, 1948086, 2375475,
+                                       1947954, 1721060, 757862, 1947954};
+  constexpr std::int32_t divisors[9] = {365, 365, 365, 354, 365, 365, 365, 365, 365};
+  const auto [first, last] = years_that_lay_out(index);
+  std::vector<std::int64_t> centres = {
+      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * first,
+      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * last};
+  std::int32_t bounds[2];
+  std::int8_t month_days[14];
+  if (naive::year_layout(first, bounds, month_days, index) == 0) {
+    centres.push_back(bounds[0]);
+  }
+  if (naive::year_layout(last, bounds, month_days, index) == 0) {
+    centres.push_back(bounds[1]);
+  }
+  for (const std::int64_t centre : centres) {
+    for (std::int64_t d = centre - 1500; d <= centre + 1500; ++d) {
+      if (d >= INT32_MIN && d <= INT32_MAX) {
+        out.push_back(static_cast<std::int32_t>(d));
+      }
+    }
+  }
+}
+
+// Day numbers for one calendar: a consecutive run around the present, a
+// shuffled and a sorted random sample over years -4000 to 4000, a thin
+// sample of the whole 32-bit range, consecutive runs at both ends, and the
+// edges of the years that lay out.
+std::vector<std::int32_t> day_numbers(std::mt19937 &random, std::size_t scale,
+                                      std::uint32_t index) {
+  std::vector<std::int32_t> out;
+  if (index == 6) {
+    add_range_edges(out, 0);
+    add_range_edges(out, 1);
+  } else if (index < 9 && index != 7) {
+    // (The edges of a Chinese table come with the hostile tables below.)
+    add_range_edges(out, index);
+  }
+  const std::int32_t present = day_number_of_year(1900);
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(scale); ++i) {
+    out.push_back(present + i);
+  }
+  std::uniform_int_distribution<std::int32_t> wide(day_number_of_year(-4000),
+                                                   day_number_of_year(4000));
+  std::vector<std::int32_t> sorted;
+  for (std::size_t i = 0; i < scale / 2; ++i) {
+    out.push_back(wide(random));
+    sorted.push_back(wide(random));
+  }
+  std::sort(sorted.begin(), sorted.end());
+  out.insert(out.end(), sorted.begin(), sorted.end());
+  std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+  for (std::size_t i = 0; i < scale / 256; ++i) {
+    out.push_back(any(random));
+  }
+  for (std::int32_t i = 0; i < 2000; ++i) {
+    out.push_back(INT32_MIN + i);
+    out.push_back(INT32_MAX - i);
+  }
+  return out;
+}
+
+std::vector<std::int32_t> to_unix_days(const std::vector<std::int32_t> &day_numbers) {
+  std::vector<std::int32_t> out;
+  out.reserve(day_numbers.size() + 4000);
+  for (const std::int32_t d : day_numbers) {
+    out.push_back(static_cast<std::int32_t>(d - unix_epoch));
+  }
+  // Unix days whose day number leaves 32 bits.
+  for (std::int32_t i = 0; i < 2000; ++i) {
+    out.push_back(INT32_MAX - i);
+    out.push_back(static_cast<std::int32_t>(INT32_MAX - unix_epoch + 1 + i));
+  }
+  return out;
+}
+
+// Dates to convert back: the dates of the given days, and the same with the
+// day and month pushed out of range and the year shaken, plus random years
+// over the whole 32-bit range.
+columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t number,
+                     std::mt19937 &random) {
+  const auto n = static_cast<std::int32_t>(unix_days.size());
+  columns dates(unix_days.size()), scratch(unix_days.size());
+  naive::to_calendar(unix_days.data(), &n, &number, dates.day.data(), dates.month.data(),
+                     dates.year.data());
+  // The library converts the same days, so that both leave the same leap
+  // month behind.
+  to_calendar(unix_days.data(), &n, &number, scratch.day.data(), scratch.month.data(),
+              scratch.year.data());
+  std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, 16), shake(-3, 3);
+  std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+  std::uniform_int_distribution<int> choice(0, 3);
+  for (std::size_t i = 0; i < dates.day.size(); ++i) {
+    switch (choice(random)) {
+    case 0:
+      break; // a date the calendar gave
+    case 1:
+      dates.day[i] = day(random);
+      dates.month[i] = month(random);
+      dates.year[i] += shake(random);
+      break;
+    case 2:
+      dates.day[i] = any(random);
+      dates.month[i] = month(random);
+      break;
+    default:
+      dates.day[i] = day(random);
+      dates.month[i] = month(random);
+      dates.year[i] = any(random);
+      break;
+    }
+  }
+  return dates;
+}
+
+constexpr std::size_t scale = 1 << 20;
+
+class Differential : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(Differential, DayNumbersToDates) {
+  const std::uint32_t index = GetParam();
+  std::mt19937 random(index + 1);
+  const std::vector<std::int32_t> days = day_numbers(random, scale, index);
+  expect_same_scalar(days, index);
+  expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
+}
+
+TEST_P(Differential, DatesToDayNumbers) {
+  const std::uint32_t index = GetParam();
+  std::mt19937 random(index + 101);
+  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4, index));
+  const auto number = static_cast<std::int32_t>(index + 1);
+  expect_same_days(dates_around(unix_days, number, random), number);
+}
+
+// The Chinese calendar needs a table: a long one whose years join up.
+class DifferentialWithTable : public Differential {
+protected:
+  void SetUp() override { align_leap_months(joined.data()); }
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-32768, 32767);
+  const both_tables installed{&joined};
+};
+
+TEST_P(DifferentialWithTable, DayNumbersToDates) {
+  const std::uint32_t index = GetParam();
+  std::mt19937 random(index + 201);
+  const std::vector<std::int32_t> days = day_numbers(random, scale, index);
+  expect_same_scalar(days, index);
+  expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
+}
+
+TEST_P(DifferentialWithTable, DatesToDayNumbers) {
+  const std::uint32_t index = GetParam();
+  std::mt19937 random(index + 301);
+  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4, index));
+  const auto number = static_cast<std::int32_t>(index + 1);
+  expect_same_days(dates_around(unix_days, number, random), number);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCalendar, Differential, ::testing::Range(0u, 9u));
+INSTANTIATE_TEST_SUITE_P(Chinese, DifferentialWithTable, ::testing::Values(7u));
+
+// Invalid calendar indices and numbers, where nothing but the day is written.
+TEST(Differential, InvalidCalendars) {
+  std::mt19937 random(7);
+  std::vector<std::int32_t> days;
+  for (std::int32_t i = -1000; i < 1000; ++i) {
+    days.push_back(i * 9973);
+  }
+  for (const std::uint32_t index : {9u, 10u, 0xffffffffu, 0x80000000u}) {
+    expect_same_scalar(days, index);
+  }
+  for (const std::int32_t number : {0, 10, -1, INT32_MIN, INT32_MAX}) {
+    expect_same_vector(days, number, random);
+    columns dates(days.size());
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      dates.day[i] = 1;
+      dates.month[i] = 1;
+      dates.year[i] = days[i] / 100;
+    }
+    expect_same_days(dates, number);
+  }
+}
+
+// The range-table Persian form fails near both ends of its table, and the
+// search gives up there even for days of years it could lay out. Columns
+// that mix such days with good ones, sorted and shuffled.
+TEST(Differential, PersianTableEdges) {
+  std::mt19937 random(11);
+  std::vector<std::int32_t> days;
+  for (const std::int32_t edge : {1547650, 2797673}) {
+    for (std::int32_t i = -1500; i < 1500; ++i) {
+      days.push_back(edge + i);
+    }
+  }
+  std::vector<std::int32_t> shuffled = days;
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  for (const std::uint32_t index : {5u, 8u}) {
+    expect_same_scalar(days, index);
+    expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
+    expect_same_vector(to_unix_days(shuffled), static_cast<std::int32_t>(index + 1), random);
+  }
+}
+
+// Random tables: entries of random bits give gaps, overlaps, offsets up to
+// 146 days and leap codes of 13; counts from negative to long; first years
+// anywhere in 16 bits. Days around and inside each table, sorted, shuffled
+// and mixed with days outside it.
+TEST(Differential, HostileChineseTables) {
+  std::mt19937 random(13);
+  std::uniform_int_distribution<std::uint32_t> entry(0, 0xffffff);
+  std::uniform_int_distribution<int> count_kind(0, 5), first_year(-32768, 32767);
+  for (int table_number = 0; table_number < 60; ++table_number) {
+    std::int16_t count = 0;
+    switch (count_kind(random)) {
+    case 0:
+      count = static_cast<std::int16_t>(-1 - table_number);
+      break;
+    case 1:
+      count = static_cast<std::int16_t>(table_number % 3);
+      break;
+    case 2:
+      count = 32767;
+      break;
+    default:
+      count = static_cast<std::int16_t>(3 + table_number * 7);
+      break;
+    }
+    const auto first = static_cast<std::int16_t>(first_year(random));
+    std::vector<unsigned char> bytes = {
+        static_cast<unsigned char>(count & 0xff), static_cast<unsigned char>(count >> 8 & 0xff),
+        static_cast<unsigned char>(first & 0xff), static_cast<unsigned char>(first >> 8 & 0xff)};
+    const int stored = std::max<int>(count, 0);
+    const bool joined_then_broken = table_number % 4 == 3 && stored > 0;
+    if (joined_then_broken) {
+      // A well-formed table with a few entries replaced: mostly joined up.
+      bytes = lunar_table::joined_table(
+          first, static_cast<std::int16_t>(std::min<int>(stored, 32767 - first + 1)));
+      bytes[0] = static_cast<unsigned char>(count & 0xff);
+      bytes[1] = static_cast<unsigned char>(count >> 8 & 0xff);
+      bytes.resize(4 + 3 * static_cast<std::size_t>(stored), 0x55);
+      for (int k = 0; k < 1 + stored / 50; ++k) {
+        const std::size_t at = 4 + 3 * (entry(random) % static_cast<std::uint32_t>(stored));
+        const std::uint32_t value = entry(random);
+        bytes[at] = static_cast<unsigned char>(value & 0xff);
+        bytes[at + 1] = static_cast<unsigned char>(value >> 8 & 0xff);
+        bytes[at + 2] = static_cast<unsigned char>(value >> 16 & 0xff);
+      }
+    } else {
+      for (int k = 0; k < stored; ++k) {
+        const std::uint32_t value = entry(random);
+        bytes.push_back(static_cast<unsigned char>(value & 0xff));
+        bytes.push_back(static_cast<unsigned char>(value >> 8 & 0xff));
+        bytes.push_back(static_cast<unsigned char>(value >> 16 & 0xff));
+      }
+    }
+    const both_tables installed(&bytes);
+    align_leap_months(bytes.data());
+
+    const std::int64_t low = lunar_table::anchor(first) - 1000;
+    const std::int64_t high = lunar_table::anchor(std::int64_t{first} + stored) + 1000;
+    std::vector<std::int32_t> days;
+    const std::int64_t span = high - low;
+    const std::int64_t step = std::max<std::int64_t>(1, span / 40000);
+    for (std::int64_t d = low; d < high; d += step) {
+      days.push_back(static_cast<std::int32_t>(d));
+    }
+    for (std::int64_t d = low; d < low + 3000; ++d) {
+      days.push_back(static_cast<std::int32_t>(d));
+    }
+    for (std::int64_t d = high - 3000; d < high; ++d) {
+      days.push_back(static_cast<std::int32_t>(d));
+    }
+    std::vector<std::int32_t> shuffled = days;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    expect_same_scalar(days, 7);
+    expect_same_vector(to_unix_days(days), 8, random);
+    expect_same_vector(to_unix_days(shuffled), 8, random);
+
+    // Dates to day numbers within and around the table.
+    columns dates(4000);
+    std::uniform_int_distribution<std::int32_t> year(first - 3, first + stored + 3), day(-100, 500),
+        month(-1, 15);
+    for (std::size_t i = 0; i < dates.day.size(); ++i) {
+      dates.day[i] = day(random);
+      dates.month[i] = month(random);
+      dates.year[i] = year(random);
+    }
+    expect_same_days(dates, 8);
+  }
+}
+
+// Columns that share memory: the host may convert in place or hand over
+// overlapping arrays, and every element must still be read before its own
+// outputs are written, as one call per element would. Each case places the
+// columns at offsets in one buffer, which both sides get a copy of.
+TEST(Differential, ColumnsThatShareMemory) {
+  std::mt19937 random(19);
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-2000, 10000);
+  const both_tables installed(&joined);
+  align_leap_months(joined.data());
+  constexpr std::int32_t n = 3000;
+  std::uniform_int_distribution<std::int32_t> unix_day(-2000000, 2000000);
+  // Offsets of the Unix-day column and of the day, month and year columns.
+  const std::vector<std::array<std::size_t, 4>> placements = {
+      {0, 0, n, 2 * n},         // days converted in place into the day column
+      {0, 1, n + 1, 2 * n + 1}, // day column one element behind the input
+      {1, 0, n, 2 * n},         // day column one element ahead
+      {0, n, n, n},             // one column for day, month and year
+      {2 * n, 0, n, 2 * n},     // the year column is the input
+      {5, 2, 4, 6},             // all interleaved
+  };
+  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    for (const auto &at : placements) {
+      std::vector<std::int32_t> buffer(4 * n + 8);
+      for (auto &v : buffer) {
+        v = unix_day(random);
+      }
+      std::vector<std::int32_t> expected = buffer;
+      std::int32_t count = n;
+      to_calendar(&buffer[at[0]], &count, &number, &buffer[at[1]], &buffer[at[2]], &buffer[at[3]]);
+      naive::to_calendar(&expected[at[0]], &count, &number, &expected[at[1]], &expected[at[2]],
+                         &expected[at[3]]);
+      EXPECT_EQ(buffer, expected) << "to_calendar, calendar " << number << ", placement " << at[0]
+                                  << ' ' << at[1] << ' ' << at[2] << ' ' << at[3];
+      // The same placements the other way: the Unix-day column is written.
+      for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = expected[i] =
+            static_cast<std::int32_t>(i % 3 == 0 ? unix_day(random) % 3000 : unix_day(random) % 40);
+      }
+      from_calendar(&buffer[at[0]], &count, &number, &buffer[at[1]], &buffer[at[2]],
+                    &buffer[at[3]]);
+      naive::from_calendar(&expected[at[0]], &count, &number, &expected[at[1]], &expected[at[2]],
+                           &expected[at[3]]);
+      EXPECT_EQ(buffer, expected) << "from_calendar, calendar " << number << ", placement " << at[0]
+                                  << ' ' << at[1] << ' ' << at[2] << ' ' << at[3];
+      EXPECT_EQ(get_chinese_intercalary_month(), naive::get_chinese_intercalary_month());
+    }
+  }
+}
+
+// Runs of days in one year broken by single days of other years, and runs
+// of dates of one year broken the same way: a vector call that reuses the
+// year it found last must still leave the leap month of the last year the
+// element-by-element conversion would have laid out.
+TEST(Differential, RunsBrokenByOtherYears) {
+  std::mt19937 random(23);
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-2000, 10000);
+  const both_tables installed(&joined);
+  align_leap_months(joined.data());
+  std::uniform_int_distribution<std::int32_t> far(-200000, 200000);
+  std::uniform_int_distribution<int> gap(2, 9);
+  std::vector<std::int32_t> days;
+  for (std::int32_t i = 0; days.size() < 200000; ++i) {
+    days.push_back(-25567 + i);
+    if (i % gap(random) == 0) {
+      days.push_back(far(random));
+    }
+  }
+  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    expect_same_vector(days, number, random);
+    expect_same_days(dates_around(days, number, random), number);
+  }
+}
+
+// With no table every Chinese conversion fails, and the leap month stays.
+TEST(Differential, NoChineseTable) {
+  std::mt19937 random(17);
+  const both_tables none(nullptr);
+  std::vector<std::int32_t> days;
+  for (std::int32_t i = 0; i < 5000; ++i) {
+    days.push_back(day_number_of_year(1900) + i * 37);
+  }
+  expect_same_scalar(days, 7);
+  expect_same_vector(to_unix_days(days), 8, random);
+}
+
+} // namespace

@@ -1,0 +1,533 @@
+// The straightforward conversions, kept as the reference that the library's
+// fast paths must reproduce bit for bit: the estimate and one-year search,
+// the year-layout dispatch that zeroes and sums the months, and every rule
+// as first written. It has its own Chinese table and leap-month state, so
+// the differential tests install a table in both.
+//
+// Do not optimise this file: its worth is that it is obviously the
+// algorithm the interface describes.
+#include "naive.hpp"
+
+#include <atomic>
+#include <cstring>
+#include <limits>
+
+namespace naive {
+namespace {
+
+constexpr std::int32_t layout_ok = 0;
+constexpr std::int32_t layout_unavailable = -1;
+constexpr std::int32_t layout_outside_table = -2;
+constexpr std::uint32_t calendar_count = 9;
+constexpr std::uint32_t gregorian = 0, julian = 1, julian_gregorian = 6;
+
+bool store_day_number(std::int64_t day_number, std::int32_t &out) {
+  if (day_number < std::numeric_limits<std::int32_t>::min() ||
+      day_number > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  out = static_cast<std::int32_t>(day_number);
+  return true;
+}
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
+  return a - b * floor_div(a, b);
+}
+
+using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
+                               std::int8_t month_days[14]);
+struct calendar_rule {
+  year_rule *layout;
+  std::int32_t estimate_offset;
+  std::int32_t estimate_divisor;
+};
+
+constexpr std::int64_t unix_epoch_day_number = 2440588;
+
+// Last day of the Julian calendar in the reform-joined calendar: 4 October
+// 1582 (Julian) is followed by 15 October 1582 (Gregorian).
+constexpr std::int32_t last_julian_day_number = 2299160;
+
+// The dates that the reform-joined calendar reads as Julian. 5 October 1582
+// still counts as Julian, so it names the same day as 15 October; 6 to 14
+// October are read as Gregorian dates.
+constexpr bool before_reform(std::int32_t day, std::int32_t month, std::int32_t year) {
+  return year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 5)));
+}
+
+// ---------------------------------------------------------------------------
+// Gregorian and Julian rules (astronomical years: year 0 precedes year 1 and
+// is a leap year in both calendars).
+
+constexpr std::int8_t solar_month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// 1721061 + 365 y + (leap days of years 0 to y) - 1 is the first day of year
+// y: one day per year, one per leap year before it. The leap-day count of
+// floor(y/4) (less the century corrections) already includes year y itself
+// when it is a leap year, so such a year takes its own 29 February back.
+std::int32_t solar_year(std::int32_t year, bool gregorian_leaps, std::int32_t bounds[2],
+                        std::int8_t month_days[14]) {
+  const std::int64_t y = year;
+  std::int64_t first = 365 * y + floor_div(y, 4);
+  bool leap = (year & 3) == 0;
+  if (gregorian_leaps) {
+    first += floor_div(y, 400) - floor_div(y, 100);
+    leap = leap && (floor_mod(y, 100) != 0 || floor_mod(y, 400) == 0);
+  } else {
+    first -= 2; // the Julian calendar is two days behind the Gregorian in year 0
+  }
+  std::memcpy(month_days, solar_month_lengths, sizeof solar_month_lengths);
+  if (leap) {
+    month_days[1] = 29;
+    first -= 1;
+  }
+  return store_day_number(first + 1721061, bounds[0]) ? layout_ok : layout_unavailable;
+}
+
+std::int32_t gregorian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return solar_year(year, true, bounds, month_days);
+}
+
+std::int32_t julian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return solar_year(year, false, bounds, month_days);
+}
+
+} // namespace
+
+namespace hebrew_rule {
+namespace {
+
+constexpr std::int64_t parts_per_day = 25920;
+constexpr std::int64_t era_day_number = 347996;
+
+// Years 3, 6, 8, 11, 14, 17 and 19 of the 19-year cycle have 13 months.
+constexpr bool is_leap(std::int64_t year) {
+  return floor_mod(7 * year - 6, 19) > 11;
+}
+
+// First day of a year. Everything is formed in 64 bits so that years beyond
+// the 32-bit range of the month count stay exact.
+std::int64_t new_year_day(std::int64_t year) {
+  // Months elapsed before the year: 235 per 19-year cycle, then 12 per year
+  // of the current cycle plus its leap months so far.
+  const std::int64_t b = floor_mod(year - 1, 19);
+  const std::int64_t months = 235 * ((year - 1 - b) / 19) + 12 * b + (7 * b + 1) / 19;
+
+  // 25920 lunations of 29 days 13753 parts are exactly 765433 days; split
+  // the count there so that the parts never leave 32 bits.
+  const std::int64_t g = floor_mod(months, 25920);
+  const std::int64_t k = (months - g) / 25920;
+  const std::int64_t h = 13753 * g + 5604; // 5604 parts: the first molad's fraction of its day
+  std::int64_t day = 765433 * k + 29 * g + 2 + h / parts_per_day;
+  const std::int64_t parts = h % parts_per_day;
+
+  // Weekday of the molad: 0 is the seventh day, 1 the first, 2 the second.
+  const std::int64_t weekday = floor_mod(day, 7);
+  if (weekday == 3 && parts > 9923 && !is_leap(year)) {
+    day += 2; // a common year would otherwise be 356 days long
+  } else if (weekday == 2 && parts > 16788 && is_leap(year - 1)) {
+    day += 1; // the leap year before would otherwise be 382 days long
+  } else {
+    if (parts >= 19440) {
+      day += 1; // the molad falls 18 hours or more into its day
+    }
+    const std::int64_t w = floor_mod(day, 7);
+    if (w == 1 || w == 4 || w == 6) {
+      day += 1; // not on the first, fourth or sixth day
+    }
+  }
+  return day + era_day_number;
+}
+
+std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const std::int64_t first = new_year_day(year);
+  if (!store_day_number(first, bounds[0])) {
+    return layout_unavailable;
+  }
+  const std::int64_t length = new_year_day(std::int64_t{year} + 1) - first;
+  const bool leap = is_leap(year);
+  // Tishri, Heshvan, Kislev, Tevet, Shevat, Adar (I), Adar II, Nisan, Iyar,
+  // Sivan, Tammuz, Av, Elul.
+  constexpr std::int8_t lengths[13] = {30, 29, 30, 29, 30, 29, 0, 30, 29, 30, 29, 30, 29};
+  for (int i = 0; i < 13; ++i) {
+    month_days[i] = lengths[i];
+  }
+  if (leap) {
+    month_days[5] = 30;
+    month_days[6] = 29;
+  }
+  if (length == 353 || length == 383) {
+    month_days[2] = 29; // deficient year
+  } else if (length == 355 || length == 385) {
+    month_days[1] = 30; // complete year
+  }
+  return layout_ok;
+}
+
+} // namespace
+} // namespace hebrew_rule
+
+namespace islamic_rule {
+namespace {
+
+std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const std::int64_t y = year;
+  const std::int64_t b = floor_mod(y, 30);
+  const std::int64_t c = 11 * b + 3;
+  // 10631 * cycles leaves 32 bits for far negative years: 64 bits throughout.
+  const std::int64_t first = 10631 * ((y - b) / 30) + 354 * b + 1948086 + c / 30;
+  if (!store_day_number(first, bounds[0])) {
+    return layout_unavailable;
+  }
+  for (int i = 0; i < 12; ++i) {
+    month_days[i] = (i % 2 == 0) ? 30 : 29;
+  }
+  // The year gains a leap day when the count (11 b + 3) / 30 steps up
+  // within it.
+  month_days[11] = (c % 30 >= 19) ? 30 : 29;
+  return layout_ok;
+}
+
+} // namespace
+} // namespace islamic_rule
+
+namespace french_republican_rule {
+namespace {
+
+// A year uses the first range whose threshold lies above it; years from 487
+// on use the last range.
+constexpr std::int16_t french_year_thresholds[9] = {-814, -492, -331, -108, 0, 144, 301, 487, 611};
+constexpr std::int16_t french_range_offsets[9] = {405, 439, 498, 469, 419, 393, 322, 184, 92};
+
+std::int64_t new_year_day(std::int64_t year) {
+  int range = 8;
+  for (int i = 0; i < 9; ++i) {
+    if (year < french_year_thresholds[i]) {
+      range = i;
+      break;
+    }
+  }
+  // The five ranges up to year -1 count from one day earlier. The numerator
+  // leaves 32 bits beyond some three million years: 64 bits throughout.
+  const std::int64_t before_year_zero = range <= 4 ? 1 : 0;
+  return 365 * year + 2375475 + (683 * year + french_range_offsets[range]) / 2820 -
+         before_year_zero;
+}
+
+std::int32_t french_republican_year(std::int32_t year, std::int32_t bounds[2],
+                                    std::int8_t month_days[14]) {
+  const std::int64_t first = new_year_day(year);
+  if (!store_day_number(first, bounds[0])) {
+    return layout_unavailable;
+  }
+  for (int i = 0; i < 12; ++i) {
+    month_days[i] = 30;
+  }
+  // Five complementary days, six in a leap ("sextile") year.
+  month_days[12] = static_cast<std::int8_t>(new_year_day(std::int64_t{year} + 1) - first - 360);
+  return layout_ok;
+}
+
+} // namespace
+} // namespace french_republican_rule
+
+namespace persian_rule {
+namespace {
+
+// Last year of each range of the table form; the last range also serves
+// the year after it, so that year 2327 ends on that range's own formula.
+constexpr std::int16_t persian_range_last_years[11] = {-709, -222, -4,   5,    393, 719,
+                                                       785,  1144, 1634, 1700, 1865};
+constexpr std::int16_t persian_range_offsets[12] = {1108, 1047, 984, 1249, 952, 891,
+                                                    930,  866,  869, 844,  848, 852};
+
+std::int64_t table_new_year_day(std::int64_t year) {
+  int range = 11;
+  for (int i = 0; i < 11; ++i) {
+    if (year <= persian_range_last_years[i]) {
+      range = i;
+      break;
+    }
+  }
+  const std::int64_t base = year < -3 ? 1947954 : 1947955;
+  return 365 * year + (303 * year + persian_range_offsets[range]) / 1250 + base;
+}
+
+// Day zero of a year in the 2820-year form: the last day of the year before.
+// 1029983 is the length of a cycle; e is the year's place in its cycle,
+// counted from 474 so that the leap days so far are (31 e - 5) / 128.
+std::int64_t arithmetic_day_zero(std::int64_t year) {
+  // 281999526 = 100000 * 2820 - 474 keeps the dividend positive for every
+  // year this form is asked for, so rem is the cycle position.
+  const std::int64_t e = (year + 281999526) % 2820 + 474;
+  const std::int64_t cycles = (year - e) / 2820;
+  return (31 * e - 5) / 128 + 1029983 * cycles + 365 * (e - 1) + 1948320;
+}
+
+bool in_table(std::int32_t year) {
+  return static_cast<std::uint32_t>(year) + 1096u <= 3423u;
+}
+
+// Fills both bounds and months 1 to 12 in one form; false when a first day
+// does not fit in a day number.
+bool persian_year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         bool arithmetic) {
+  const bool table = !arithmetic && in_table(year);
+  const std::int64_t y = year;
+  const std::int64_t first = table ? table_new_year_day(y) : arithmetic_day_zero(y) + 1;
+  const std::int64_t next = table ? table_new_year_day(y + 1) : arithmetic_day_zero(y + 1) + 1;
+  if (!store_day_number(first, bounds[0]) || !store_day_number(next, bounds[1])) {
+    return false;
+  }
+  for (int i = 0; i < 6; ++i) {
+    month_days[i] = 31;
+  }
+  for (int i = 6; i < 11; ++i) {
+    month_days[i] = 30;
+  }
+  month_days[11] = static_cast<std::int8_t>(next - first - 336);
+  return true;
+}
+
+std::int32_t persian_table_year(std::int32_t year, std::int32_t bounds[2],
+                                std::int8_t month_days[14]) {
+  if (!in_table(year)) {
+    return layout_unavailable;
+  }
+  return persian_year_layout(year, bounds, month_days, false) ? layout_ok : layout_unavailable;
+}
+
+std::int32_t persian_arithmetic_year(std::int32_t year, std::int32_t bounds[2],
+                                     std::int8_t month_days[14]) {
+  return persian_year_layout(year, bounds, month_days, true) ? layout_ok : layout_unavailable;
+}
+
+} // namespace
+} // namespace persian_rule
+
+namespace chinese_rule {
+namespace {
+
+// Process-wide: the host's table and the leap month of the year laid out
+// last. Relaxed atomics give the plain-variable semantics hosts expect
+// (the last writer wins) without a data race when they convert from
+// several threads.
+std::atomic<const unsigned char *> installed_table{nullptr};
+std::atomic<std::int32_t> last_intercalary_month{0};
+
+std::int16_t read_int16(const unsigned char *bytes) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+}
+
+std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return layout_unavailable;
+  }
+  const std::int16_t year_count = read_int16(table);
+  const std::int16_t first_year = read_int16(table + 2);
+  const std::int64_t index = std::int64_t{year} - first_year;
+  if (index < 0 || index >= year_count) {
+    return layout_outside_table; // a negative count rejects every year
+  }
+  const unsigned char *entry = table + 4 + 3 * index;
+  const std::uint32_t value =
+      entry[0] | std::uint32_t{entry[1]} << 8 | std::uint32_t{entry[2]} << 16;
+  const std::uint32_t long_months = value & 0x1fff;
+  const std::uint32_t code = value >> 13;
+
+  for (int i = 0; i < 13; ++i) {
+    month_days[i] = (long_months >> i & 1) != 0 ? 30 : 29;
+  }
+  // The leap month follows month code % 14; 13 names no month but keeps
+  // the thirteenth slot like 1 to 12 do.
+  const std::uint32_t leap_after = code % 14;
+  last_intercalary_month.store(leap_after != 0 ? static_cast<std::int32_t>(leap_after) + 1 : 0,
+                               std::memory_order_relaxed);
+  if (leap_after == 0) {
+    month_days[12] = 0;
+  }
+  // Years of a table lie within 16 bits, so the anchor cannot overflow;
+  // y / 4 truncates toward zero as the table format defines.
+  bounds[0] = 365 * year + year / 4 + 757862 + static_cast<std::int32_t>(code / 14);
+  return layout_ok;
+}
+
+} // namespace
+} // namespace chinese_rule
+
+namespace {
+
+const calendar_rule gregorian_calendar = {gregorian_year, 1721060, 365};
+const calendar_rule julian_calendar = {julian_year, 1721060, 365};
+const calendar_rule hebrew_calendar = {hebrew_rule::hebrew_year, 347996, 365};
+const calendar_rule islamic_calendar = {islamic_rule::islamic_year, 1948086, 354};
+const calendar_rule french_republican_calendar = {french_republican_rule::french_republican_year,
+                                                  2375475, 365};
+const calendar_rule persian_calendar = {persian_rule::persian_table_year, 1947954, 365};
+const calendar_rule chinese_calendar = {chinese_rule::chinese_year, 757862, 365};
+const calendar_rule persian_modern_calendar = {persian_rule::persian_arithmetic_year, 1947954, 365};
+
+// The dispatch, by calendar index. The reform-joined calendar has no rule of
+// its own: the conversions replace it by Julian or Gregorian first.
+constexpr const calendar_rule *calendars[calendar_count] = {
+    &gregorian_calendar,         &julian_calendar,  &hebrew_calendar, &islamic_calendar,
+    &french_republican_calendar, &persian_calendar, nullptr,          &chinese_calendar,
+    &persian_modern_calendar,
+};
+
+const calendar_rule *rule_of(std::uint32_t calendar) {
+  return calendar < calendar_count ? calendars[calendar] : nullptr;
+}
+
+} // namespace
+
+std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         std::uint32_t calendar) {
+  std::memset(month_days, 0, 14);
+  const calendar_rule *rule = rule_of(calendar);
+  if (rule == nullptr) {
+    return layout_unavailable;
+  }
+  const std::int32_t status = rule->layout(year, bounds, month_days);
+  if (status != layout_ok) {
+    return status;
+  }
+  std::int64_t next_year = bounds[0];
+  for (int i = 0; i < 13; ++i) {
+    next_year += month_days[i];
+  }
+  return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
+}
+
+std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
+                        std::int32_t calendar) {
+  auto index = static_cast<std::uint32_t>(calendar);
+  if (index == julian_gregorian) {
+    index = before_reform(day, month, year) ? julian : gregorian;
+  }
+  std::int32_t bounds[2];
+  std::int8_t month_days[14];
+  if (year_layout(year, bounds, month_days, index) != layout_ok) {
+    return 0;
+  }
+  // No calendar has a month beyond position 13, and the layout holds no
+  // lengths to run on with.
+  if (month > 13) {
+    return 0;
+  }
+  // Months of 0 and below count as month 1.
+  const std::int32_t months_before = month > 1 ? month - 1 : 0;
+  std::int64_t day_number = std::int64_t{bounds[0]} + day - 1;
+  for (std::int32_t i = 0; i < months_before; ++i) {
+    day_number += month_days[i];
+  }
+  std::int32_t result = 0;
+  return store_day_number(day_number, result) ? result : 0;
+}
+
+void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month, std::int32_t *year,
+                std::uint32_t calendar) {
+  *day = -1;
+  if (calendar >= calendar_count) {
+    return;
+  }
+  std::uint32_t index = calendar;
+  if (index == julian_gregorian) {
+    index = day_number <= last_julian_day_number ? julian : gregorian;
+  }
+  const calendar_rule &rule = *rule_of(index);
+
+  // The estimate divides by a whole number of days per year, so it drifts
+  // from the true year by about one year per 1500 (970 for the Islamic
+  // calendar) away from the era; the search walks the difference.
+  auto y = static_cast<std::int32_t>((std::int64_t{day_number} - rule.estimate_offset) /
+                                     rule.estimate_divisor);
+  std::int32_t bounds[2];
+  std::int8_t month_days[14];
+  int direction = 0;
+  for (;;) {
+    *year = y;
+    if (year_layout(y, bounds, month_days, index) != layout_ok) {
+      return;
+    }
+    const bool before = day_number < bounds[0];
+    const bool after = day_number >= bounds[1];
+    if (!before && !after) {
+      break;
+    }
+    const int step = before ? -1 : 1;
+    // Turning back means the day lies between two years that do not join
+    // up (only a host's Chinese table can do that): no year contains it.
+    // A layout that puts the day both before and after cannot place it.
+    if ((before && after) || step == -direction) {
+      return;
+    }
+    if (before ? y == INT32_MIN : y == INT32_MAX) {
+      return;
+    }
+    direction = step;
+    y += step;
+  }
+  std::int32_t offset = day_number - bounds[0];
+  for (int i = 0; i < 13; ++i) {
+    if (offset < month_days[i]) {
+      *month = i + 1;
+      *day = offset + 1;
+      return;
+    }
+    offset -= month_days[i];
+  }
+}
+
+void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int32_t *calendar,
+                 std::int32_t *day, std::int32_t *month, std::int32_t *year) {
+  const std::int32_t count = *n;
+  if (count <= 0) {
+    return;
+  }
+  // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
+  const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t d = -1;
+    std::int32_t m = 0;
+    std::int32_t y = 0;
+    std::int32_t day_number = 0;
+    if (store_day_number(days[i] + unix_epoch_day_number, day_number)) {
+      day_to_dmy(day_number, &d, &m, &y, index);
+    }
+    day[i] = d;
+    month[i] = m;
+    year[i] = y;
+  }
+}
+
+void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t *calendar,
+                   const std::int32_t *day, const std::int32_t *month, const std::int32_t *year) {
+  const std::int32_t count = *n;
+  if (count <= 0) {
+    return;
+  }
+  const auto index = static_cast<std::int32_t>(static_cast<std::uint32_t>(*calendar) - 1u);
+  constexpr auto failed = static_cast<std::int32_t>(0 - unix_epoch_day_number);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t unix_day =
+        dmy_to_day(day[i], month[i], year[i], index) - unix_epoch_day_number;
+    std::int32_t stored = failed;
+    days[i] = store_day_number(unix_day, stored) ? stored : failed;
+  }
+}
+
+void set_chinese_calendar_data(const void *table) {
+  chinese_rule::installed_table.store(static_cast<const unsigned char *>(table),
+                                      std::memory_order_relaxed);
+}
+
+std::int32_t get_chinese_intercalary_month() {
+  return chinese_rule::last_intercalary_month.load(std::memory_order_relaxed);
+}
+
+} // namespace naive
