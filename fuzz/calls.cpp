@@ -3,6 +3,7 @@
 // zero, each call checked against what the library promises.
 #include "invariants.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -26,16 +27,27 @@ private:
 };
 
 int32_t any_count(FuzzedDataProvider &in) {
-  return in.ConsumeBool() ? in.ConsumeIntegralInRange(-2, 12) : in.ConsumeIntegral<int32_t>() % 24;
+  return in.ConsumeBool() ? in.ConsumeIntegralInRange(-2, 16) : in.ConsumeIntegral<int32_t>() % 80;
 }
 
 void vector_to_calendar(FuzzedDataProvider &in) {
   const int32_t n = any_count(in);
   const int32_t number = any_small_or_large(in, -1, 11);
   column days(n), day(n), month(n), year(n);
+  // Columns of unrelated days, of runs of nearby days (many in one year),
+  // or of one day repeated among others.
+  const int kind = in.ConsumeIntegralInRange(0, 2);
+  int64_t nearby = any_day_number(in);
   for (int32_t i = 0; i < n; ++i) {
-    days[i] = in.ConsumeBool() ? static_cast<int32_t>(int64_t{any_day_number(in)} - unix_epoch)
-                               : in.ConsumeIntegral<int32_t>();
+    int64_t day_number = nearby;
+    if (kind == 0 || (kind == 2 && in.ConsumeBool())) {
+      day_number = in.ConsumeBool() ? any_day_number(in) : in.ConsumeIntegral<int32_t>();
+    } else if (kind == 1) {
+      nearby =
+          std::clamp<int64_t>(nearby + in.ConsumeIntegralInRange(-3, 40), INT32_MIN, INT32_MAX);
+      day_number = nearby;
+    }
+    days[i] = static_cast<int32_t>(day_number - unix_epoch); // wraps near the low end
     day[i] = month[i] = year[i] = unwritten;
   }
   to_calendar(days.get(), &n, &number, day.get(), month.get(), year.get());
@@ -67,10 +79,13 @@ void vector_from_calendar(FuzzedDataProvider &in) {
   const int32_t n = any_count(in);
   const int32_t number = any_small_or_large(in, -1, 11);
   column days(n), day(n), month(n), year(n);
+  // Dates of unrelated years, or many dates of one year.
+  const bool one_year = in.ConsumeBool();
+  const int32_t shared_year = any_year(in);
   for (int32_t i = 0; i < n; ++i) {
     day[i] = any_small_or_large(in, -40, 400);
     month[i] = any_small_or_large(in, -2, 15);
-    year[i] = any_year(in);
+    year[i] = one_year && in.ConsumeIntegralInRange(0, 7) != 0 ? shared_year : any_year(in);
     days[i] = unwritten;
   }
   from_calendar(days.get(), &n, &number, day.get(), month.get(), year.get());
