@@ -41,44 +41,14 @@ constexpr bool before_reform(std::int32_t day, std::int32_t month, std::int32_t 
 
 constexpr std::int8_t solar_month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// 1721061 + 365 y + (leap days of years 0 to y) - 1 is the first day of year
-// y: one day per year, one per leap year before it. The leap-day count of
-// floor(y/4) (less the century corrections) already includes year y itself
-// when it is a leap year, so such a year takes its own 29 February back.
-std::int32_t solar_year(std::int32_t year, bool gregorian_leaps, std::int32_t bounds[2],
-                        std::int8_t month_days[14]) {
-  const std::int64_t y = year;
-  std::int64_t first = 365 * y + floor_div(y, 4);
-  bool leap = (year & 3) == 0;
-  if (gregorian_leaps) {
-    first += floor_div(y, 400) - floor_div(y, 100);
-    leap = leap && (floor_mod(y, 100) != 0 || floor_mod(y, 400) == 0);
-  } else {
-    first -= 2; // the Julian calendar is two days behind the Gregorian in year 0
-  }
-  std::memcpy(month_days, solar_month_lengths, sizeof solar_month_lengths);
-  if (leap) {
-    month_days[1] = 29;
-    first -= 1;
-  }
-  return store_day_number(first + 1721061, bounds[0]) ? layout_ok : layout_unavailable;
-}
-
-std::int32_t gregorian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return solar_year(year, true, bounds, month_days);
-}
-
-std::int32_t julian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return solar_year(year, false, bounds, month_days);
-}
-
 // The years whose first day and following first day fit in a day number.
 constexpr std::int32_t gregorian_first_year = -5884322, gregorian_last_year = 5874897;
 constexpr std::int32_t julian_first_year = -5884201, julian_last_year = 5874776;
 
-// Closed forms. Years are shifted by a whole number of cycles (400 years
-// Gregorian, 4 Julian) so that every year of a 32-bit day number becomes
-// non-negative and the divisions need no rounding toward minus infinity.
+// First days and leap years, for the layouts and the closed forms alike.
+// Years are shifted by a whole number of cycles (400 years Gregorian, 4
+// Julian) so that every year of a 32-bit day number becomes non-negative and
+// the divisions need no rounding toward minus infinity.
 constexpr std::int64_t shift_years = 5888000;
 constexpr std::int64_t gregorian_shift_days = shift_years / 400 * 146097;
 constexpr std::int64_t julian_shift_days = shift_years / 4 * 1461;
@@ -97,6 +67,32 @@ constexpr std::int64_t solar_first_day(std::int64_t year, bool gregorian_leaps) 
 constexpr bool solar_leap(std::int64_t year, bool gregorian_leaps) {
   const auto y = static_cast<std::uint64_t>(year + shift_years);
   return y % 4 == 0 && (!gregorian_leaps || y % 100 != 0 || y % 400 == 0);
+}
+
+// The layout rule: the months of a common or leap year from the first day
+// above. Years outside the range fail: their first day, or the first day of
+// the year after, does not fit in a day number.
+std::int32_t solar_year(std::int32_t year, bool gregorian_leaps, std::int32_t bounds[2],
+                        std::int8_t month_days[14]) {
+  const std::int32_t first_year = gregorian_leaps ? gregorian_first_year : julian_first_year;
+  const std::int32_t last_year = gregorian_leaps ? gregorian_last_year : julian_last_year;
+  if (year < first_year || year > last_year) {
+    return layout_unavailable;
+  }
+  std::memcpy(month_days, solar_month_lengths, sizeof solar_month_lengths);
+  if (solar_leap(year, gregorian_leaps)) {
+    month_days[1] = 29;
+  }
+  bounds[0] = static_cast<std::int32_t>(solar_first_day(year, gregorian_leaps));
+  return layout_ok;
+}
+
+std::int32_t gregorian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return solar_year(year, true, bounds, month_days);
+}
+
+std::int32_t julian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return solar_year(year, false, bounds, month_days);
 }
 
 static_assert(solar_first_day(1970, true) == 2440588 && solar_first_day(1582, false) == 2298884);
