@@ -282,20 +282,28 @@ constexpr std::size_t scale = 1 << 20;
 
 class Differential : public ::testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(Differential, DayNumbersToDates) {
-  const std::uint32_t index = GetParam();
-  std::mt19937 random(index + 1);
+// Day numbers to dates, scalar and vector, and dates around them back to day
+// numbers, from a random seed of their own.
+void expect_same_day_numbers_to_dates(std::uint32_t index, std::uint32_t seed) {
+  std::mt19937 random(seed);
   const std::vector<std::int32_t> days = day_numbers(random, scale, index);
   expect_same_scalar(days, index);
   expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
 }
 
-TEST_P(Differential, DatesToDayNumbers) {
-  const std::uint32_t index = GetParam();
-  std::mt19937 random(index + 101);
+void expect_same_dates_to_day_numbers(std::uint32_t index, std::uint32_t seed) {
+  std::mt19937 random(seed);
   const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4, index));
   const auto number = static_cast<std::int32_t>(index + 1);
   expect_same_days(dates_around(unix_days, number, random), number);
+}
+
+TEST_P(Differential, DayNumbersToDates) {
+  expect_same_day_numbers_to_dates(GetParam(), GetParam() + 1);
+}
+
+TEST_P(Differential, DatesToDayNumbers) {
+  expect_same_dates_to_day_numbers(GetParam(), GetParam() + 101);
 }
 
 // The Chinese calendar needs a table: a long one whose years join up.
@@ -307,19 +315,11 @@ protected:
 };
 
 TEST_P(DifferentialWithTable, DayNumbersToDates) {
-  const std::uint32_t index = GetParam();
-  std::mt19937 random(index + 201);
-  const std::vector<std::int32_t> days = day_numbers(random, scale, index);
-  expect_same_scalar(days, index);
-  expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(index + 1), random);
+  expect_same_day_numbers_to_dates(GetParam(), GetParam() + 201);
 }
 
 TEST_P(DifferentialWithTable, DatesToDayNumbers) {
-  const std::uint32_t index = GetParam();
-  std::mt19937 random(index + 301);
-  const std::vector<std::int32_t> unix_days = to_unix_days(day_numbers(random, scale / 4, index));
-  const auto number = static_cast<std::int32_t>(index + 1);
-  expect_same_days(dates_around(unix_days, number, random), number);
+  expect_same_dates_to_day_numbers(GetParam(), GetParam() + 301);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCalendar, Differential, ::testing::Range(0u, 9u));
