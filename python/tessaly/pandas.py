@@ -86,7 +86,7 @@ def _int_column(frame: pandas.DataFrame, column: str):
         return _masked(data.astype(numpy.int32), mask)
     if dtype.kind not in "iu":
         raise TypeError(f"frame[{column!r}] must hold integers, not {dtype}")
-    if mask.any():
+    if isinstance(dtype, pandas.api.extensions.ExtensionDtype):
         return _masked(values.to_numpy(dtype="int64", na_value=0), mask)
     return values.to_numpy()
 

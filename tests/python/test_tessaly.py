@@ -1,8 +1,9 @@
-"""The Python host: every export through ctypes, the host's memory kept alive,
-and clear errors for bad input.
+"""The Library class: every export through ctypes, the host's memory kept
+alive, and clear errors for bad input.
 
-Run with the library's path in TESSALY_LIBRARY:
-    TESSALY_LIBRARY=build/release/src/libtessaly.so python3 -m unittest discover tests/python
+Runs against the installed package (pytest, or python3 -m unittest), or
+against a build tree with TESSALY_LIBRARY, TESSALY_SUPPORT_LIBRARY and
+PYTHONPATH=python set, as CTest does.
 """
 
 import array
@@ -15,11 +16,13 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "python"))
 DATA = os.path.join(HERE, "..", "data")
 
 import tessaly  # noqa: E402
 from tessaly import Calendar, Date  # noqa: E402
+
+# Where the package is imported from, for the interpreters the tests start.
+PACKAGE_PARENT = os.path.dirname(os.path.dirname(os.path.abspath(tessaly.__file__)))
 
 try:
     import numpy
@@ -77,7 +80,7 @@ class HostState(unittest.TestCase):
 
 class Loading(unittest.TestCase):
     def test_explicit_path_environment_and_same_library(self):
-        path = os.environ[tessaly.LIBRARY_ENVIRONMENT_VARIABLE]
+        path = lib.path
         explicit = tessaly.Library(path)
         self.assertEqual(explicit.dmy_to_day(1, 1, 1970, Calendar.GREGORIAN), EPOCH)
         self.assertEqual(explicit._cdll._handle, lib._cdll._handle)
@@ -97,7 +100,7 @@ class Loading(unittest.TestCase):
             "except tessaly.LibraryError as e:\n"
             "    print('LibraryError:', e)\n"
         )
-        env["PYTHONPATH"] = os.path.join(HERE, "..", "..", "python")
+        env["PYTHONPATH"] = PACKAGE_PARENT
         out = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True)
         self.assertEqual(out.returncode, 0, out.stderr)
         self.assertIn("LibraryError", out.stdout)
