@@ -28,6 +28,9 @@ def _library_names():
 
 
 def _find(build_dir, file_name):
+    for folder in ("src", "support", "bin"):  # where the project's build puts them
+        if os.path.isfile(os.path.join(build_dir, folder, file_name)):
+            return os.path.join(build_dir, folder, file_name)
     matches = sorted(glob.glob(os.path.join(build_dir, "**", file_name), recursive=True))
     matches = [m for m in matches if os.sep + "_deps" + os.sep not in m]
     return matches[0] if matches else None

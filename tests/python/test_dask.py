@@ -13,6 +13,8 @@ import tessaly.dask as tdask  # noqa: E402
 import tessaly.pandas as tp  # noqa: E402
 
 ROWS = 10**7
+# distributed 2022.12 on a newer tornado.
+pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
 
 
 @pytest.fixture(scope="module")

@@ -5,6 +5,7 @@ month names, year layouts, the shipped Chinese table)."""
 import array
 import datetime
 import os
+import re
 import subprocess
 import sys
 import threading
@@ -289,9 +290,9 @@ class TestSupport:
         assert tessaly.date_problem(*date, calendar) == problem
         assert tessaly.is_valid(*date, calendar) is (problem is None)
         if problem:
-            with pytest.raises(ValueError, match=problem.split(":")[0]):
+            with pytest.raises(ValueError, match=re.escape(problem)):
                 tessaly.check_date(*date, calendar)
-            with pytest.raises(ValueError, match="row 1: " + problem.split(":")[0]):
+            with pytest.raises(ValueError, match="row 1: " + re.escape(problem)):
                 tessaly.from_calendar([2000, date[0]], [1, date[1]], [1, date[2]], calendar,
                                       errors="raise")
 
