@@ -38,6 +38,8 @@ def _find(build_dir, file_name):
 
 class BuildWithLibraries(build_py):
     def run(self):
+        # An earlier build's copies must never stand in for the sources.
+        self.force = True
         super().run()
         build_dir = os.environ.get("TESSALY_BUILD_DIR") or os.path.join(REPOSITORY, "build", "release")
         data_dir = os.environ.get("TESSALY_DATA_DIR") or os.path.join(REPOSITORY, "data")

@@ -292,6 +292,10 @@ def _date_to_unix_day(value: datetime.date) -> int:
 
 
 _FINER_THAN_DAYS = ("D", "h", "m", "s", "ms", "us", "ns", "ps", "fs", "as")
+# Units a plain integer division takes to days (numpy's cast is slower).
+_UNITS_PER_DAY = {"D": 1, "h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000,
+                  "us": 86_400_000_000, "ns": 86_400_000_000_000}
+_NAT = -(2**63)
 
 
 def _numpy_column(numpy, values, name: str, allow_dates: bool):
@@ -309,13 +313,20 @@ def _numpy_column(numpy, values, name: str, allow_dates: bool):
     if kind == "M":
         if not allow_dates:
             raise TypeError(f"{name} must be integers, not {values.dtype}")
-        unit = numpy.datetime_data(values.dtype)[0]
+        unit, count = numpy.datetime_data(values.dtype)
         if unit not in _FINER_THAN_DAYS:
             raise TypeError(f"{name}: {values.dtype} is coarser than a day; give days or finer")
-        wide = values.astype("datetime64[D]", copy=False).view(numpy.int64)
-        nat = wide == numpy.iinfo(numpy.int64).min
-        if nat.any():
+        ticks = values.view(numpy.int64)
+        if ticks.size and ticks.min() == _NAT:
+            nat = ticks == _NAT
             mask = nat if mask is None else (mask | nat)
+        per_day = _UNITS_PER_DAY.get(unit) if count == 1 else None
+        if per_day == 1:
+            wide = ticks
+        elif per_day:
+            wide = ticks // per_day  # floors, as numpy's own cast does
+        else:
+            wide = values.astype("datetime64[D]").view(numpy.int64)
     elif kind in "iu":
         if (
             values.dtype == numpy.int32
@@ -350,7 +361,7 @@ def _address(column) -> int:
 # Conversions.
 
 
-def to_calendar(days, calendar, *, raw: bool = False):
+def to_calendar(days, calendar, *, raw: bool = False, out=None):
     """Unix days (days since 1970-01-01) to dates of `calendar`.
 
     `days` is a numpy array of integers or of datetime64 (a day or finer,
@@ -361,12 +372,16 @@ def to_calendar(days, calendar, *, raw: bool = False):
     the library's values, day -1 and month 0 for a failure), array.array
     columns with the library's values for other sequences, and integers
     (or None on failure) for one day. Chinese results are ChineseDates.
+    `out` (numpy input) gives three int32 arrays (year, month, day) to
+    write into instead of new ones, as numpy's own `out=` does.
     """
     state = _state()
     number = _number(calendar)
     numpy = _numpy_of(days)
     if numpy is not None:
-        return _to_calendar_numpy(numpy, state, number, days, raw)
+        return _to_calendar_numpy(numpy, state, number, days, raw, out)
+    if out is not None:
+        raise TypeError("out is for numpy input; days is not a numpy array")
     if _is_integer(days) or isinstance(days, datetime.date):
         day = days if not isinstance(days, datetime.date) else _date_to_unix_day(days)
         column = array.array(_INT32_TYPECODE, [_scalar_int32(day, "days")])
@@ -405,10 +420,35 @@ def _call_to_calendar(state, number, days, year, month, day, n) -> None:
     )
 
 
-def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool):
+def _numpy_out(numpy, out, n: int, name: str):
+    """A writable int32 C-contiguous array of n elements from `out`, or a
+    new one."""
+    if out is None:
+        return numpy.empty(n, dtype=numpy.int32)
+    if not isinstance(out, numpy.ndarray) or isinstance(out, numpy.ma.MaskedArray):
+        raise TypeError(f"{name} must be a numpy int32 array, not {type(out).__name__}")
+    if out.dtype != numpy.int32 or out.ndim != 1 or not out.flags.c_contiguous:
+        raise TypeError(f"{name} must be a one-dimensional C-contiguous int32 array")
+    if not out.flags.writeable:
+        raise ValueError(f"{name} is read-only")
+    if len(out) != n:
+        raise ValueError(f"{name} has {len(out)} elements, the input {n}")
+    return out
+
+
+def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, out=None):
     values, mask = _numpy_column(numpy, days, "days", allow_dates=True)
     n = len(values)
-    year, month, day = (numpy.empty(n, dtype=numpy.int32) for _ in range(3))
+    if out is not None:
+        if not isinstance(out, (tuple, list)) or len(out) != 3:
+            raise TypeError("out must be three arrays: year, month, day")
+        # The input may be one of them (the library converts in place), but
+        # two outputs in one place would hold neither.
+        if any(numpy.shares_memory(a, b) for i, a in enumerate(out) for b in list(out)[i + 1:]
+               if isinstance(a, numpy.ndarray) and isinstance(b, numpy.ndarray)):
+            raise ValueError("out: the three arrays must not share memory")
+    outs = (None, None, None) if out is None else out
+    year, month, day = (_numpy_out(numpy, o, n, f"out[{i}]") for i, o in enumerate(outs))
     with _Uses(state, number) as uses:
         if n:
             _call_to_calendar(state, number, values, year, month, day, n)
@@ -419,20 +459,34 @@ def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool):
                 day[mask], month[mask], year[mask] = -1, 0, 0
         extra = ()
         if uses.chinese:
-            positions = numpy.zeros(n, dtype=numpy.int32)
-            good = ~failed
-            years = numpy.unique(year[good])
-            if len(years):
-                leaps = _leap_positions(state, number, years.tolist())
-                table = numpy.array([leaps[y] for y in years.tolist()], dtype=numpy.int32)
-                positions[good] = table[numpy.searchsorted(years, year[good])]
-            leap = (positions != 0) & (month == positions)
-            ordinary = month - ((positions != 0) & (month >= positions)).astype(numpy.int32)
+            positions = _leap_positions_of(numpy, state, number, year, ~failed)
+            leap = month == positions
+            ordinary = month - (month >= positions).view(numpy.int8)
             extra = (leap, ordinary)
     columns = (year, month, day) + extra
     if not raw:
         columns = tuple(numpy.ma.MaskedArray(c, mask=failed.copy()) for c in columns)
     return (ChineseDates if extra else Dates)(*columns)
+
+
+def _leap_positions_of(numpy, state: SharedState, number: int, year, good):
+    """Each element's leap position, looked up by year, with 14 (past every
+    position) for none and for failed elements: the years of a Chinese
+    table span at most 32767, so a table indexed by year replaces sorting
+    the column."""
+    everything = bool(good.all())
+    if not everything and not good.any():
+        return numpy.full(len(year), 14, dtype=numpy.int32)
+    converted = year if everything else year[good]
+    first, last = int(converted.min()), int(converted.max())
+    span = range(first, last + 1)
+    leaps = _leap_positions(state, number, span)
+    table = numpy.array([leaps[y] or 14 for y in span], dtype=numpy.int32)
+    index = (year if everything else numpy.where(good, year, first)) - numpy.int32(first)
+    positions = numpy.take(table, index)
+    if not everything:
+        positions[~good] = 14
+    return positions
 
 
 def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
@@ -447,7 +501,8 @@ def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
     return positions
 
 
-def from_calendar(year, month, day, calendar, *, raw: bool = False, errors: str = "ignore"):
+def from_calendar(year, month, day, calendar, *, raw: bool = False, errors: str = "ignore",
+                  out=None):
     """Dates of `calendar` to Unix days.
 
     `year`, `month` and `day` are numpy arrays (masked allowed; numpy
@@ -461,15 +516,20 @@ def from_calendar(year, month, day, calendar, *, raw: bool = False, errors: str 
     Dates are not validated unless asked: with errors="ignore" a day past
     the end of its month runs on into the next, as in the library;
     errors="coerce" marks invalid dates as failures, errors="raise" raises
-    ValueError with the first one's problem.
+    ValueError with the first one's problem. `out` (numpy input, raw=True)
+    is an int32 array to write the Unix days into.
     """
+    if out is not None and not raw:
+        raise ValueError("out takes the int32 Unix days of raw=True")
     if errors not in _ERRORS:
         raise ValueError(f"errors must be one of {', '.join(_ERRORS)}, not {errors!r}")
     state = _state()
     number = _number(calendar)
     numpy = _numpy_of(year, month, day)
     if numpy is not None:
-        return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors)
+        return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors, out)
+    if out is not None:
+        raise TypeError("out is for numpy input; year, month and day are not numpy arrays")
     names = ("year", "month", "day")
     if all(_is_integer(v) for v in (year, month, day)):
         columns = [array.array(_INT32_TYPECODE, [_scalar_int32(v, n)])
@@ -521,7 +581,7 @@ def _failed(state, number, columns, i) -> bool:
         return not state.support().year_of(number, year, ctypes.byref(layout))
 
 
-def _from_calendar_numpy(numpy, state, number, inputs, raw, errors):
+def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
     names = ("year", "month", "day")
     converted = []
     for value, name in zip(inputs, names):
@@ -545,7 +605,9 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors):
     for m in masks:
         m = numpy.broadcast_to(m, (n,))
         mask = m.copy() if mask is None else (mask | m)
-    days = numpy.empty(n, dtype=numpy.int32)
+    days = _numpy_out(numpy, out, n, "out")
+    if out is not None and any(numpy.shares_memory(days, c) for c in columns):
+        raise ValueError("out must not share memory with year, month or day")
     with _Uses(state, number):
         if n:
             _call_from_calendar(state, number, *columns, days, n)

@@ -52,9 +52,7 @@ def _series_values(values, name: str):
     if dtype.kind == "M":
         return values.to_numpy()
     if isinstance(dtype, pandas.api.extensions.ExtensionDtype) and dtype.kind in "iu":
-        mask = numpy.asarray(values.isna())
-        data = values.to_numpy(dtype="int64", na_value=0)
-        return _masked(data, mask)
+        return _extension_integers(values)
     if dtype.kind in "iu":
         return values.to_numpy()
     if dtype == object:
@@ -63,6 +61,18 @@ def _series_values(values, name: str):
         except (TypeError, ValueError) as error:
             raise TypeError(f"{name}: the objects are not dates ({error})") from None
     raise TypeError(f"{name} must hold datetimes or integer Unix days, not {dtype}")
+
+
+def _extension_integers(values):
+    """A nullable integer Series or Index as a numpy (masked) array."""
+    mask = numpy.asarray(values.isna())
+    # pandas' masked arrays hold their values and mask as numpy arrays: use
+    # the values as they are rather than through an int64 copy.
+    data = getattr(values.array, "_data", None)
+    if not (isinstance(data, numpy.ndarray) and data.dtype.kind in "iu"
+            and data.shape == mask.shape):
+        data = values.to_numpy(dtype="int64", na_value=0)
+    return _masked(data, mask)
 
 
 def _int_column(frame: pandas.DataFrame, column: str):
@@ -87,7 +97,7 @@ def _int_column(frame: pandas.DataFrame, column: str):
     if dtype.kind not in "iu":
         raise TypeError(f"frame[{column!r}] must hold integers, not {dtype}")
     if isinstance(dtype, pandas.api.extensions.ExtensionDtype):
-        return _masked(values.to_numpy(dtype="int64", na_value=0), mask)
+        return _extension_integers(values)
     return values.to_numpy()
 
 
@@ -114,7 +124,7 @@ def to_calendar(values, calendar) -> pandas.DataFrame:
         )
         columns["ordinary_month"] = _int32_array(result.ordinary_month)
     index = values.index if isinstance(values, pandas.Series) else pandas.RangeIndex(len(values))
-    return pandas.DataFrame(columns, index=index)
+    return pandas.DataFrame(columns, index=index, copy=False)
 
 
 def _frame_dates(frame, calendar, errors: str):
@@ -156,7 +166,11 @@ def from_calendar(frame, calendar, *, errors: str = "ignore", unix_days: bool = 
                 "holds (1677-09-22 to 2262-04-11); use unix_days=True, or "
                 "tessaly.from_calendar for numpy's datetime64[D]"
             )
-        values = numpy.ma.getdata(dates).astype("datetime64[ns]")
+        # Days to nanoseconds by one multiplication (numpy's cast is slower);
+        # the range is checked above.
+        ticks = numpy.where(mask, 0, days) * _NS_PER_DAY
+        ticks[mask] = numpy.iinfo(numpy.int64).min
+        values = ticks.view("datetime64[ns]")
     return pandas.Series(values, index=frame.index)
 
 

@@ -20,6 +20,7 @@ export PYTHONDONTWRITEBYTECODE=1
 "$python" -m venv --system-site-packages "$work/venv"
 # Built from a copy, so that the build writes nothing into the source tree.
 cp -r python "$work/source"
+rm -rf "$work/source/build" "$work/source"/*.egg-info
 TESSALY_BUILD_DIR="$repository/build/release" TESSALY_DATA_DIR="$repository/data" \
   "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index --no-deps "$work/source"
 (

@@ -401,3 +401,38 @@ class TestChinese:
         tessaly.use_chinese_table(path)
         assert tessaly.from_calendar(4660, 1, 1, "chinese") == 2459987 - EPOCH
         assert tessaly.from_calendar(4662, 1, 1, "chinese") is None
+
+
+class TestOut:
+    def test_results_land_in_the_callers_arrays(self):
+        days = numpy.arange(19790, 19800, dtype=numpy.int32)
+        out = tuple(numpy.zeros(10, numpy.int32) for _ in range(3))
+        result = tessaly.to_calendar(days, "hebrew", out=out)
+        assert all(numpy.shares_memory(r, o) for r, o in zip(result, out))
+        assert out[2][0] == tessaly.to_calendar(19790, "hebrew").day
+        back = numpy.zeros(10, numpy.int32)
+        assert tessaly.from_calendar(*out, "hebrew", raw=True, out=back) is back
+        assert (back == days).all()
+        # In place: the days become the day column.
+        inplace = days.copy()
+        tessaly.to_calendar(inplace, "hebrew", out=(out[0], out[1], inplace))
+        assert (inplace == out[2]).all()
+
+    @pytest.mark.parametrize(
+        "call, error",
+        [
+            (lambda d, o: tessaly.to_calendar(d, 1, out=o[:2]), TypeError),
+            (lambda d, o: tessaly.to_calendar(d, 1, out=(o[0], o[0], o[1])), ValueError),
+            (lambda d, o: tessaly.to_calendar(d, 1, out=(o[0], o[1], o[2][:3])), ValueError),
+            (lambda d, o: tessaly.to_calendar(d, 1, out=(o[0], o[1], o[2].astype("i8"))),
+             TypeError),
+            (lambda d, o: tessaly.to_calendar(list(d), 1, out=o), TypeError),
+            (lambda d, o: tessaly.from_calendar(*o, 1, out=d), ValueError),  # needs raw
+            (lambda d, o: tessaly.from_calendar(*o, 1, raw=True, out=o[0]), ValueError),
+        ],
+    )
+    def test_wrong_outputs(self, call, error):
+        days = numpy.zeros(4, numpy.int32)
+        out = tuple(numpy.ones(4, numpy.int32) for _ in range(3))
+        with pytest.raises(error):
+            call(days, out)
