@@ -613,8 +613,7 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
             _call_from_calendar(state, number, *columns, days, n)
     failed = days == FAILED_UNIX_DAY
     if failed.any():
-        for i in numpy.flatnonzero(failed).tolist():
-            failed[i] = _failed(state, number, columns, i)
+        failed[failed] = _failures_among(numpy, state, number, [c[failed] for c in columns])
     if errors != "ignore":
         invalid = _invalid(numpy, state, number, columns, days, failed)
         if mask is not None:
@@ -633,15 +632,34 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
     return numpy.ma.MaskedArray(dates, mask=failed)
 
 
+def _failures_among(numpy, state, number, columns):
+    """Which of these dates, each converted to -2440588, failed rather than
+    fell on day number 0 itself: those with a month above 13 and those
+    whose year does not lay out, which the library tells by giving the
+    failure value for both the year's first and second day (a year that
+    lays out gives day number 0 for at most one of them)."""
+    year, month = columns[0], columns[1]
+    n = len(year)
+    ones, twos = numpy.ones(n, numpy.int32), numpy.full(n, 2, numpy.int32)
+    first, second = numpy.empty(n, numpy.int32), numpy.empty(n, numpy.int32)
+    year = numpy.ascontiguousarray(year, dtype=numpy.int32)
+    with _Uses(state, number):
+        _call_from_calendar(state, number, year, ones, ones, first, n)
+        _call_from_calendar(state, number, year, ones, twos, second, n)
+    return (month > 13) | ((first == FAILED_UNIX_DAY) & (second == FAILED_UNIX_DAY))
+
+
 def _invalid(numpy, state, number, columns, days, failed):
-    """Which dates are not dates of the calendar: those that do not come
-    back unchanged, confirmed by the support library's check (the last
-    years of a Chinese table convert only one way)."""
+    """Which dates are not dates of the calendar, judged as the command
+    judges them: a date that comes back unchanged is one, a date whose year
+    fails is not, and the rest (changed on the way, or converted one way
+    only, as the last days of a Chinese table's years) are asked of the
+    support library's check."""
     year, month, day = columns
     back = _to_calendar_numpy(numpy, state, number, days, raw=True)
-    suspect = (back.year != year) | (back.month != month) | (back.day != day) | failed
-    invalid = numpy.zeros(len(days), dtype=bool)
-    for i in numpy.flatnonzero(suspect).tolist():
+    unchanged = (back.year == year) & (back.month == month) & (back.day == day)
+    invalid = failed.copy()
+    for i in numpy.flatnonzero(~failed & ~unchanged).tolist():
         invalid[i] = bool(_problem(state, number, int(year[i]), int(month[i]), int(day[i])))
     return invalid
 

@@ -143,7 +143,12 @@ class VectorCalls(HostState):
             elif calendar is Calendar.PERSIAN:
                 days = [rng.randrange(1547650, 2797674) - EPOCH for _ in range(200)]
             else:
-                days = [rng.randrange(-3_000_000, 3_000_000) for _ in range(200)]
+                # Within the calendar's years, a year in from each end.
+                info = next(c for c in tessaly.calendars() if c.calendar is calendar)
+                low = lib.from_calendar([1], [1], [info.first_year + 1], calendar)[0]
+                high = lib.from_calendar([1], [1], [info.last_year - 1], calendar)[0]
+                low, high = max(low, -3_000_000), min(high, 3_000_000)
+                days = [rng.randrange(low, high) for _ in range(200)]
             day, month, year = lib.to_calendar(days, calendar)
             for i, unix_day in enumerate(days):
                 expected = lib.day_to_dmy(unix_day + EPOCH, calendar)
