@@ -41,7 +41,8 @@ class BuildWithLibraries(build_py):
         # An earlier build's copies must never stand in for the sources.
         self.force = True
         super().run()
-        build_dir = os.environ.get("TESSALY_BUILD_DIR") or os.path.join(REPOSITORY, "build", "release")
+        build_dir = os.environ.get("TESSALY_BUILD_DIR") or os.path.join(
+            REPOSITORY, "build", "release")
         data_dir = os.environ.get("TESSALY_DATA_DIR") or os.path.join(REPOSITORY, "data")
         package = os.path.join(self.build_lib, "tessaly")
         libraries = os.path.join(package, "_libs")

@@ -11,9 +11,10 @@ import operator
 import os
 import sys
 import threading
-from typing import Any, Dict, List, NamedTuple, Optional, Tuple
+from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple, Union
 
 from . import _calendars
+from ._calendars import CalendarLike
 from ._library import (
     _INT32_MAX,
     _INT32_MIN,
@@ -177,7 +178,8 @@ def chinese_tables() -> Dict[str, str]:
     return found
 
 
-def use_chinese_table(table=DEFAULT_CHINESE_TABLE) -> None:
+def use_chinese_table(table: Union[str, "os.PathLike[str]", bytes, None] = DEFAULT_CHINESE_TABLE
+                      ) -> None:
     """Installs the Chinese year table: a shipped table's file name (see
     chinese_tables()), a path, or the table's bytes; None uninstalls it.
     The library reads a private copy."""
@@ -361,7 +363,8 @@ def _address(column) -> int:
 # Conversions.
 
 
-def to_calendar(days, calendar, *, raw: bool = False, out=None):
+def to_calendar(days: Any, calendar: CalendarLike, *, raw: bool = False,
+                out: Optional[Sequence[Any]] = None) -> Optional[Dates]:
     """Unix days (days since 1970-01-01) to dates of `calendar`.
 
     `days` is a numpy array of integers or of datetime64 (a day or finer,
@@ -501,8 +504,8 @@ def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
     return positions
 
 
-def from_calendar(year, month, day, calendar, *, raw: bool = False, errors: str = "ignore",
-                  out=None):
+def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, raw: bool = False,
+                  errors: str = "ignore", out: Any = None) -> Any:
     """Dates of `calendar` to Unix days.
 
     `year`, `month` and `day` are numpy arrays (masked allowed; numpy
@@ -535,7 +538,9 @@ def from_calendar(year, month, day, calendar, *, raw: bool = False, errors: str 
         columns = [array.array(_INT32_TYPECODE, [_scalar_int32(v, n)])
                    for v, n in zip((year, month, day), names)]
         days = _from_calendar_sequence(state, number, columns, errors)
-        return None if days[0] == FAILED_UNIX_DAY and _failed(state, number, columns, 0) else days[0]
+        if days[0] == FAILED_UNIX_DAY and _failed(state, number, columns, 0):
+            return None
+        return days[0]
     columns = [_sequence(v, n) for v, n in zip((year, month, day), names)]
     lengths = [len(c) for c in columns]
     if len(set(lengths)) != 1:
@@ -674,7 +679,7 @@ def _problem(state: SharedState, number: int, year: int, month: int, day: int) -
         return support.text(support.date_problem, number, year, month, day)
 
 
-def date_problem(year, month, day, calendar) -> Optional[str]:
+def date_problem(year: int, month: int, day: int, calendar: CalendarLike) -> Optional[str]:
     """Why (year, month, day) is not a date of `calendar`, in the command's
     words, or None when it is one."""
     state = _state()
@@ -683,7 +688,7 @@ def date_problem(year, month, day, calendar) -> Optional[str]:
     return _problem(state, number, *values) or None
 
 
-def check_date(year, month, day, calendar) -> None:
+def check_date(year: int, month: int, day: int, calendar: CalendarLike) -> None:
     """Raises ValueError with the problem when (year, month, day) is not a
     date of `calendar`."""
     problem = date_problem(year, month, day, calendar)
@@ -691,7 +696,7 @@ def check_date(year, month, day, calendar) -> None:
         raise ValueError(problem)
 
 
-def is_valid(year, month, day, calendar):
+def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike) -> Any:
     """Whether each (year, month, day) is a date of `calendar`: a bool for
     integers, a bool array for numpy input (False where masked), a list of
     bools for other sequences."""
@@ -717,7 +722,8 @@ def _text(number: int, year: int, month: int, short: bool) -> Optional[str]:
         return support.text(function, number, year, month) or None
 
 
-def month_name(calendar, year, month, *, short: bool = False) -> Optional[str]:
+def month_name(calendar: CalendarLike, year: int, month: int, *, short: bool = False
+               ) -> Optional[str]:
     """The name of month position `month` in `year` ("Adar I" in a Hebrew
     leap year), or None for a position the year does not have; `short`
     gives the grid form of at most five characters."""
@@ -725,14 +731,15 @@ def month_name(calendar, year, month, *, short: bool = False) -> Optional[str]:
     return _text(number, _scalar_int32(year, "year"), _scalar_int32(month, "month"), short)
 
 
-def month_names(calendar, year, *, short: bool = False) -> Tuple[Optional[str], ...]:
+def month_names(calendar: CalendarLike, year: int, *, short: bool = False
+                ) -> Tuple[Optional[str], ...]:
     """The names of positions 1 to 13 in `year` (None where it has none)."""
     number = _number(calendar)
     y = _scalar_int32(year, "year")
     return tuple(_text(number, y, m, short) for m in range(1, 14))
 
 
-def year_layout(calendar, year) -> YearLayout:
+def year_layout(calendar: CalendarLike, year: int) -> YearLayout:
     """A year of `calendar`: its first day and the next year's (Unix days),
     its months with their names, first days and lengths, and the position
     of its leap month (0 for none). ValueError when the year does not lay

@@ -189,7 +189,7 @@ class SharedState:
     def support(self) -> Support:
         with self.lock:
             if self._support is None:
-                beside = os.path.dirname(self.cdll._name) if os.path.dirname(self.cdll._name) else None
+                beside = os.path.dirname(self.cdll._name) or None
                 cdll = _load("tessaly_support", "Tessaly's support library",
                              variable=SUPPORT_ENVIRONMENT_VARIABLE, beside=beside)
                 self._support = Support(cdll)

@@ -12,12 +12,13 @@ so that every worker converts with the table the client uses.
 
 from __future__ import annotations
 
-from typing import Optional
+from typing import Any, Optional
 
 import numpy
 import pandas
 
 from . import _api
+from ._calendars import CalendarLike
 from . import pandas as tessaly_pandas
 
 __all__ = ["to_calendar", "from_calendar"]
@@ -62,7 +63,7 @@ def _meta_dates(number: int) -> pandas.DataFrame:
     return pandas.DataFrame(columns)
 
 
-def to_calendar(series, calendar):
+def to_calendar(series: Any, calendar: CalendarLike) -> Any:
     """A dask Series of dates (as tessaly.pandas.to_calendar takes them) to
     a dask DataFrame of `year`, `month`, `day` (Int32, <NA> where missing or
     failed); nothing is computed until asked."""
@@ -77,7 +78,8 @@ def to_calendar(series, calendar):
     )
 
 
-def from_calendar(frame, calendar, *, errors: str = "ignore", unix_days: bool = False):
+def from_calendar(frame: Any, calendar: CalendarLike, *, errors: str = "ignore",
+                  unix_days: bool = False) -> Any:
     """A dask DataFrame's `year`, `month` and `day` columns back to a dask
     Series of datetimes (or Int32 Unix days), as
     tessaly.pandas.from_calendar does for each partition."""

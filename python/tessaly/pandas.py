@@ -15,12 +15,13 @@ DataFrame.
 
 from __future__ import annotations
 
-from typing import Optional
+from typing import Optional, Union
 
 import numpy
 import pandas
 
 from . import _api
+from ._calendars import CalendarLike
 
 __all__ = ["to_calendar", "from_calendar", "is_valid", "month_names", "date_problems"]
 
@@ -47,7 +48,8 @@ def _series_values(values, name: str):
     dtype = values.dtype
     if isinstance(dtype, pandas.DatetimeTZDtype):
         # The date on the wall clock of the values' own time zone.
-        local = values.dt.tz_localize(None) if isinstance(values, pandas.Series) else values.tz_localize(None)
+        accessor = values.dt if isinstance(values, pandas.Series) else values
+        local = accessor.tz_localize(None)
         return numpy.asarray(local.to_numpy())
     if dtype.kind == "M":
         return values.to_numpy()
@@ -107,7 +109,8 @@ def _int32_array(column) -> pandas.arrays.IntegerArray:
     )
 
 
-def to_calendar(values, calendar) -> pandas.DataFrame:
+def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLike
+                ) -> pandas.DataFrame:
     """A Series (or Index) of dates to a DataFrame of `year`, `month`, `day`
     (Int32, <NA> where the date is missing or does not convert), with the
     same index. Dates are datetimes (any unit, time zones by their wall
@@ -134,8 +137,8 @@ def _frame_dates(frame, calendar, errors: str):
     return _api.from_calendar(year, month, day, calendar, errors=errors)
 
 
-def from_calendar(frame, calendar, *, errors: str = "ignore", unix_days: bool = False
-                  ) -> pandas.Series:
+def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: str = "ignore",
+                  unix_days: bool = False) -> pandas.Series:
     """The `year`, `month` and `day` columns of `frame`, dates of
     `calendar`, as a Series of datetimes with the frame's index (NaT where
     a value is missing or the year does not lay out).
@@ -174,14 +177,14 @@ def from_calendar(frame, calendar, *, errors: str = "ignore", unix_days: bool = 
     return pandas.Series(values, index=frame.index)
 
 
-def is_valid(frame, calendar) -> pandas.Series:
+def is_valid(frame: pandas.DataFrame, calendar: CalendarLike) -> pandas.Series:
     """Whether each row's `year`, `month`, `day` is a date of `calendar`
     (False where a value is missing)."""
     dates = _frame_dates(frame, calendar, "coerce")
     return pandas.Series(~numpy.ma.getmaskarray(dates), index=frame.index)
 
 
-def date_problems(frame, calendar) -> pandas.Series:
+def date_problems(frame: pandas.DataFrame, calendar: CalendarLike) -> pandas.Series:
     """For each row, why it is not a date of `calendar` (the command's
     messages), or <NA> when it is one or a value is missing."""
     if not isinstance(frame, pandas.DataFrame):
@@ -198,7 +201,8 @@ def date_problems(frame, calendar) -> pandas.Series:
     return pandas.Series(problems, index=frame.index, dtype="string")
 
 
-def month_names(frame, calendar, *, short: bool = False) -> pandas.Series:
+def month_names(frame: pandas.DataFrame, calendar: CalendarLike, *, short: bool = False
+                ) -> pandas.Series:
     """The name of each row's month (`year` and `month` columns) in
     `calendar` ("Adar I" in a Hebrew leap year), <NA> where the year has no
     such month or a value is missing."""

@@ -50,14 +50,16 @@ class TestInstallation:
         assert date == "Dates(year=5784, month=7, day=5)"
 
     def test_plain_sequences_need_no_numpy(self):
-        # numpy is never imported by the package itself.
+        # An interpreter where numpy cannot be imported at all.
         out = fresh_python(
-            "import sys, array, tessaly\n"
+            "import sys, array\n"
+            "sys.modules['numpy'] = None\n"
+            "import tessaly\n"
             "r = tessaly.to_calendar([0, 19797], 'gregorian')\n"
-            "print(type(r.year).__name__, list(r.year), 'numpy' in sys.modules)\n"
+            "print(type(r.year).__name__, list(r.year), sys.modules['numpy'])\n"
             "print(list(tessaly.from_calendar(array.array('i', [1970]), [1], [1], 1)))\n"
         )
-        assert out.splitlines() == ["array [1970, 2024] False", "[0]"]
+        assert out.splitlines() == ["array [1970, 2024] None", "[0]"]
 
     def test_library_override_is_reported_when_missing(self):
         out = fresh_python(
@@ -214,7 +216,8 @@ class TestNumpy:
         lib = tessaly.library()
         for i, unix_day in enumerate(values):
             day_number = unix_day + EPOCH
-            date = lib.day_to_dmy(day_number, Calendar(calendar)) if day_number <= INT32_MAX else None
+            fits = day_number <= INT32_MAX
+            date = lib.day_to_dmy(day_number, Calendar(calendar)) if fits else None
             if date is None:
                 assert year.mask[i], unix_day
             else:
