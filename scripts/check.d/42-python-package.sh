@@ -37,3 +37,22 @@ cmake --install build/release --prefix "$work/prefix" >/dev/null
   "$python" -m pytest -q -p no:cacheprovider "$repository/tests/python/test_package.py" \
     -k "Installation or Chinese"
 )
+
+# The numpy and pandas paths once more over the sanitized libraries (built
+# by stage 30 already), with the address sanitizer's runtime preloaded into
+# Python: any report ends the run.
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target tessaly tessaly_support
+runtime=$(clang -print-file-name=libclang_rt.asan-x86_64.so)
+(
+  cd "$work"
+  LD_PRELOAD="$runtime" ASAN_OPTIONS=detect_leaks=0 \
+    TESSALY_LIBRARY="$repository/build/asan/src/libtessaly.so" \
+    TESSALY_SUPPORT_LIBRARY="$repository/build/asan/support/libtessaly_support.so" \
+    venv/bin/python -c "import tessaly; assert '/build/asan/' in tessaly.library().path"
+  LD_PRELOAD="$runtime" ASAN_OPTIONS=detect_leaks=0 \
+    TESSALY_LIBRARY="$repository/build/asan/src/libtessaly.so" \
+    TESSALY_SUPPORT_LIBRARY="$repository/build/asan/support/libtessaly_support.so" \
+    venv/bin/python -m pytest -q -p no:cacheprovider "$repository/tests/python/test_package.py" \
+    "$repository/tests/python/test_pandas.py" -k "not Installation and not first_use and not no_pandas"
+)
