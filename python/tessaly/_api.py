@@ -208,8 +208,10 @@ def _ensure_chinese_table(state: SharedState) -> None:
         if not state.chinese_table_chosen:
             path = chinese_tables().get(DEFAULT_CHINESE_TABLE)
             if path is None:
-                state.chinese_table_chosen = True  # conversions then fail
-                return
+                raise LibraryError(
+                    f"the shipped Chinese table {DEFAULT_CHINESE_TABLE} is not in "
+                    f"{' or '.join(data_dirs())}; install one with tessaly.use_chinese_table()"
+                )
             with open(path, "rb") as file:
                 state.install_chinese_table(checked_chinese_table(file.read()))
 

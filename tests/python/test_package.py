@@ -345,6 +345,18 @@ class TestChinese:
         assert out.strip() == ("ChineseDates(year=4661, month=1, day=1, leap_month=False, "
                                "ordinary_month=1)")
 
+    def test_a_missing_shipped_table_is_a_clear_error(self):
+        out = fresh_python(
+            "import tessaly, tessaly._api\n"
+            "tessaly._api.chinese_tables = lambda: {}\n"
+            "try:\n    tessaly.to_calendar(19763, 'chinese')\n"
+            "except tessaly.LibraryError as e:\n    print(e)\n"
+            "tessaly.use_chinese_table(None)\n"
+            "print(tessaly.to_calendar(19763, 'chinese'))\n"
+        )
+        assert tessaly.DEFAULT_CHINESE_TABLE in out and "use_chinese_table" in out
+        assert out.splitlines()[-1] == "None"  # no table, as chosen
+
     def test_leap_months_per_element_against_the_listing(self, chinese_reference):
         starts, expected_leap, expected_ordinary = [], [], []
         for row in chinese_reference[:-4]:
