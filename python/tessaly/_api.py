@@ -387,6 +387,17 @@ def to_calendar(days: Any, calendar: CalendarLike, *, raw: bool = False,
         return _to_calendar_numpy(numpy, state, number, days, raw, out)
     if out is not None:
         raise TypeError("out is for numpy input; days is not a numpy array")
+    numpy = sys.modules.get("numpy")
+    if numpy is not None and isinstance(days, numpy.datetime64):
+        if numpy.isnat(days):
+            return None
+        one = _to_calendar_numpy(numpy, state, number, numpy.array([days]), raw=True)
+        if one.day[0] == -1:
+            return None
+        if isinstance(one, ChineseDates):
+            return ChineseDates(*(int(c[0]) for c in one), bool(one.leap_month[0]),
+                                int(one.ordinary_month[0]))
+        return Dates(*(int(c[0]) for c in one))
     if _is_integer(days) or isinstance(days, datetime.date):
         day = days if not isinstance(days, datetime.date) else _date_to_unix_day(days)
         column = array.array(_INT32_TYPECODE, [_scalar_int32(day, "days")])

@@ -235,6 +235,8 @@ class TestNumpy:
         assert tessaly.to_calendar(datetime.date(2024, 3, 15), 1) == (2024, 3, 15)
         assert tessaly.to_calendar([datetime.date(1970, 1, 2)], 1).day[0] == 2
         assert tessaly.to_calendar(2**31 - 1, "gregorian") is None
+        assert tessaly.to_calendar(numpy.datetime64("2024-03-15T12:00"), "hebrew") == (5784, 7, 5)
+        assert tessaly.to_calendar(numpy.datetime64("NaT"), "hebrew") is None
 
 
 class TestErrors:
