@@ -249,6 +249,19 @@ def _numpy_of(*values):
     return None
 
 
+def _unwrap_pandas(value, name: str, dates: bool):
+    """A pandas Series or Index as the numpy (masked) array tessaly.pandas
+    reads from it; anything else as it is."""
+    pandas = sys.modules.get("pandas")
+    if pandas is None or not isinstance(value, (pandas.Series, pandas.Index)):
+        return value
+    from . import pandas as tessaly_pandas
+
+    if dates:
+        return tessaly_pandas._series_values(value, name)
+    return tessaly_pandas._integers(value, name)
+
+
 def _is_integer(value) -> bool:
     if isinstance(value, bool):
         return False
@@ -382,6 +395,7 @@ def to_calendar(days: Any, calendar: CalendarLike, *, raw: bool = False,
     """
     state = _state()
     number = _number(calendar)
+    days = _unwrap_pandas(days, "days", dates=True)
     numpy = _numpy_of(days)
     if numpy is not None:
         return _to_calendar_numpy(numpy, state, number, days, raw, out)
@@ -541,6 +555,8 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
         raise ValueError(f"errors must be one of {', '.join(_ERRORS)}, not {errors!r}")
     state = _state()
     number = _number(calendar)
+    year, month, day = (_unwrap_pandas(v, n, dates=False)
+                        for v, n in zip((year, month, day), ("year", "month", "day")))
     numpy = _numpy_of(year, month, day)
     if numpy is not None:
         return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors, out)

@@ -84,20 +84,26 @@ def _int_column(frame: pandas.DataFrame, column: str):
         raise ValueError(
             f"frame lacks the column {column!r} (it has {', '.join(map(str, frame.columns))})"
         ) from None
+    return _integers(values, f"frame[{column!r}]")
+
+
+def _integers(values, name: str):
+    """A Series or Index of integers (nullable, or whole floats with NaN)
+    as a numpy (masked) array."""
     dtype = values.dtype
     if dtype.kind == "b" or dtype == object:
-        raise TypeError(f"frame[{column!r}] must hold integers, not {dtype}")
+        raise TypeError(f"{name} must hold integers, not {dtype}")
     mask = numpy.asarray(values.isna())
     if dtype.kind == "f":
         data = values.to_numpy(dtype="float64", na_value=0.0)
         data = numpy.where(mask, 0.0, data)
         if not numpy.all(numpy.isfinite(data)) or numpy.any(data != numpy.floor(data)):
-            raise ValueError(f"frame[{column!r}] holds numbers that are not whole")
+            raise ValueError(f"{name} holds numbers that are not whole")
         if data.size and (data.min() < -(2**31) or data.max() > 2**31 - 1):
-            raise _api.OutOfRangeError(f"frame[{column!r}] holds numbers beyond 32 bits")
+            raise _api.OutOfRangeError(f"{name} holds numbers beyond 32 bits")
         return _masked(data.astype(numpy.int32), mask)
     if dtype.kind not in "iu":
-        raise TypeError(f"frame[{column!r}] must hold integers, not {dtype}")
+        raise TypeError(f"{name} must hold integers, not {dtype}")
     if isinstance(dtype, pandas.api.extensions.ExtensionDtype):
         return _extension_integers(values)
     return values.to_numpy()

@@ -120,3 +120,14 @@ def test_empty_series():
     frame = tp.to_calendar(pandas.Series([], dtype="datetime64[ns]"), "hebrew")
     assert len(frame) == 0 and list(frame.columns) == ["year", "month", "day"]
     assert len(tp.from_calendar(frame, "hebrew")) == 0
+
+
+def test_the_numpy_functions_take_series_too():
+    series = pandas.Series(pandas.to_datetime(["2024-03-15", None]))
+    year, month, day = tessaly.to_calendar(series, "hebrew")
+    assert year.tolist() == [5784, None] and isinstance(year, numpy.ma.MaskedArray)
+    back = tessaly.from_calendar(pandas.Series(year.filled(0)).astype("Int32").where(~year.mask),
+                                 pandas.Series(month.filled(0)), pandas.Series(day.filled(0)),
+                                 "hebrew")
+    assert back.mask.tolist() == [False, True]
+    assert back[0] == numpy.datetime64("2024-03-15")
