@@ -273,6 +273,32 @@ class TestErrors:
         with pytest.raises(error, match=message):
             call()
 
+    @settings(max_examples=300, deadline=None)
+    @given(st.data())
+    def test_anything_gives_a_result_or_a_type_or_value_error(self, data):
+        scalars = st.one_of(st.integers(), st.floats(), st.text(max_size=3), st.none(),
+                            st.booleans(), st.dates(), st.binary(max_size=6))
+        arrays = st.sampled_from(["i1", "u2", "i4", ">i4", "u4", "i8", "u8", "f8", "?",
+                                 "M8[D]", "M8[ns]", "M8[h]", "O"]).flatmap(
+            lambda dtype: st.lists(st.integers(-(2**40), 2**40), max_size=5).map(
+                lambda v: numpy.array(v, dtype="i8").astype(dtype)))
+        anything = st.one_of(scalars, arrays, st.lists(scalars, max_size=4))
+        calendars = st.one_of(st.sampled_from(NUMBERS + ["hebrew", "chinese"]), scalars)
+        name, call = data.draw(st.sampled_from([
+            ("to", lambda a, b, c, cal: tessaly.to_calendar(a, cal)),
+            ("from", lambda a, b, c, cal: tessaly.from_calendar(a, b, c, cal)),
+            ("coerce", lambda a, b, c, cal: tessaly.from_calendar(a, b, c, cal, errors="coerce")),
+            ("layout", lambda a, b, c, cal: tessaly.year_layout(cal, a)),
+            ("month", lambda a, b, c, cal: tessaly.month_name(cal, a, b)),
+            ("problem", lambda a, b, c, cal: tessaly.date_problem(a, b, c, cal)),
+            ("valid", lambda a, b, c, cal: tessaly.is_valid(a, b, c, cal)),
+        ]))
+        arguments = [data.draw(anything) for _ in range(3)] + [data.draw(calendars)]
+        try:
+            call(*arguments)
+        except (TypeError, ValueError):
+            pass
+
     def test_out_of_range_is_both_value_and_overflow_error(self):
         assert issubclass(tessaly.OutOfRangeError, ValueError)
         assert issubclass(tessaly.OutOfRangeError, OverflowError)
