@@ -82,7 +82,9 @@ def _native_int32_view(values, name: str) -> Optional[memoryview]:
     buffer that can never be a column."""
     try:
         view = memoryview(values)
-    except TypeError:
+    except (TypeError, ValueError):
+        # ValueError: numpy refuses a buffer of datetime64 ("cannot include
+        # dtype 'M' in a buffer"); such a column is not integers either.
         return None
     if view.ndim != 1:
         raise TypeError(f"{name} must be one-dimensional, not of {view.ndim} dimensions")
@@ -122,7 +124,7 @@ def _output_column(out, length: int, name: str):
         raise TypeError(f"{name} must be a writable buffer of 32-bit integers")
     try:
         view = memoryview(out)
-    except TypeError:
+    except (TypeError, ValueError):
         raise TypeError(
             f"{name} must be a writable buffer of 32-bit integers, not {type(out).__name__}"
         ) from None

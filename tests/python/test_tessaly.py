@@ -455,6 +455,10 @@ class Numpy(HostState):
         with self.assertRaises(TypeError):
             lib.to_calendar(numpy.zeros((2, 2), dtype=numpy.int32), 1)
         with self.assertRaises(TypeError):
+            lib.to_calendar(numpy.array(["2024-03-15"], dtype="datetime64[D]"), 1)
+        with self.assertRaises(TypeError):
+            lib.to_calendar([0], 1, out=[numpy.zeros(1, dtype="datetime64[D]")] * 3)
+        with self.assertRaises(TypeError):
             lib.to_calendar([0], 1, out=[numpy.zeros(1, dtype=numpy.int64)] * 3)
         numpy_scalars = numpy.int64(1), numpy.int32(1), numpy.int16(1970)
         self.assertEqual(lib.dmy_to_day(*numpy_scalars, 0), EPOCH)
