@@ -101,6 +101,13 @@ def _input_column(values, name: str):
     when it already is one, otherwise a checked copy."""
     if isinstance(values, (str, bytes, bytearray)):
         raise TypeError(f"{name} must be a sequence of integers, not {type(values).__name__}")
+    numpy = sys.modules.get("numpy")
+    masked = numpy is not None and isinstance(values, numpy.ma.MaskedArray)
+    if masked and numpy.ma.is_masked(values):
+        # The buffer holds the masked elements' values too; converting them
+        # would lose the mask without a word.
+        raise TypeError(f"{name} has masked elements; tessaly.to_calendar and "
+                        "tessaly.from_calendar keep masks")
     view = _native_int32_view(values, name)
     if view is not None:
         column_type = ctypes.c_int32 * len(view)

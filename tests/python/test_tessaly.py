@@ -457,6 +457,10 @@ class Numpy(HostState):
         with self.assertRaises(TypeError):
             lib.to_calendar(numpy.array(["2024-03-15"], dtype="datetime64[D]"), 1)
         with self.assertRaises(TypeError):
+            lib.to_calendar(numpy.ma.MaskedArray([0, 1], mask=[False, True]), 1)
+        day, _, _ = lib.to_calendar(numpy.ma.MaskedArray([0, 1], mask=[False, False]), 1)
+        self.assertEqual(list(day), [1, 2])
+        with self.assertRaises(TypeError):
             lib.to_calendar([0], 1, out=[numpy.zeros(1, dtype="datetime64[D]")] * 3)
         with self.assertRaises(TypeError):
             lib.to_calendar([0], 1, out=[numpy.zeros(1, dtype=numpy.int64)] * 3)
