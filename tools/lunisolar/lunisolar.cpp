@@ -32,8 +32,8 @@ struct civil_moment {
   double margin_seconds;
 };
 
-civil_moment civil(calendar c, double jd_ut) {
-  const double local = jd_ut + utc_offset_seconds(c, jd_ut) / day_seconds + 0.5;
+civil_moment civil(const std::function<double(double)> &utc_offset, double jd_ut) {
+  const double local = jd_ut + utc_offset(jd_ut) / day_seconds + 0.5;
   const double day = std::floor(local);
   const double into_day = (local - day) * day_seconds;
   const double margin = into_day < day_seconds / 2 ? into_day : into_day - day_seconds;
@@ -116,6 +116,13 @@ double utc_offset_seconds(calendar c, double jd_ut) {
 
 std::vector<year_months> compute_years(calendar c, std::int32_t first, std::int32_t last,
                                        std::vector<close_call> *close_calls, double close_seconds) {
+  return compute_years([c](double jd_ut) { return utc_offset_seconds(c, jd_ut); }, first, last,
+                       close_calls, close_seconds);
+}
+
+std::vector<year_months> compute_years(const std::function<double(double)> &c, std::int32_t first,
+                                       std::int32_t last, std::vector<close_call> *close_calls,
+                                       double close_seconds) {
   if (first > last) {
     throw range_error("the first year " + std::to_string(first) + " is after the last " +
                       std::to_string(last));

@@ -4,6 +4,7 @@
 #define TESSALY_LUNISOLAR_LUNISOLAR_HPP
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,13 @@ struct year_months {
 // of a midnight are listed. Throws range_error for a request outside
 // first_computable_year..last_computable_year or first > last.
 std::vector<year_months> compute_years(calendar c, std::int32_t first, std::int32_t last,
+                                       std::vector<close_call> *close_calls = nullptr,
+                                       double close_seconds = 600);
+
+// The same for months that begin on the civil days of any clock: `utc_offset`
+// gives its offset from UT in seconds at a moment (Julian date, UT).
+std::vector<year_months> compute_years(const std::function<double(double)> &utc_offset,
+                                       std::int32_t first, std::int32_t last,
                                        std::vector<close_call> *close_calls = nullptr,
                                        double close_seconds = 600);
 
