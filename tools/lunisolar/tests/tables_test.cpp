@@ -45,6 +45,22 @@ TEST(Tables, ComputedChinaEqualsTheListingByteForByte) {
   EXPECT_EQ(lunisolar::compute_table(lunisolar::calendar::china, 4549, 4739).bytes, listing);
 }
 
+TEST(Tables, TheListingFollowsBeijingsMeridianBefore1929) {
+  // The published tables of 1912 to 1928 were reckoned at Beijing's meridian,
+  // 116 deg 25' E: at UTC+8 four of those years would differ from them.
+  const std::vector<unsigned char> listing = shipped("chinese-1912-2102.bin");
+  const auto at_utc8 = lunisolar::compute_years([](double) { return 8 * 3600.0; }, 4549, 4565);
+  std::vector<std::int32_t> differing;
+  for (const lunisolar::year_months &year : at_utc8) {
+    const std::size_t at = 4 + 3 * static_cast<std::size_t>(year.year - 4549);
+    const std::uint32_t entry = listing[at] | listing[at + 1] << 8 | listing[at + 2] << 16;
+    if (lunisolar::encode_year(year) != entry) {
+      differing.push_back(year.year - 2637);
+    }
+  }
+  EXPECT_EQ(differing, (std::vector<std::int32_t>{1914, 1915, 1916, 1920}));
+}
+
 TEST(Tables, NewYearsWhereVietnamAndKoreaDifferFromChina) {
   // Published new years (Tet, Seollal) on the other side of a midnight from
   // China's: the new moon falls between 23:00 and midnight at UTC+8 and so
