@@ -37,7 +37,8 @@ inline std::vector<month> table_months(const std::vector<unsigned char> &bytes,
   std::int32_t day = 0;
   for (int i = 0; i < count && 4 + 3 * static_cast<std::size_t>(i) + 2 < bytes.size(); ++i) {
     const std::size_t at = 4 + 3 * static_cast<std::size_t>(i);
-    const std::uint32_t entry = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16;
+    const std::uint32_t entry = std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+                                std::uint32_t{bytes[at + 2]} << 16;
     const std::int32_t year = first + i;
     const auto code = static_cast<std::int32_t>(entry >> 13);
     const int leap_after = code % 14;

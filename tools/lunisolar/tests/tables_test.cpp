@@ -53,7 +53,8 @@ TEST(Tables, TheListingFollowsBeijingsMeridianBefore1929) {
   std::vector<std::int32_t> differing;
   for (const lunisolar::year_months &year : at_utc8) {
     const std::size_t at = 4 + 3 * static_cast<std::size_t>(year.year - 4549);
-    const std::uint32_t entry = listing[at] | listing[at + 1] << 8 | listing[at + 2] << 16;
+    const std::uint32_t entry = std::uint32_t{listing[at]} | std::uint32_t{listing[at + 1]} << 8 |
+                                std::uint32_t{listing[at + 2]} << 16;
     if (lunisolar::encode_year(year) != entry) {
       differing.push_back(year.year - 2637);
     }
