@@ -772,6 +772,36 @@ class ChineseTable(unittest.TestCase):
         self.assertEqual(status, 2)
         self.assertIn("shorter than its 4-byte header", err)
 
+    def test_computed_tables(self):
+        # China's years of the listing, computed from astronomy: the listing's bytes.
+        ok("chinese-table", "--compute", "4549", "4739", "-o", self.path("china.bin"))
+        with open(self.path("china.bin"), "rb") as a, open(SHIPPED_TABLE, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        # The close cases: the new moon of 28 September 2057, 21 s before midnight at UTC+8.
+        out = ok("chinese-table", "--compute", "4694", "4694", "-o", self.path("2057.bin"),
+                 "--close-cases")
+        self.assertIn("new_moon\t0\t2057-09-28T15:59:39\t2472635\t-21\t4694\tyes\n", out)
+        for args, message in [
+            (["4300", "4299"], "the first year 4300 is after the last 4299"),
+            (["3000", "4000"], "reach outside 3637 to 5637"),
+            (["4300", "4300", "--calendar", "japan"], "--calendar"),
+            (["4300", "4300", "--close-cases", "-o", "-"], "write the table to a file"),
+            (["4300"], "--compute"),
+        ]:
+            with self.subTest(args=args):
+                out_args = [] if "-o" in args else ["-o", self.path("x.bin")]
+                status, _, err = run("chinese-table", "--compute", *args, *out_args)
+                self.assertEqual(status, 2, err)
+                self.assertIn(message, err)
+        # The shipped tables of Vietnam and Korea, chosen by --calendar.
+        for calendar, date, chinese in [("vietnam", "1985-01-21", "4622-01-01"),
+                                        ("china", "1985-01-21", "4621-13-01"),
+                                        ("korea", "1997-02-08", "4634-01-01"),
+                                        ("china", "1997-02-08", "4634-01-02")]:
+            with self.subTest(calendar=calendar, date=date):
+                lines = detail_lines(ok("--calendar", calendar, "--to", "chinese", date))
+                self.assertEqual(lines["chinese"][0], chinese)
+
     def test_from_icu(self):
         status, out, err = run("chinese-table", "--from-icu", "4549-4739", "-o",
                                self.path("icu.bin"))
