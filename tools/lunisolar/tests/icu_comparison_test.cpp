@@ -11,6 +11,7 @@
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/uvernum.h>
 
 #include <cmath>
 #include <cstdio>
@@ -124,6 +125,9 @@ std::vector<month> months_of(const std::vector<lunisolar::year_months> &years) {
 void compare(const char *table, const char *locale, int year_offset,
              const std::function<double(double)> &icu_zone,
              const std::vector<expected_difference> &expected) {
+  if (U_ICU_VERSION_MAJOR_NUM != 72) {
+    GTEST_SKIP() << "the differences listed are ICU 72's; this is ICU " << U_ICU_VERSION;
+  }
   const auto bytes = lunisolar_tests::read_bytes(std::string(TESSALY_DATA_DIR) + "/" + table);
   std::vector<month> ours;
   std::int32_t to = 0;
