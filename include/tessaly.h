@@ -49,6 +49,19 @@
 extern "C" {
 #endif
 
+/* Calendar numbers of the vector calls; the scalar calls take number - 1. */
+enum tessaly_calendar_number {
+  TESSALY_GREGORIAN = 1,
+  TESSALY_JULIAN = 2,
+  TESSALY_HEBREW = 3,
+  TESSALY_ISLAMIC = 4,
+  TESSALY_FRENCH_REPUBLICAN = 5,
+  TESSALY_PERSIAN = 6,
+  TESSALY_JULIAN_GREGORIAN = 7,
+  TESSALY_CHINESE = 8,
+  TESSALY_PERSIAN_MODERN = 9
+};
+
 /*
  * Converts *n Unix days to dates of calendar number *calendar (1 to 9).
  * For each element i: day[i], month[i], year[i]. A failed element has
