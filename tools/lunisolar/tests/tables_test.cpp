@@ -62,6 +62,46 @@ TEST(Tables, TheListingFollowsBeijingsMeridianBefore1929) {
   EXPECT_EQ(differing, (std::vector<std::int32_t>{1914, 1915, 1916, 1920}));
 }
 
+TEST(Tables, DatesRecordedInBothCalendarsBefore1912) {
+  // Events of the Qing period dated in its almanac and in the Gregorian
+  // calendar: the computed table at Beijing's meridian gives the recorded
+  // Chinese dates; and Korea's at Seoul's meridian the day Korea took up the
+  // Gregorian calendar. Month numbers as the almanacs name them.
+  struct case_ {
+    const char *table;
+    int y, m, d;    // Gregorian
+    int month, day; // in the Chinese year that holds it
+    const char *event;
+  } cases[] = {
+      {"chinese-4282-4942.bin", 1722, 12, 20, 11, 13, "the Kangxi emperor dies"},
+      {"chinese-4282-4942.bin", 1735, 10, 8, 8, 23,
+       "the Yongzheng emperor dies (the year has a leap 4th month)"},
+      {"chinese-4282-4942.bin", 1799, 2, 7, 1, 3, "the Qianlong emperor dies"},
+      {"chinese-4282-4942.bin", 1839, 6, 3, 4, 22, "the opium at Humen begins to be destroyed"},
+      {"chinese-4282-4942.bin", 1842, 8, 29, 7, 24, "the Treaty of Nanking"},
+      {"chinese-4282-4942.bin", 1861, 8, 22, 7, 17, "the Xianfeng emperor dies"},
+      {"chinese-4282-4942.bin", 1895, 4, 17, 3, 23, "the Treaty of Shimonoseki"},
+      {"chinese-4282-4942.bin", 1901, 9, 7, 7, 25, "the Boxer Protocol"},
+      {"chinese-4282-4942.bin", 1908, 11, 14, 10, 21, "the Guangxu emperor dies"},
+      {"chinese-4282-4942.bin", 1911, 10, 10, 8, 19,
+       "the Wuchang uprising (the year has a leap 6th month)"},
+      {"chinese-4282-4942.bin", 1912, 1, 1, 11, 13, "the Republic is proclaimed"},
+      {"korean-4282-4942.bin", 1896, 1, 1, 11, 17,
+       "Korea counts the 17th day of the 11th month of 1895 as 1 January 1896"},
+  };
+  for (const case_ &c : cases) {
+    const std::vector<unsigned char> table = shipped(c.table);
+    set_chinese_calendar_data(table.data());
+    std::int32_t day = 0, slot = 0, year = 0;
+    day_to_dmy(day_number(c.y, c.m, c.d), &day, &slot, &year, chinese_index);
+    const std::int32_t leap_slot = get_chinese_intercalary_month();
+    const int month = leap_slot != 0 && slot >= leap_slot ? slot - 1 : slot;
+    EXPECT_EQ(std::pair(month, day), std::pair(c.month, c.day)) << c.event;
+    EXPECT_NE(slot, leap_slot) << c.event;
+    set_chinese_calendar_data(nullptr);
+  }
+}
+
 TEST(Tables, NewYearsWhereVietnamAndKoreaDifferFromChina) {
   // Published new years (Tet, Seollal) on the other side of a midnight from
   // China's: the new moon falls between 23:00 and midnight at UTC+8 and so
