@@ -26,6 +26,7 @@ import importlib
 from typing import Any
 
 from ._api import (
+    CHINESE_TABLES,
     DEFAULT_CHINESE_TABLE,
     FAILED_UNIX_DAY,
     CalendarInfo,
@@ -64,6 +65,7 @@ __all__ = [
     "Calendar",
     "CalendarEnum",
     "CalendarInfo",
+    "CHINESE_TABLES",
     "ChineseDates",
     "Columns",
     "DEFAULT_CHINESE_TABLE",

@@ -26,10 +26,15 @@ from ._library import (
 )
 from ._loader import LibraryError, SharedState, YearStruct, data_dirs
 
-# The shipped Chinese table that the Chinese calendar uses until another is
-# chosen, and the file names of all shipped tables: the one place that names
-# them.
-DEFAULT_CHINESE_TABLE = "chinese-1912-2102.bin"
+# The shipped Chinese tables by the country whose clocks they follow, and the
+# one the Chinese calendar uses until another is chosen: the one place that
+# names the files (data/README.md describes them).
+CHINESE_TABLES = {
+    "china": "chinese-4282-4942.bin",
+    "korea": "korean-4282-4942.bin",
+    "vietnam": "vietnamese-4282-4942.bin",
+}
+DEFAULT_CHINESE_TABLE = CHINESE_TABLES["china"]
 
 # What from_calendar gives for a date whose year does not lay out: day
 # number 0 as a Unix day.
@@ -180,14 +185,16 @@ def chinese_tables() -> Dict[str, str]:
 
 def use_chinese_table(table: Union[str, "os.PathLike[str]", bytes, None] = DEFAULT_CHINESE_TABLE
                       ) -> None:
-    """Installs the Chinese year table: a shipped table's file name (see
-    chinese_tables()), a path, or the table's bytes; None uninstalls it.
-    The library reads a private copy."""
+    """Installs the Chinese year table: a shipped table by its country
+    ("china", "korea", "vietnam") or file name (see chinese_tables()), a
+    path, or the table's bytes; None uninstalls it. The library reads a
+    private copy."""
     if table is None:
         _state().install_chinese_table(None)
         return
     if isinstance(table, (str, os.PathLike)):
         path = os.fspath(table)
+        path = CHINESE_TABLES.get(path, path)
         shipped = chinese_tables()
         if path in shipped:
             path = shipped[path]

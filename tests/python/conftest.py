@@ -17,10 +17,13 @@ def read_tsv(name):
     return [dict(zip(header, row)) for row in rows]
 
 
+REFERENCE_TABLE = "chinese-1912-2102.bin"
+
+
 @pytest.fixture
 def chinese_reference():
-    """The shipped Chinese table installed, and the astronomical listing it
-    was made from."""
-    tessaly.use_chinese_table(tessaly.DEFAULT_CHINESE_TABLE)
+    """The shipped table made from the astronomical listing of 1912 to
+    2102 installed, and the listing."""
+    tessaly.use_chinese_table(REFERENCE_TABLE)
     yield read_tsv("chinese-years-1912-2102.tsv")
     tessaly.use_chinese_table(tessaly.DEFAULT_CHINESE_TABLE)

@@ -369,9 +369,31 @@ class TestSupport:
 
 class TestChinese:
     def test_shipped_table_installed_on_first_use(self):
-        out = fresh_python("import tessaly\nprint(tessaly.to_calendar(19763, 'chinese'))")
-        assert out.strip() == ("ChineseDates(year=4661, month=1, day=1, leap_month=False, "
-                               "ordinary_month=1)")
+        out = fresh_python(
+            "import tessaly\nprint(tessaly.to_calendar(19763, 'chinese'))\n"
+            "print([(c.first_year, c.last_year) for c in tessaly.calendars()"
+            " if c.name == 'chinese'])\n")
+        assert out.splitlines() == [
+            "ChineseDates(year=4661, month=1, day=1, leap_month=False, ordinary_month=1)",
+            "[(4282, 4942)]",
+        ]
+
+    def test_the_countries_tables(self):
+        assert set(tessaly.CHINESE_TABLES.values()) <= set(tessaly.chinese_tables())
+        days = numpy.arange(-118_000, 120_000, dtype=numpy.int32)  # 1646 to 2298
+        try:
+            results = {}
+            for country in ("china", "korea", "vietnam"):
+                tessaly.use_chinese_table(country)
+                years = next(c for c in tessaly.calendars() if c.name == "chinese")
+                assert (years.first_year, years.last_year) == (4282, 4942)
+                results[country] = tessaly.to_calendar(days, "chinese", raw=True)
+                assert (results[country].day != -1).all()
+            # Each country's clocks move some new moons across midnight.
+            for other in ("korea", "vietnam"):
+                assert (results[other].day != results["china"].day).any()
+        finally:
+            tessaly.use_chinese_table()
 
     def test_a_missing_shipped_table_is_a_clear_error(self):
         out = fresh_python(
