@@ -67,6 +67,9 @@ class ChineseDates(Dates):
         self.ordinary_month = ordinary_month
         return self
 
+    def __getnewargs__(self):
+        return (*self, self.leap_month, self.ordinary_month)
+
     def __repr__(self) -> str:
         return (f"ChineseDates(year={self.year!r}, month={self.month!r}, day={self.day!r}, "
                 f"leap_month={self.leap_month!r}, ordinary_month={self.ordinary_month!r})")

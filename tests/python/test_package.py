@@ -395,6 +395,15 @@ class TestChinese:
         finally:
             tessaly.use_chinese_table()
 
+    def test_results_pickle(self, chinese_reference):
+        import pickle
+
+        for days in (19797, numpy.array([19797, 0], numpy.int32)):
+            result = tessaly.to_calendar(days, "chinese")
+            again = pickle.loads(pickle.dumps(result))
+            assert type(again) is tessaly.ChineseDates
+            assert repr(again) == repr(result)
+
     def test_a_missing_shipped_table_is_a_clear_error(self):
         out = fresh_python(
             "import tessaly, tessaly._api\n"
