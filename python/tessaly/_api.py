@@ -451,13 +451,24 @@ def _to_calendar_sequence(state: SharedState, number: int, days: array.array):
     return Dates(year, month, day)
 
 
+# The vector calls count elements in 32 bits: longer columns go in pieces.
+_LONGEST_CALL = _INT32_MAX
+
+
+def _pieces(n: int):
+    for start in range(0, n, _LONGEST_CALL):
+        yield 4 * start, min(_LONGEST_CALL, n - start)
+
+
 def _call_to_calendar(state, number, days, year, month, day, n) -> None:
-    count = ctypes.c_int32(n)
     calendar = ctypes.c_int32(number)
-    _vector_calls(state).to_calendar(
-        _address(days), ctypes.addressof(count), ctypes.addressof(calendar),
-        _address(day), _address(month), _address(year),
-    )
+    addresses = [_address(c) for c in (days, day, month, year)]
+    for offset, length in _pieces(n):
+        count = ctypes.c_int32(length)
+        inputs, *outputs = (a + offset for a in addresses)
+        _vector_calls(state).to_calendar(
+            inputs, ctypes.addressof(count), ctypes.addressof(calendar), *outputs
+        )
 
 
 def _numpy_out(numpy, out, n: int, name: str):
@@ -589,12 +600,14 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
 
 
 def _call_from_calendar(state, number, year, month, day, out, n) -> None:
-    count = ctypes.c_int32(n)
     calendar = ctypes.c_int32(number)
-    _vector_calls(state).from_calendar(
-        _address(out), ctypes.addressof(count), ctypes.addressof(calendar),
-        _address(day), _address(month), _address(year),
-    )
+    addresses = [_address(c) for c in (out, day, month, year)]
+    for offset, length in _pieces(n):
+        count = ctypes.c_int32(length)
+        output, *inputs = (a + offset for a in addresses)
+        _vector_calls(state).from_calendar(
+            output, ctypes.addressof(count), ctypes.addressof(calendar), *inputs
+        )
 
 
 def _from_calendar_sequence(state, number, columns, errors) -> array.array:

@@ -157,6 +157,10 @@ def _common_length(columns, names) -> int:
 
 def _count(count, length: int) -> int:
     if count is None:
+        if length > _INT32_MAX:
+            # The call's count is 32 bits: the rest would go unconverted.
+            raise ValueError(f"the columns hold {length} elements, more than one call "
+                             f"converts ({_INT32_MAX}); tessaly.to_calendar splits them")
         return length
     number = _int32(count, "count")
     if number < 0:

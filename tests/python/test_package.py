@@ -239,6 +239,18 @@ class TestNumpy:
         assert tessaly.to_calendar(numpy.datetime64("NaT"), "hebrew") is None
 
 
+def test_columns_longer_than_a_call_go_in_pieces(monkeypatch):
+    # The library counts elements in 32 bits; a column beyond that must not
+    # be cut to its count modulo 2^32.
+    monkeypatch.setattr(tessaly._api, "_LONGEST_CALL", 7)
+    days = numpy.arange(19790, 19813, dtype=numpy.int32)
+    year, month, day = tessaly.to_calendar(days, "hebrew")
+    expected = [tessaly.to_calendar(int(d), "hebrew") for d in days]
+    assert list(zip(year.tolist(), month.tolist(), day.tolist())) == expected
+    assert (tessaly.from_calendar(year, month, day, "hebrew", raw=True) == days).all()
+    assert list(tessaly.from_calendar(list(year), list(month), list(day), 3)) == list(days)
+
+
 class TestErrors:
     @pytest.mark.parametrize(
         "call, error, message",
