@@ -249,6 +249,10 @@ def test_columns_longer_than_a_call_go_in_pieces(monkeypatch):
     assert list(zip(year.tolist(), month.tolist(), day.tolist())) == expected
     assert (tessaly.from_calendar(year, month, day, "hebrew", raw=True) == days).all()
     assert list(tessaly.from_calendar(list(year), list(month), list(day), 3)) == list(days)
+    # The Library class, the C calls one for one, refuses such columns.
+    monkeypatch.setattr(tessaly._library, "_INT32_MAX", 4)
+    with pytest.raises(ValueError, match="more than one call converts"):
+        tessaly.library().to_calendar([0] * 5, 1)
 
 
 class TestErrors:
