@@ -61,14 +61,22 @@ TEST_P(JoinedYears, OneRangeOfYearsThatJoinUp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRuleButTheChinese, JoinedYears,
-                         ::testing::Values(year_range{tessaly::gregorian, -5884322, 5874897},
-                                           year_range{tessaly::julian, -5884201, 5874776},
-                                           year_range{tessaly::hebrew, -5880492, 5878588},
-                                           year_range{tessaly::islamic, -6065558, 6054562},
-                                           year_range{tessaly::french_republican, -5886119,
-                                                      5873110},
-                                           year_range{tessaly::persian, -1096, 2327},
-                                           year_range{tessaly::persian_modern, -5884948, 5874281}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryRuleButTheChinese, JoinedYears,
+    ::testing::Values(year_range{tessaly::gregorian, -5884322, 5874897},
+                      year_range{tessaly::julian, -5884201, 5874776},
+                      year_range{tessaly::hebrew, -5880492, 5878588},
+                      year_range{tessaly::islamic, -6065558, 6054562},
+                      year_range{tessaly::french_republican, -5886119, 5873110},
+                      year_range{tessaly::persian, -1096, 2327},
+                      year_range{tessaly::persian_modern, -5884948, 5874281},
+                      year_range{tessaly::coptic, -5884485, 5874493},
+                      year_range{tessaly::ethiopic, -5884209, 5874769},
+                      year_range{tessaly::ethiopic_amete_alem, -5878709, 5880269},
+                      year_range{tessaly::indian, -5884400, 5874819},
+                      year_range{tessaly::islamic_thursday, -6065558, 6054562},
+                      year_range{tessaly::umm_al_qura, 1300, 1600},
+                      year_range{tessaly::thai_solar, -5883779, 5875440},
+                      year_range{tessaly::minguo, -5886233, 5872986}));
 
 } // namespace

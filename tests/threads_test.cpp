@@ -88,7 +88,15 @@ const std::vector<std::uint32_t> rule_calendars = {tessaly::gregorian,
                                                    tessaly::french_republican,
                                                    tessaly::persian,
                                                    tessaly::julian_gregorian,
-                                                   tessaly::persian_modern};
+                                                   tessaly::persian_modern,
+                                                   tessaly::coptic,
+                                                   tessaly::ethiopic,
+                                                   tessaly::ethiopic_amete_alem,
+                                                   tessaly::indian,
+                                                   tessaly::islamic_thursday,
+                                                   tessaly::umm_al_qura,
+                                                   tessaly::thai_solar,
+                                                   tessaly::minguo};
 
 TEST(Threads, EveryCalendarButTheChineseConvertsConcurrently) {
   const std::vector<std::int32_t> day_numbers = sample_day_numbers();
