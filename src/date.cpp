@@ -776,7 +776,7 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   if (count <= 0) {
     return;
   }
-  // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
+  // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   dates_column_rule *const closed_form =
       calendar_index == julian_gregorian ? solar_dates_of_days<solar_kind::reform>

@@ -633,7 +633,7 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   if (count <= 0) {
     return;
   }
-  // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
+  // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
   const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t d = -1;
