@@ -149,6 +149,17 @@ class VectorCalls(HostState):
             back = lib.from_calendar(day, month, year, calendar)
             self.assertEqual(list(back), days, calendar)
 
+    def test_calendar_numbers_10_to_17_by_integer(self):
+        # 1 Meskerem 2016 (Ethiopic, number 11) and 1 Ramadan 1445 (Umm
+        # al-Qura, number 15); every one of the eight converts both ways.
+        self.assertEqual(lib.dmy_to_day(1, 1, 2016, 10), lib.dmy_to_day(12, 9, 2023, 0))
+        self.assertEqual(lib.dmy_to_day(1, 9, 1445, 14), lib.dmy_to_day(11, 3, 2024, 0))
+        days = list(range(19000, 19800, 7))
+        for number in range(10, 18):
+            day, month, year = lib.to_calendar(days, number)
+            self.assertNotIn(-1, list(day), number)
+            self.assertEqual(list(lib.from_calendar(day, month, year, number)), days, number)
+
     def test_count_limits_what_is_read_and_written(self):
         sentinel = 0x5EED
         out = [array.array("i", [sentinel] * 4) for _ in range(3)]
