@@ -171,6 +171,22 @@ TEST(PublishedDates, IslamicEpochs) {
   }
 }
 
+// The first and last days of the tables convert both ways; the days beside
+// them have no Umm al-Qura date, and the search reports the year past the
+// tables that it tried.
+TEST(UmmAlQuraReference, EndsOfTheTables) {
+  const std::int32_t first = to_day({12, 11, 1882}, gregorian);
+  const std::int32_t last = to_day({25, 11, 2174}, gregorian);
+  const date last_date = to_date(last, tessaly::umm_al_qura);
+  EXPECT_EQ(to_date(first, tessaly::umm_al_qura), (date{1, 1, 1300}));
+  EXPECT_EQ(last_date.month, 12);
+  EXPECT_EQ(last_date.year, 1600);
+  EXPECT_EQ(to_day(last_date, tessaly::umm_al_qura), last);
+  EXPECT_EQ(to_day({1, 1, 1300}, tessaly::umm_al_qura), first);
+  EXPECT_EQ(to_date(first - 1, tessaly::umm_al_qura), (date{-1, unwritten, 1299}));
+  EXPECT_EQ(to_date(last + 1, tessaly::umm_al_qura), (date{-1, unwritten, 1601}));
+}
+
 // A second source of the Umm al-Qura tables (see data/README.md): every
 // month start of AH 1343 to 1500. The two agree on AH 1420 to 1450; the
 // library follows ICU's tables, and the other years' months differ by the
