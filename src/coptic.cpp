@@ -48,9 +48,10 @@ static_assert(amete_alem_epoch == -284654);
 
 } // namespace
 
-// The estimates count 365 days a year from an offset that puts them on the
-// day's year or the one after it for the years around 2024 (Coptic 1741,
-// Amete Mihret 2017, Amete Alem 7517, all beginning on day number 2460565).
+// The estimates count 365 days a year from the first days of Coptic 1741,
+// Amete Mihret 2017 and Amete Alem 7517 (11 September 2024, day number
+// 2460565), so that near the present they lie within a year of the day's
+// year and the search lays out one or two years.
 const calendar_rule coptic_calendar = plain_rule(coptic_year, 1825100, 365);
 const calendar_rule ethiopic_calendar = plain_rule(ethiopic_year, 1724360, 365);
 const calendar_rule ethiopic_amete_alem_calendar = plain_rule(amete_alem_year, -283140, 365);

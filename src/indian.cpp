@@ -41,8 +41,8 @@ static_assert(gregorian_new_year(1970) == 2440588 && gregorian_new_year(1) == 17
 
 } // namespace
 
-// 365 days a year from Saka 1946 (21 March 2024, day number 2460391): the
-// estimate is the day's year or the one after it near the present.
+// 365 days a year from Saka 1946 (21 March 2024, day number 2460391): near
+// the present the estimate lies within a year of the day's year.
 const calendar_rule indian_calendar = plain_rule(indian_year, 1750101, 365);
 
 } // namespace tessaly

@@ -97,8 +97,8 @@ const calendar_rule islamic_calendar = {islamic_year,
                                         nullptr};
 
 // 354 days a year from AH 1446 (7 July 2024 with the Thursday epoch, day
-// number 2460499): the estimate is the day's year or the one after it near
-// the present.
+// number 2460499): near the present the estimate lies within a year of the
+// day's year.
 const calendar_rule islamic_thursday_calendar = plain_rule(islamic_thursday_year, 1948615, 354);
 
 } // namespace tessaly

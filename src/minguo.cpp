@@ -18,7 +18,8 @@ std::int32_t minguo_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
 
 } // namespace
 
-// 365 days a year from 1 January 113 (2024, day number 2460311).
+// 365 days a year from 1 January 113 (2024, day number 2460311): near the
+// present the estimate lies within a year of the day's year.
 const calendar_rule minguo_calendar = plain_rule(minguo_year, 2419066, 365);
 
 } // namespace tessaly

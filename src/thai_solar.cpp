@@ -19,7 +19,8 @@ std::int32_t thai_solar_year(std::int32_t year, std::int32_t bounds[2],
 
 } // namespace
 
-// 365 days a year from 1 January 2567 (2024, day number 2460311).
+// 365 days a year from 1 January 2567 (2024, day number 2460311): near the
+// present the estimate lies within a year of the day's year.
 const calendar_rule thai_solar_calendar = plain_rule(thai_solar_year, 1523356, 365);
 
 } // namespace tessaly
