@@ -18,6 +18,7 @@ import random
 import re
 import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -385,8 +386,9 @@ class BadInput(unittest.TestCase):
         self.assertEqual(csv_rows(out), [["input", "day-number"], ["2024-03-15", "2460385"]])
         out = self.check(["--to", "day-number", "--format", "csv", "--keep-going"], 1,
                          "line 2:", stdin=lines)
+        # The blank line stays a row, so that rows and lines stay aligned.
         self.assertEqual(csv_rows(out)[1:], [["2024-03-15", "2460385"], ["2024-02-30", ""],
-                                             ["2024-03-16", "2460386"]])
+                                             ["", ""], ["2024-03-16", "2460386"]])
 
     def test_malformed_csv(self):
         lines = ('id,date\n1,2024-03-15\n2,"2024-03-16"\n3,"2024-03-1\n4\n5,2024"-03-18\n'
@@ -397,15 +399,20 @@ class BadInput(unittest.TestCase):
         status, out, err = run(*args, "--keep-going", stdin=lines)
         self.assertEqual(status, 1)
         records = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual([r["line"] for r in records], [2, 3, 4, 5, 6, 7, 8])
+        # The quoted field of line 4 runs on to line 6, where text follows
+        # its closing quote: one record, reported at the line it starts on.
+        self.assertEqual([r["line"] for r in records], [2, 3, 4, 7, 8])
         self.assertEqual([r.get("day-number") for r in records],
-                         [2460385, 2460386, None, None, None, None, 2460390])
-        for line, reason in [(4, "unterminated quoted field 2"),
-                             (5, "1 fields, and the date is in field 2"),
-                             (6, "a quote inside the unquoted field 2"),
+                         [2460385, 2460386, None, None, 2460390])
+        for line, reason in [(4, "text after the closing quote of field 2"),
                              (7, "text after the closing quote of field 2")]:
             self.assertIn(f"line {line}: ", err)
             self.assertIn(reason, err)
+        for lines, reason in [('d\n"2024-03-15\n', "unterminated quoted field 1"),
+                              ("a,d\n1,2024-03-1\"5\n", "a quote inside the unquoted field 2"),
+                              ("a,d\n1\n", "1 fields, and the date is in field 2")]:
+            self.check(["--column", "d"], 1, f"line 2: ", stdin=lines)
+            self.check(["--column", "d"], 1, reason, stdin=lines)
         self.check(["--column", "when"], 2, 'no column "when"', stdin=lines)
         self.check(["--column", "when"], 2, "no header line", stdin="")
 
@@ -497,11 +504,11 @@ class Batch(unittest.TestCase):
         # A column by index, after a header line to skip.
         rows = csv_rows(ok("--column", "2", "--header", "--from", "unix", "--to", "gregorian",
                            "--format", "csv", stdin="a,b\nx,0\ny,19797\n"))
-        self.assertEqual(rows[1:], [["0", "1970-01-01"], ["19797", "2024-03-15"]])
-        # Fields that need quoting are quoted.
-        rows = csv_rows(ok("--column", "d", "--to", "unix", "--format", "csv",
-                           stdin='d\n" 1970-01-02 "\n'))
-        self.assertEqual(rows[1], ["1970-01-02", "1"])
+        self.assertEqual(rows, [["a", "b", "gregorian"], ["x", "0", "1970-01-01"],
+                                ["y", "19797", "2024-03-15"]])
+        # Quoted fields stay as they came.
+        out = ok("--column", "d", "--to", "unix", "--format", "csv", stdin='d\n" 1970-01-02 "\n')
+        self.assertEqual(out, 'd,unix\n" 1970-01-02 ",1\n')
 
     def test_validation_agrees_with_datetime(self):
         # Random year-month-day triples, most of them impossible: tessaly
@@ -766,6 +773,45 @@ class ChineseTable(unittest.TestCase):
         self.assertEqual(status, 2)
         self.assertIn("shorter than its 4-byte header", err)
 
+    def test_tables_far_from_the_era(self):
+        # Before about year -1460 the library's search misses a table's
+        # first days as well as its last; years past 32767 are still years
+        # of a table whose first year fits 16 bits.
+        for first_year, count in [(-2000, 300), (-32768, 60), (32700, 120)]:
+            with self.subTest(first_year=first_year):
+                listing = made_up_listing(first_year, count)
+                table = self.path("far.bin")
+                ok("chinese-table", "--from", "-", "-o", table, stdin=listing)
+                # Printed back, the listing encodes to the same table.
+                dumped = ok("chinese-table", "--dump", table)
+                ok("chinese-table", "--from", "-", "-o", self.path("again.bin"), stdin=dumped)
+                with open(table, "rb") as a, open(self.path("again.bin"), "rb") as b:
+                    self.assertEqual(a.read(), b.read())
+                # Every day of the table, converted back where it converts.
+                first = int(dumped.splitlines()[1].split("\t")[3])
+                last_row = dumped.splitlines()[-1].split("\t")
+                end = int(last_row[3]) + int(last_row[7])
+                _, out, _ = run("--chinese-table", table, "--from", "day-number", "--to",
+                                "chinese", "--format", "csv", "--no-header", "-k",
+                                stdin="".join(f"{n}\n" for n in range(first, end)))
+                converting = [first + i for i, line in enumerate(out.splitlines())
+                              if line.rpartition(",")[2]]
+                runs = []
+                for n in converting:
+                    if runs and runs[-1][1] == n - 1:
+                        runs[-1][1] = n
+                    else:
+                        runs.append([n, n])
+                check = ok("chinese-table", "--check", table)
+                self.assertEqual(re.findall(r"day numbers (-?\d+) to (-?\d+)", check),
+                                 [(str(a), str(b)) for a, b in runs])
+                if first_year < -1460:
+                    self.assertGreater(runs[0][0], first)
+                    status, _, err = run("--chinese-table", table, "--from", "day-number",
+                                         "--to", "chinese", "--", str(first))
+                    self.assertEqual(status, 1)
+                    self.assertIn("outside the days that convert to Chinese dates", err)
+
     def test_from_icu(self):
         status, out, err = run("chinese-table", "--from-icu", "4549-4739", "-o",
                                self.path("icu.bin"))
@@ -787,6 +833,181 @@ class ChineseTable(unittest.TestCase):
         status, _, err = run("chinese-table", "--from-icu", "4739-4549")
         self.assertEqual(status, 2)
         self.assertIn("not a range of Chinese years", err)
+
+
+def trunc_div4(year):
+    return -(-year // 4) if year < 0 else year // 4
+
+
+def made_up_listing(first_year, count):
+    """A Chinese year table's listing of `count` years from `first_year`:
+    twelve months of 29 and 30 days, or thirteen when the new year would
+    fall too close to its anchor otherwise. Tables far from the era test
+    where the library's year search gives up."""
+    def anchor(year):
+        return 365 * year + trunc_div4(year) + 757862
+
+    rows = ["chinese_year\tnew_year_gregorian\tleap_slot\tmonth_lengths"]
+    new_year = anchor(first_year) + 30
+    for year in range(first_year, first_year + count):
+        twelve_end = new_year + 354
+        months = [29, 30] * 6 if twelve_end - anchor(year + 1) >= 15 else [30, 29] * 6 + [30]
+        rows.append("\t".join([str(year), iso(*reference.proleptic_gregorian_date(new_year)),
+                               "6" if len(months) == 13 else "0",
+                               ",".join(map(str, months))]))
+        new_year += sum(months)
+    return "\n".join(rows) + "\n"
+
+
+class Csv(unittest.TestCase):
+    """CSV input and output as RFC 4180 has them: every column kept."""
+
+    def test_every_column_is_kept(self):
+        rows = [["id", "note", "when"],
+                ["1", 'says "hi", twice', "2024-03-15"],
+                ["2", "two\nlines", "2024-03-16 00:00:00"],
+                ["3", "", "2024-03-17T08:30:00+01:00"],
+                ["4", "x;y", "1969-07-20"]]
+        for delimiter in [",", ";", "\t"]:
+            buffer = io.StringIO()
+            csv.writer(buffer, delimiter=delimiter, lineterminator="\r\n").writerows(rows)
+            text = "\ufeff" + buffer.getvalue()
+            with self.subTest(delimiter=delimiter):
+                args = ["--column", "when", "--to", "hebrew,unix", "--format", "csv"]
+                if delimiter != ",":
+                    args += ["--delimiter", "tab" if delimiter == "\t" else delimiter]
+                out = ok(*args, stdin=text)
+                got = list(csv.reader(io.StringIO(out), delimiter=delimiter))
+                self.assertEqual(got, [rows[0] + ["hebrew", "unix"],
+                                       rows[1] + ["5784-07-05", "19797"],
+                                       rows[2] + ["5784-07-06", "19798"],
+                                       rows[3] + ["5784-07-07", "19799"],
+                                       rows[4] + ["5729-12-05", "-165"]])
+                replaced = list(csv.reader(io.StringIO(ok(*args, "--replace", stdin=text)),
+                                           delimiter=delimiter))
+                self.assertEqual([r[:2] for r in replaced], [r[:2] for r in rows])
+                self.assertEqual(replaced[0][2:], ["hebrew", "unix"])
+                self.assertEqual(replaced[2][2:], ["5784-07-06", "19798"])
+
+    def test_random_files_survive_the_round_trip(self):
+        # Fields with every character that needs quoting; rows as records.
+        rng = random.Random(5)
+        alphabet = ['a', 'b', ',', '"', '\n', '\r\n', ' ', 'é', ';']
+        rows = [["k", "date", "v"]]
+        dates = []
+        for _ in range(3000):
+            n = rng.randint(reference.gregorian_day_number(1, 1, 1),
+                            reference.gregorian_day_number(9999, 12, 31))
+            dates.append(n)
+            rows.append(["".join(rng.choice(alphabet) for _ in range(rng.randint(0, 6))),
+                         iso(*reference.gregorian_date(n)),
+                         "".join(rng.choice(alphabet) for _ in range(rng.randint(0, 6)))])
+        buffer = io.StringIO()
+        csv.writer(buffer, quoting=csv.QUOTE_MINIMAL).writerows(rows)
+        out = ok("--column", "2", "--header", "--to", "day-number", "--format", "csv",
+                 stdin=buffer.getvalue())
+        got = list(csv.reader(io.StringIO(out, newline="")))
+        self.assertEqual(len(got), len(rows))
+        self.assertEqual([r[:3] for r in got[1:]], rows[1:])
+        self.assertEqual([int(r[3]) for r in got[1:]], dates)
+
+    def test_blank_lines_stay_rows(self):
+        out = ok("--column", "d", "--to", "unix", "--format", "csv",
+                 stdin="d\n1970-01-02\n\n  \n1970-01-03\n")
+        self.assertEqual(out, "d,unix\n1970-01-02,1\n,\n  ,\n1970-01-03,2\n")
+        records = [json.loads(r) for r in
+                   ok("--to", "unix", "--format", "jsonl", stdin="1970-01-02\n\n").splitlines()]
+        self.assertEqual([r["line"] for r in records], [1, 2])
+        self.assertTrue(records[1]["blank"])
+
+    def test_a_quoted_field_over_lines_is_one_record(self):
+        # Not the phantom record "b,2024-01-01" of the inner line.
+        text = 'id,note,date\n1,"a\nb,2024-01-01\nc",2024-01-02\n2,x,2024-02-30\n'
+        status, out, err = run("--column", "date", "--to", "julian", "--format", "csv", "-k",
+                               stdin=text)
+        self.assertEqual(status, 1)
+        self.assertEqual(csv_rows(out), [["id", "note", "date", "julian"],
+                                         ["1", "a\nb,2024-01-01\nc", "2024-01-02", "2023-12-20"],
+                                         ["2", "x", "2024-02-30", ""]])
+        self.assertIn('line 5: "2024-02-30": day 30 does not exist', err)
+        records = [json.loads(r) for r in
+                   run("--column", "date", "--to", "julian", "--format", "jsonl", "-k",
+                       stdin=text)[1].splitlines()]
+        self.assertEqual([r["line"] for r in records], [2, 5])
+
+    def test_a_header_longer_than_a_line_may_be(self):
+        for size, args in [(1 << 20, ["--column", "1", "--header", "-k"]),
+                           (1 << 20, ["--column", "date"]), (3 << 20, ["--column", "date"])]:
+            header = "x" * size + ",date\n"
+            with self.subTest(size=size, args=args):
+                status, out, err = run(*args, "--to", "unix", "--format", "csv",
+                                       stdin=header + "a,1970-01-02\n")
+                self.assertEqual(status, 2, err)
+                self.assertIn("tessaly: line 1: the header line is longer than 1048576 bytes",
+                              err)
+                self.assertEqual(out, "")
+
+    def test_bad_delimiters(self):
+        for delimiter in ['"', "ab", ""]:
+            with self.subTest(delimiter=delimiter):
+                status, _, err = run("--column", "1", "--delimiter", delimiter, stdin="x\n")
+                self.assertEqual(status, 2, err)
+                self.assertIn("--delimiter", err)
+
+
+class WriteErrors(unittest.TestCase):
+    """Output that cannot be written fails the command, whatever printed it."""
+
+    COMMANDS = [
+        ["--help"], ["--version"], ["2024-03-15"], ["year", "hebrew", "5785"],
+        ["month", "2025-03"], ["chinese-table", "--check", SHIPPED_TABLE],
+        ["chinese-table", "--dump", SHIPPED_TABLE],
+        ["chinese-table", "--from", LISTING, "-o", "-"],
+        ["--to", "hebrew", "--format", "csv"],
+    ]
+
+    def test_a_full_device(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for args in self.COMMANDS:
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                result = subprocess.run([TESSALY, *args], input=b"2024-03-15\n" * 20000,
+                                        stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertNotEqual(result.returncode, 0, args)
+                self.assertIn(b"tessaly: cannot write", result.stderr)
+                self.assertIn(b"No space left on device", result.stderr)
+
+    def test_a_file_size_limit(self):
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192))
+
+        with tempfile.TemporaryDirectory() as directory:
+            for args in (["chinese-table", "--dump", SHIPPED_TABLE],
+                         ["chinese-table", "--dump", SHIPPED_TABLE, "-o",
+                          os.path.join(directory, "listing.tsv")]):
+                with self.subTest(args=args), open(os.path.join(directory, "out"), "wb") as f:
+                    result = subprocess.run([TESSALY, *args], stdout=f, stderr=subprocess.PIPE,
+                                            preexec_fn=limit, timeout=60)
+                    self.assertNotEqual(result.returncode, 0)
+                    self.assertIn(b"cannot write", result.stderr)
+            self.assertFalse(os.path.exists(os.path.join(directory, "listing.tsv")))
+
+    def test_a_reader_that_goes_away(self):
+        # With SIGPIPE ignored, as a parent may leave it, the first failed
+        # write ends the run, quietly; with it, the signal does.
+        for trap in ["trap '' PIPE;", ""]:
+            with self.subTest(trap=trap), tempfile.TemporaryFile() as err:
+                script = (f"{trap} yes 2024-03-15 | \"$0\" --to gregorian "
+                          f"2>/dev/fd/{err.fileno()} | head -n 1; echo ${{PIPESTATUS[1]}}")
+                proc = subprocess.run(["bash", "-c", script, TESSALY], stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, pass_fds=(err.fileno(),),
+                                      timeout=120)
+                lines = proc.stdout.decode().splitlines()
+                self.assertEqual(lines[0].split(), ["input", "gregorian"])
+                self.assertNotEqual(lines[-1], "0")
+                err.seek(0)
+                self.assertEqual(err.read(), b"")
 
 
 class Readme(unittest.TestCase):

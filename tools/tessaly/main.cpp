@@ -16,7 +16,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -26,6 +28,7 @@
 #include <io.h>
 #define TESSALY_STDIN_IS_TERMINAL (_isatty(_fileno(stdin)) != 0)
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #define TESSALY_STDIN_IS_TERMINAL (isatty(STDIN_FILENO) != 0)
 #endif
@@ -100,6 +103,22 @@ Exit status: 0 on success, 1 when some dates or lines could not be converted,
 2 when the command line is wrong (an unknown calendar or option, an
 unreadable or malformed file, a missing Chinese table that is needed).)";
 
+// Whether standard output and standard error are one file, as on a
+// terminal or with 2>&1.
+bool errors_share_output() {
+#if defined(_WIN32)
+  return true;
+#else
+  struct stat out_stat {};
+  struct stat err_stat {};
+  if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0) {
+    return true;
+  }
+  return (out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino) ||
+         isatty(STDERR_FILENO) != 0;
+#endif
+}
+
 output_format parse_format(const std::string &name) {
   if (name == "text") {
     return output_format::text;
@@ -159,6 +178,7 @@ bool has_chinese(const std::vector<calendar_id> &ids) {
   return std::find(ids.begin(), ids.end(), as_calendar(chinese)) != ids.end();
 }
 
+#if defined(TESSALY_CLI_WITH_ICU)
 // Chinese years "FIRST-LAST" or one year.
 std::pair<std::int32_t, std::int32_t> parse_year_range(const std::string &text) {
   const std::size_t dash = text.find('-', 1);
@@ -208,11 +228,12 @@ int differing_months(const chinese_year_row &a, const chinese_year_row &b) {
   return differing;
 }
 
+#endif
+
 int run_chinese_table(const std::string &listing, const std::string &dump,
                       const std::string &icu_years, const std::string &check,
                       const std::string &output, chinese_tables &tables,
-                      const std::string &table_path) {
-  output_buffer out(stdout);
+                      const std::string &table_path, output_buffer &out) {
   if (!listing.empty()) {
     if (output.empty()) {
       throw usage_error("chinese-table --from: name the table to write with -o FILE");
@@ -221,40 +242,48 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
     const chinese_table table = chinese_table::encode(read_chinese_listing(text, listing), listing);
     const auto &bytes = table.bytes();
     write_file(output, {reinterpret_cast<const char *>(bytes.data()), bytes.size()});
-    return exit_ok;
+    return finish_stdout(exit_ok);
   }
   if (!dump.empty() || !check.empty()) {
     const chinese_table table = chinese_table::load(dump.empty() ? check : dump);
     table.install();
     if (!dump.empty()) {
+      const std::string origin = "Chinese year table " + dump;
       if (output.empty() || output == "-") {
-        write_chinese_listing(out, table.rows());
+        write_chinese_listing(out, table.rows(), origin);
       } else {
         output_buffer listing_text(nullptr);
-        write_chinese_listing(listing_text, table.rows());
+        write_chinese_listing(listing_text, table.rows(), origin);
         write_file(output, listing_text.text());
       }
       return exit_ok;
     }
-    const auto rows = table.rows();
-    const std::int32_t last_back = table.last_day_converting_back();
-    const auto last_date = date_of(chinese, last_back);
+    const chinese_table::day_range all = table.days();
     const auto gregorian_of = [](std::int32_t n) {
       const auto d = date_of(gregorian, n);
       return d ? date_text(d->year, d->month, d->day) : std::string("?");
     };
-    std::int32_t end = rows.back().new_year;
-    for (const int length : rows.back().month_lengths) {
-      end += length;
-    }
+    const auto chinese_of = [](std::int32_t n) {
+      const auto d = date_of(chinese, n);
+      return d ? date_text(d->year, d->month, d->day) : std::string("?");
+    };
     out.put("Chinese years " + std::to_string(table.first_year()) + " to " +
-            std::to_string(table.last_year()) + " (" + std::to_string(rows.size()) + " years), " +
-            gregorian_of(rows.front().new_year) + " to " + gregorian_of(end - 1) + "\n");
-    out.put("day numbers " + std::to_string(rows.front().new_year) + " to " +
-            std::to_string(last_back) + " (" + gregorian_of(rows.front().new_year) + " to " +
-            gregorian_of(last_back) + ", Chinese " +
-            (last_date ? date_text(last_date->year, last_date->month, last_date->day) : "?") +
-            ") convert back to Chinese dates\n");
+            std::to_string(table.last_year()) + " (" +
+            std::to_string(table.last_year() - table.first_year() + 1) + " years), " +
+            gregorian_of(all.first) + " to " + gregorian_of(all.last) + "\n");
+    // Usually one run from the table's first day; tables of years long
+    // before the era lose their first days too, and a run that does not
+    // start with the table says where it starts in Chinese dates.
+    const auto ranges = table.converting_back_ranges();
+    if (ranges.empty()) {
+      out.put("no day number converts back to a Chinese date\n");
+    }
+    for (const chinese_table::day_range &range : ranges) {
+      out.put("day numbers " + std::to_string(range.first) + " to " + std::to_string(range.last) +
+              " (" + gregorian_of(range.first) + " to " + gregorian_of(range.last) + ", Chinese " +
+              (range.first == all.first ? "" : chinese_of(range.first) + " to ") +
+              chinese_of(range.last) + ") convert back to Chinese dates\n");
+    }
     return exit_ok;
   }
 #if defined(TESSALY_CLI_WITH_ICU)
@@ -301,8 +330,8 @@ int run(int argc, char **argv) {
   app.get_formatter()->column_width(32);
 
   std::vector<std::string> dates;
-  std::string from = "gregorian", to, format = "text", table_path, column;
-  bool header = false, no_header = false, keep_going = false;
+  std::string from = "gregorian", to, format = "text", table_path, column, delimiter;
+  bool header = false, no_header = false, keep_going = false, replace = false;
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
     command
@@ -327,6 +356,13 @@ int run(int argc, char **argv) {
                  "Batch: the CSV column holding the dates, by header name or 1-based index")
       ->type_name("COLUMN");
   app.add_flag("--header", header, "Batch: the first line is a header (implied by a column name)");
+  const CLI::Option *delimiter_option =
+      app.add_option("-d,--delimiter", delimiter,
+                     "Batch: the CSV field delimiter, one character or \"tab\" (default: ,)")
+          ->type_name("CHAR");
+  app.add_flag("--replace", replace,
+               "Batch: CSV output puts the converted dates in place of the date column instead "
+               "of after the last column");
   app.add_flag("--no-header", no_header, "Print no header line in text and CSV output");
   app.add_flag("-k,--keep-going", keep_going,
                "Convert the other dates and lines after one fails (the exit status is still 1)");
@@ -389,16 +425,20 @@ int run(int argc, char **argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
+    // --help and --version print through std::cout, onto stdout's buffer.
+    errno = 0;
     const int code = app.exit(e);
-    return code == 0 ? exit_ok : exit_usage;
+    std::cout.flush();
+    return finish_stdout(code == 0 ? exit_ok : exit_usage);
   }
 
   chinese_tables tables;
+  output_buffer out(stdout);
   if (tables_command->parsed()) {
-    return run_chinese_table(listing, dump, icu_years, check, output, tables, table_path);
+    return finish_output(
+        out, run_chinese_table(listing, dump, icu_years, check, output, tables, table_path, out));
   }
 
-  output_buffer out(stdout);
   int status = exit_ok;
   if (year->parsed()) {
     const calendar_id id = parse_calendar(year_calendar);
@@ -433,6 +473,10 @@ int run(int argc, char **argv) {
     plan.format = parse_format(format);
     plan.print_header = !no_header;
     plan.keep_going = keep_going;
+    plan.errors_share_output = errors_share_output();
+    if (!plan.errors_share_output) {
+      std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+    }
     tables.load(table_path);
     if (plan.from == as_calendar(chinese) || (plan.targets_named && has_chinese(plan.to))) {
       tables.require();
@@ -440,12 +484,28 @@ int run(int argc, char **argv) {
       tables.warn_if_missing();
     }
     std::optional<csv_column> csv;
-    if (!column.empty() || header) {
+    if (!column.empty() || header || delimiter_option->count() > 0 || replace) {
       if (!dates.empty()) {
-        throw usage_error("--column and --header apply to lines read from standard input");
+        throw usage_error(
+            "--column, --header, --delimiter and --replace apply to lines read from standard "
+            "input");
       }
       csv.emplace();
       csv->skip_header = header;
+      if (delimiter_option->count() > 0) {
+        if (delimiter == "tab" || delimiter == "\\t") {
+          delimiter = "\t";
+        }
+        if (delimiter.size() != 1 || delimiter[0] == '"' || delimiter[0] == '\n' ||
+            delimiter[0] == '\r') {
+          throw usage_error("--delimiter " + shown_token(delimiter) +
+                            ": the delimiter is one character other than a quote or a line break");
+        }
+        csv->delimiter = delimiter[0];
+      }
+      plan.csv_rows = plan.format == output_format::csv;
+      plan.replace_column = replace;
+      plan.delimiter = csv->delimiter;
       if (!column.empty()) {
         const auto index = parse_int32(column);
         if (index && column.find_first_not_of("0123456789") == std::string::npos) {
@@ -469,12 +529,7 @@ int run(int argc, char **argv) {
       status = convert_stream(stdin, plan, csv, out);
     }
   }
-  out.flush();
-  if (!out.good()) {
-    std::fprintf(stderr, "tessaly: cannot write the output\n");
-    return exit_some_failed;
-  }
-  return status;
+  return finish_output(out, status);
 }
 
 } // namespace

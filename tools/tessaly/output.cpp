@@ -2,7 +2,9 @@
 
 #include "errors.hpp"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace cli {
 
@@ -124,6 +126,7 @@ void output_buffer::flush() {
   if (file_ == nullptr) {
     return;
   }
+  errno = 0;
   if (!text_.empty() && good_) {
     good_ = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
   }
@@ -131,6 +134,34 @@ void output_buffer::flush() {
   if (good_ && std::fflush(file_) != 0) {
     good_ = false;
   }
+  if (!good_ && error_ == 0) {
+    error_ = errno != 0 ? errno : EIO;
+  }
+}
+
+namespace {
+
+int report_write_failure(int error, int status) {
+  // A reader that stopped reading (head -1) is not an error worth a message;
+  // the status still says that not everything was written.
+  if (error != EPIPE) {
+    std::fprintf(stderr, "tessaly: cannot write the output: %s\n", std::strerror(error));
+  }
+  return status == exit_ok ? exit_some_failed : status;
+}
+
+} // namespace
+
+int finish_output(output_buffer &out, int status) {
+  out.flush();
+  return out.good() ? status : report_write_failure(out.error(), status);
+}
+
+int finish_stdout(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    return report_write_failure(errno != 0 ? errno : EIO, status);
+  }
+  return status;
 }
 
 std::size_t display_width(std::string_view s) {

@@ -38,8 +38,10 @@ public:
 
   void flush();
   const std::string &text() const { return text_; }
-  // False once a write has failed (a closed pipe, a full disk).
+  // False once a write has failed (a closed pipe, a full disk); error() is
+  // the system's errno of that failure.
   bool good() const { return good_; }
+  int error() const { return error_; }
 
 private:
   static constexpr std::size_t flush_size = 1 << 16;
@@ -51,7 +53,16 @@ private:
   std::FILE *file_;
   std::string text_;
   bool good_ = true;
+  int error_ = 0;
 };
+
+// Flushes the command's output and reports a failed write on standard error
+// (quietly for a reader that has gone away, as a filter in a pipeline is
+// expected to). Returns `status`, or 1 when the output could not be written.
+int finish_output(output_buffer &out, int status);
+// The same for what went to stdout directly (--help, --version); the caller
+// clears errno before writing.
+int finish_stdout(int status);
 
 // Characters a terminal shows for UTF-8 text: continuation bytes take no
 // column of their own (month names such as Vendémiaire are not ASCII).
