@@ -108,6 +108,46 @@ TESSALY_SUPPORT_API size_t tessaly_date_problem(int32_t number, int32_t year, in
  * keeps it alive and unchanged while it is installed. */
 TESSALY_SUPPORT_API void tessaly_use_chinese_table(const void *table);
 
+/* Holidays. Each is a date of the calendar that defines it, computed
+ * through the library's conversions (Easter through its computus, the one
+ * rule of its own): Hebrew, tabular Islamic (the arithmetic calendar's
+ * dates, which may differ by a day or two from those fixed by sighting the
+ * moon), Persian, Chinese (from the table installed through
+ * tessaly_use_chinese_table; none without one), Christian (Gregorian and
+ * Julian) and French Republican. */
+typedef struct tessaly_holiday {
+  const char *key;    /* stable ASCII key: "passover", "easter-orthodox" */
+  const char *name;   /* English name: "Passover", "Easter (Orthodox)" */
+  int32_t number;     /* the calendar number of the date below */
+  int32_t year;       /* the date in that calendar */
+  int32_t month;      /* layout position, as everywhere in the library */
+  int32_t day;
+  int32_t day_number; /* its day number */
+  int32_t days;       /* how many days it lasts (1 for one day) */
+  int32_t where;      /* TESSALY_HOLIDAY_EVERYWHERE, _DIASPORA or _ISRAEL */
+} tessaly_holiday;
+
+/* Where a holiday is kept so: Hebrew holidays whose date or length differ
+ * between the diaspora and Israel come once for each; the others are kept
+ * the same everywhere. As flags of tessaly_holidays, _DIASPORA and _ISRAEL
+ * choose the forms to list (0 lists both). */
+#define TESSALY_HOLIDAY_EVERYWHERE 0
+#define TESSALY_HOLIDAY_DIASPORA 1
+#define TESSALY_HOLIDAY_ISRAEL 2
+
+/* The holidays that fall in a Gregorian year, in the calendar `number` (0:
+ * every calendar that defines holidays; the Christian holidays belong to
+ * the Gregorian, 1, and Julian, 2, calendars; the Persian ones to the
+ * Persian form 6 within its years and 9 beyond them, or to whichever of the
+ * two is asked for). Sorted by day number, then by calendar number.
+ * Writes at most `capacity` of them to `out` (which may be null when
+ * capacity is 0) and returns how many there are, snprintf-style: a return
+ * value above capacity means the list was cut. 0 for a Gregorian year that
+ * does not lay out or an invalid calendar number. */
+TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number,
+                                            uint32_t flags, tessaly_holiday *out,
+                                            size_t capacity);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -960,7 +960,7 @@ class WriteErrors(unittest.TestCase):
 
     COMMANDS = [
         ["--help"], ["--version"], ["2024-03-15"], ["year", "hebrew", "5785"],
-        ["month", "2025-03"], ["chinese-table", "--check", SHIPPED_TABLE],
+        ["month", "2025-03"], ["holidays", "2025"], ["chinese-table", "--check", SHIPPED_TABLE],
         ["chinese-table", "--dump", SHIPPED_TABLE],
         ["chinese-table", "--from", LISTING, "-o", "-"],
         ["--to", "hebrew", "--format", "csv"],
@@ -1008,6 +1008,110 @@ class WriteErrors(unittest.TestCase):
                 self.assertNotEqual(lines[-1], "0")
                 err.seek(0)
                 self.assertEqual(err.read(), b"")
+
+
+class Holidays(unittest.TestCase):
+    """Holidays against their published dates."""
+
+    def holidays(self, year, *args):
+        return [json.loads(line) for line in
+                ok("holidays", str(year), "--format", "jsonl", *args).splitlines()]
+
+    def test_published_dates(self):
+        cases = [
+            # (year, key, where, Gregorian date, date in its calendar)
+            (2025, "passover", "diaspora", "2025-04-13", (5785, 8, 15)),
+            (2025, "passover", "Israel", "2025-04-13", (5785, 8, 15)),
+            (2026, "passover", "diaspora", "2026-04-02", (5786, 8, 15)),
+            (2024, "rosh-hashanah", None, "2024-10-03", (5785, 1, 1)),
+            (2024, "yom-kippur", None, "2024-10-12", (5785, 1, 10)),
+            (2024, "sukkot", None, "2024-10-17", (5785, 1, 15)),
+            (2024, "simchat-torah", "diaspora", "2024-10-25", (5785, 1, 23)),
+            (2024, "shemini-atzeret-simchat-torah", "Israel", "2024-10-24", (5785, 1, 22)),
+            (2024, "hanukkah", None, "2024-12-26", (5785, 3, 25)),
+            (2024, "purim", None, "2024-03-24", (5784, 7, 14)),  # Adar II of a leap year
+            (2025, "purim", None, "2025-03-14", (5785, 6, 14)),
+            (2024, "shavuot", "diaspora", "2024-06-12", (5784, 10, 6)),
+            (2024, "tisha-bav", None, "2024-08-13", (5784, 12, 9)),
+            (2022, "tisha-bav", None, "2022-08-07", (5782, 12, 10)),  # 9 Av was a Shabbat
+            (2024, "easter", None, "2024-03-31", (2024, 3, 31)),
+            (2019, "easter", None, "2019-04-21", (2019, 4, 21)),
+            (2000, "easter", None, "2000-04-23", (2000, 4, 23)),
+            (2285, "easter", None, "2285-03-22", (2285, 3, 22)),  # the earliest it can be
+            (2038, "easter", None, "2038-04-25", (2038, 4, 25)),  # the latest
+            (2024, "easter-orthodox", None, "2024-05-05", (2024, 4, 22)),
+            (2021, "easter-orthodox", None, "2021-05-02", (2021, 4, 19)),
+            (2010, "easter-orthodox", None, "2010-04-04", (2010, 3, 22)),
+            (2025, "christmas-orthodox", None, "2025-01-07", (2024, 12, 25)),
+            (2026, "spring-festival", None, "2026-02-17", None),
+            (2024, "spring-festival", None, "2024-02-10", (4661, 1, 1)),
+            (2023, "spring-festival", None, "2023-01-22", (4660, 1, 1)),
+            # 2023 has a leap month after month 2: later months move one slot.
+            (2023, "dragon-boat", None, "2023-06-22", (4660, 6, 5)),
+            (2023, "mid-autumn", None, "2023-09-29", (4660, 9, 15)),
+            (2024, "mid-autumn", None, "2024-09-17", (4661, 8, 15)),
+            (2024, "nowruz", None, "2024-03-20", (1403, 1, 1)),
+            (2025, "nowruz", None, "2025-03-21", (1404, 1, 1)),
+            (2024, "sizdah-bedar", None, "2024-04-01", (1403, 1, 13)),
+            (2024, "yalda", None, "2024-12-20", (1403, 9, 30)),
+            (1793, "french-new-year", None, "1793-09-22", (2, 1, 1)),
+        ]
+        by_year = {}
+        for year, key, where, gregorian, own in cases:
+            with self.subTest(year=year, key=key, where=where):
+                if year not in by_year:
+                    by_year[year] = self.holidays(year)
+                found = [h for h in by_year[year] if h["key"] == key and h["where"] == where]
+                self.assertEqual(len(found), 1, found)
+                self.assertEqual(found[0]["gregorian"], gregorian)
+                if own:
+                    self.assertEqual((found[0]["year"], found[0]["month"], found[0]["day"]), own)
+
+    def test_islamic_holidays_are_the_tabular_dates(self):
+        dates = {"islamic-new-year": (1, 1), "ashura": (1, 10), "mawlid": (3, 12),
+                 "ramadan": (9, 1), "eid-al-fitr": (10, 1), "eid-al-adha": (12, 10)}
+        for year in [622, 1000, 1999, 2024, 2025, 2030, 2100]:
+            found = self.holidays(year, "--calendar", "islamic")
+            expected = sorted(
+                (n, key) for n in range(reference.gregorian_day_number(year, 1, 1),
+                                        reference.gregorian_day_number(year + 1, 1, 1))
+                for key, (month, day) in dates.items()
+                if reference.islamic_date(n)[1:] == (month, day))
+            with self.subTest(year=year):
+                self.assertEqual([(h["day_number"], h["key"]) for h in found], expected)
+        text = ok("holidays", "2025", "--calendar", "islamic")
+        self.assertIn("tabular (arithmetic) calendar", text)
+
+    def test_every_easter_is_a_sunday_in_its_window(self):
+        for year in range(1583, 2600, 7):
+            for h in self.holidays(year, "--calendar", "gregorian,julian"):
+                if h["key"].startswith("easter"):
+                    with self.subTest(year=year, key=h["key"]):
+                        self.assertEqual(h["weekday"], "Sunday")
+                        month, day = h["month"], h["day"]
+                        self.assertTrue((3, 22) <= (month, day) <= (4, 25), h)
+
+    def test_order_forms_and_formats(self):
+        everything = self.holidays(2025)
+        self.assertEqual([h["day_number"] for h in everything],
+                         sorted(h["day_number"] for h in everything))
+        self.assertEqual({h["gregorian"][:4] for h in everything}, {"2025"})
+        israel = self.holidays(2025, "--israel", "--calendar", "hebrew")
+        self.assertNotIn("diaspora", {h["where"] for h in israel})
+        self.assertIn("Israel", {h["where"] for h in israel})
+        rows = csv_rows(ok("holidays", "2025", "--format", "csv", "-c", "persian"))
+        self.assertEqual(rows[0], ["gregorian", "weekday", "key", "name", "where", "days",
+                                   "calendar", "date", "day_number"])
+        self.assertEqual([r[2] for r in rows[1:]], ["nowruz", "sizdah-bedar", "yalda"])
+        this_year = datetime.date.today().year
+        self.assertIn(f"Holidays of {this_year}", ok("holidays"))
+        for args, status, message in [(["holidays", "20x5"], 1, "not a year"),
+                                      (["holidays", "2025", "-c", "mayan"], 2, '"mayan"'),
+                                      (["holidays", "--", "-6000000"], 1, "outside")]:
+            with self.subTest(args=args):
+                got, _, err = run(*args)
+                self.assertEqual(got, status, err)
+                self.assertIn(message, err)
 
 
 class Readme(unittest.TestCase):

@@ -14,6 +14,7 @@
 #include "views.hpp"
 
 #include <CLI/CLI.hpp>
+#include <tessaly_support.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -117,6 +118,15 @@ chinese_year (the table's year, Gregorian year + 2637), new_year_gregorian
 leap month) and month_lengths (29 or 30, comma-separated, in order). The
 columns related_iso, new_year_jdn, new_year_offset, days and table_entry_hex
 may be given too and must agree with the others; --dump prints them all.
+)";
+
+constexpr const char *holidays_help = R"(
+Holidays: Hebrew (diaspora and Israel forms where they differ), Islamic
+(from the tabular calendar: where months begin with the sighting of the new
+moon, the dates may differ by a day or two), Persian, Chinese (from the
+year table), Christian (Western from the Gregorian computus, Orthodox from
+the Julian) and French Republican. Each is listed with its Gregorian date
+and its date in its own calendar, in order.
 )";
 
 constexpr const char *exit_help = R"(
@@ -419,6 +429,26 @@ int run(int argc, char **argv) {
       ->check(formats);
   add_table_option(month);
 
+  CLI::App *holidays = app.add_subcommand(
+      "holidays", "The holidays of a Gregorian year, in the calendars that have them");
+  std::string holidays_year, holidays_format = "text";
+  std::vector<std::string> holidays_calendars;
+  bool israel = false, diaspora = false;
+  holidays->footer(std::string(holidays_help) + chinese_help + exit_help);
+  holidays->add_option("year", holidays_year, "Gregorian year (default: this year)")
+      ->type_name("YEAR");
+  holidays
+      ->add_option("-c,--calendar", holidays_calendars,
+                   "Only the holidays of these calendars (repeat, or comma-separated)")
+      ->type_name("CALENDAR")
+      ->delimiter(',');
+  holidays->add_flag("--israel", israel, "Hebrew holidays as kept in Israel only");
+  holidays->add_flag("--diaspora", diaspora, "Hebrew holidays as kept outside Israel only");
+  holidays->add_option("--format", holidays_format, "Output: text, csv or jsonl")
+      ->type_name("FORMAT")
+      ->check(formats);
+  add_table_option(holidays);
+
   CLI::App *tables_command = app.add_subcommand(
       "chinese-table", "Make, print or check a Chinese year table in the library's byte format");
   tables_command->footer(std::string(listing_help) + chinese_help + exit_help);
@@ -471,6 +501,25 @@ int run(int argc, char **argv) {
       tables.require();
     }
     status = show_year(id.number, year_number, parse_format(year_format), out);
+  } else if (holidays->parsed()) {
+    holidays_view view;
+    for (const std::string &name : holidays_calendars) {
+      const calendar_id id = parse_calendar(name);
+      if (id.kind != scale::calendar) {
+        throw usage_error("holidays: " + shown_token(name) + " is a day count, not a calendar");
+      }
+      view.calendars.push_back(id.number);
+    }
+    view.flags = (israel ? std::uint32_t{TESSALY_HOLIDAY_ISRAEL} : 0u) |
+                 (diaspora ? std::uint32_t{TESSALY_HOLIDAY_DIASPORA} : 0u);
+    view.format = parse_format(holidays_format);
+    tables.load(table_path);
+    if (std::find(view.calendars.begin(), view.calendars.end(), chinese) != view.calendars.end()) {
+      tables.require();
+    } else if (view.calendars.empty()) {
+      tables.warn_if_missing();
+    }
+    status = show_holidays(view, holidays_year, out);
   } else if (month->parsed()) {
     month_view view;
     const calendar_id id = parse_calendar(month_from);
