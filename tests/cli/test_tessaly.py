@@ -342,6 +342,14 @@ class BadInput(unittest.TestCase):
             (["--from", "persian", "2327-12-29"], 0, ""),  # converts one way only
             (["--from", "persian", "2328-01-01"], 1, "year 2328 is outside"),
             (["--from", "chinese", "4000-01-01"], 1, "Chinese table (4549 to 4739)"),
+            # The last years that lay out, whose next years do not: Elul
+            # always has 29 days; the last complementary day cannot be told.
+            (["--from", "hebrew", "--to", "day-number", "5878588-13-29"], 0, ""),
+            (["--from", "hebrew", "5878588-13-30"], 1, "month 13 (Elul) of 5878588 has 29 days"),
+            (["--from", "hebrew", "5878589-01-01"], 1, "year 5878589 is outside"),
+            (["--from", "french-republican", "--to", "day-number", "5873110-13-05"], 0, ""),
+            (["--from", "french-republican", "5873110-13-06"], 1, "cannot be checked"),
+            (["--from", "french-republican", "5873110-12-31"], 1, "month 12 of 5873110 has 30"),
             (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
             (["--from", "day-number", "x"], 1, "not a day number"),
             (["--from", "day-number", "--", "-2147483648"], 1, "no 32-bit"),
@@ -357,6 +365,13 @@ class BadInput(unittest.TestCase):
         for args, status, message in cases:
             with self.subTest(args=args):
                 self.check(args, status, message)
+
+    def test_the_last_years_convert(self):
+        # dmy_to_day(1, 1, 5878588, 2) is 2147483213.
+        out = ok("--from", "hebrew", "--to", "day-number", "--format", "csv", "--no-header",
+                 stdin="5878588-01-01\n")
+        self.assertEqual(out, "5878588-01-01,2147483213\n")
+        self.assertIn("Hebrew year 5878588: 354 days", ok("year", "hebrew", "5878588"))
 
     def test_a_date_a_calendar_cannot_show_among_many(self):
         # Not asked for by name: the calendar says why, and the command succeeds.
