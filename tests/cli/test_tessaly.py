@@ -152,7 +152,7 @@ class OneDate(unittest.TestCase):
             # The last day the range-table Persian form converts back, as --help says.
             ("day-number", "2797673", "persian", "2326-06-10"),
             # Year 0 is 1 BC.
-            ("gregorian", "0-02-29", "julian", "0-03-02"),
+            ("gregorian", "0-02-29", "julian", "0000-03-02"),
         ]
         for source, value, target, expected in cases:
             with self.subTest(source=source, value=value):
@@ -188,6 +188,31 @@ class OneDate(unittest.TestCase):
         out = ok("today", "--to", "gregorian", "--format", "csv", "--no-header")
         after = datetime.date.today()
         self.assertIn(csv_rows(out)[0][1], {before.isoformat(), after.isoformat()})
+
+    def test_iso_dates(self):
+        # Four-digit years, and a sign outside 0000 to 9999, in CSV and JSON
+        # and with --iso; the command reads them back.
+        cases = [(999, "0999"), (0, "0000"), (-44, "-0044"), (-5, "-0005"), (2024, "2024"),
+                 (10000, "+10000"), (-123456, "-123456")]
+        lines = "".join(f"{year}-03-01\n" for year, _ in cases)
+        out = ok("--from", "julian", "--to", "julian", "--format", "csv", "--no-header",
+                 stdin=lines)
+        self.assertEqual([row[1] for row in csv_rows(out)], [f"{y}-03-01" for _, y in cases])
+        back = ok("--from", "julian", "--to", "day-number", "--format", "csv", "--no-header",
+                  stdin="".join(row[1] + "\n" for row in csv_rows(out)))
+        again = ok("--from", "julian", "--to", "day-number", "--format", "csv", "--no-header",
+                   stdin=lines)
+        self.assertEqual([r[1] for r in csv_rows(back)], [r[1] for r in csv_rows(again)])
+        text = detail_lines(ok("--iso", "--from", "julian", "--to", "julian", "--", "-44-03-15"))
+        self.assertEqual(text["julian"][0], "-0044-03-15")
+        self.assertEqual(detail_lines(ok("--from", "julian", "--to", "julian", "--",
+                                         "-44-03-15"))["julian"][0], "-44-03-15")
+
+    def test_numbers_alone_are_day_numbers(self):
+        self.assertEqual(detail_lines(ok("2460385", "--to", "gregorian"))["gregorian"][0],
+                         "2024-03-15")
+        rows = csv_rows(ok("2451545", "today", "--to", "gregorian", "--format", "csv"))
+        self.assertEqual(rows[1], ["2451545", "2000-01-01"])
 
     def test_several_dates_and_formats(self):
         out = ok("2024-03-15", "2000-01-01", "--to", "day-number,hebrew", "--format", "jsonl")
@@ -266,6 +291,12 @@ class YearAndMonth(unittest.TestCase):
         # 1 March 2025 was 1 Adar 5785 and 1 Ramadan 1446.
         self.assertEqual(weeks[0][1].split(), ["1", "Adar", "2", "Adar"])
         self.assertEqual(weeks[0][2].split(), ["1", "Ram", "2", "Ram"])
+        self.assertEqual(ok("month", "2025-03", "--to", "hebrew,islamic"), out)
+        today = datetime.date.today()
+        self.assertEqual(ok("month"), ok("month", f"{today.year}-{today.month:02d}"))
+        self.assertEqual(ok("month", "today"), ok("month"))
+        self.assertIn(f"Gregorian year {today.year}:", ok("year", "gregorian"))
+        self.assertEqual(ok("year", "gregorian", "today"), ok("year", "gregorian"))
         sunday = ok("month", "2025-03", "--sunday").splitlines()
         self.assertEqual(sunday[1].split()[0], "Su")
         self.assertEqual(sunday[2].split(), ["1"])  # a Saturday
@@ -309,7 +340,8 @@ class BadInput(unittest.TestCase):
             (["--from", "klingon", "2024-01-01"], 2, 'unknown calendar "klingon"'),
             (["--to", "gregorian,,hebrew", "2024-01-01"], 2, "empty calendar name"),
             (["--to", "gregorian,mayan", "2024-01-01"], 2, '"mayan"'),
-            (["--bogus"], 2, "--bogus"),
+            (["--bogus"], 2, "tessaly: The following argument was not expected: --bogus"),
+            (["year"], 2, "tessaly: calendar is required"),
             (["--format", "xml", "2024-01-01"], 2, "xml"),
             (["year", "klingon", "5"], 2, '"klingon"'),
             (["year", "unix", "5"], 2, "not a calendar"),

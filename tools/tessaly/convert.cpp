@@ -503,7 +503,7 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
       out.put_int(day);
       out.put('}');
     } else if (plan_.format == output_format::text) {
-      out.put_padded(date_text(year, month, day), width);
+      out.put_padded(date_text(year, month, day, plan_.iso), width);
     } else {
       out.put_date(year, month, day);
     }

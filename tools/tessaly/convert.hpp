@@ -27,6 +27,8 @@ struct conversion {
   bool targets_named = false;
   output_format format = output_format::text;
   bool print_header = true;
+  // Text output with ISO 8601 dates (CSV and JSON always have them).
+  bool iso = false;
   bool keep_going = false;
   // CSV output of CSV input: every record is written as it came, with the
   // converted dates appended (or, with replace_column, in place of its date

@@ -61,10 +61,12 @@ int show_holidays(const holidays_view &view, std::string_view year_token, output
   for (const tessaly_holiday &h : found) {
     islamic = islamic || h.number == TESSALY_ISLAMIC;
     const auto gregorian_date = date_of(gregorian, h.day_number);
+    const bool iso = view.format != output_format::text || view.iso;
     const std::string shown_gregorian =
-        gregorian_date ? date_text(gregorian_date->year, gregorian_date->month, gregorian_date->day)
-                       : std::to_string(h.day_number);
-    const std::string own = date_text(h.year, h.month, h.day);
+        gregorian_date
+            ? date_text(gregorian_date->year, gregorian_date->month, gregorian_date->day, iso)
+            : std::to_string(h.day_number);
+    const std::string own = date_text(h.year, h.month, h.day, iso);
     const std::string_view calendar = calendar_name(as_calendar(h.number));
     const std::string_view where = where_name(h.where);
     switch (view.format) {

@@ -362,7 +362,7 @@ int run(int argc, char **argv) {
 
   std::vector<std::string> dates;
   std::string from = "gregorian", to, format = "text", table_path, column, delimiter;
-  bool header = false, no_header = false, keep_going = false, replace = false;
+  bool header = false, no_header = false, keep_going = false, replace = false, iso = false;
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
     command
@@ -371,12 +371,13 @@ int run(int argc, char **argv) {
         ->type_name("FILE");
   };
   app.add_option("dates", dates,
-                 "Dates (year-month-day), day numbers or \"today\"; without any, lines are read "
-                 "from standard input")
+                 "Dates (year-month-day) or \"today\"; day numbers when all are numbers or "
+                 "with --from day-number; without any, lines are read from standard input")
       ->type_name("DATE");
-  app.add_option("-f,--from", from, "Calendar of the dates, or day-number or unix")
-      ->type_name("CALENDAR")
-      ->capture_default_str();
+  const CLI::Option *from_option =
+      app.add_option("-f,--from", from, "Calendar of the dates, or day-number or unix")
+          ->type_name("CALENDAR")
+          ->capture_default_str();
   app.add_option("-t,--to", to, "Calendars to convert to, comma-separated (default: all)")
       ->type_name("CALENDARS");
   app.add_option("--format", format, "Output: text, csv or jsonl")
@@ -395,6 +396,8 @@ int run(int argc, char **argv) {
                "Batch: CSV output puts the converted dates in place of the date column instead "
                "of after the last column");
   app.add_flag("--no-header", no_header, "Print no header line in text and CSV output");
+  app.add_flag("--iso", iso,
+               "Text output with ISO 8601 dates (0999-01-01, -0044-03-15), as CSV and JSON have");
   app.add_flag("-k,--keep-going", keep_going,
                "Convert the other dates and lines after one fails (the exit status is still 1)");
   add_table_option(&app);
@@ -405,7 +408,8 @@ int run(int argc, char **argv) {
   year->add_option("calendar", year_calendar, "Calendar name or number")
       ->type_name("CALENDAR")
       ->required();
-  year->add_option("year", year_number, "Year")->type_name("YEAR")->required();
+  year->add_option("year", year_number, "Year, or \"today\" (default: the year of today)")
+      ->type_name("YEAR");
   year->add_option("--format", year_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats);
@@ -415,13 +419,14 @@ int run(int argc, char **argv) {
   std::string month_text, month_from = "gregorian", also, month_format = "text";
   bool sunday = false;
   month->footer(calendars_help() + exit_help);
-  month->add_option("month", month_text, "Year and month, such as 2025-03")
-      ->type_name("YEAR-MONTH")
-      ->required();
+  month
+      ->add_option("month", month_text,
+                   "Year and month, such as 2025-03, or \"today\" (default: this month)")
+      ->type_name("YEAR-MONTH");
   month->add_option("-f,--from", month_from, "Calendar of the month")
       ->type_name("CALENDAR")
       ->capture_default_str();
-  month->add_option("-a,--also", also, "Calendars to show beside each day, comma-separated")
+  month->add_option("-t,--to,-a,--also", also, "Calendars to show beside each day, comma-separated")
       ->type_name("CALENDARS");
   month->add_flag("--sunday", sunday, "Start weeks on Sunday rather than Monday");
   month->add_option("--format", month_format, "Output: text (a grid), csv or jsonl (a day a line)")
@@ -433,7 +438,7 @@ int run(int argc, char **argv) {
       "holidays", "The holidays of a Gregorian year, in the calendars that have them");
   std::string holidays_year, holidays_format = "text";
   std::vector<std::string> holidays_calendars;
-  bool israel = false, diaspora = false;
+  bool israel = false, diaspora = false, holidays_iso = false;
   holidays->footer(std::string(holidays_help) + chinese_help + exit_help);
   holidays->add_option("year", holidays_year, "Gregorian year (default: this year)")
       ->type_name("YEAR");
@@ -443,6 +448,7 @@ int run(int argc, char **argv) {
       ->type_name("CALENDAR")
       ->delimiter(',');
   holidays->add_flag("--israel", israel, "Hebrew holidays as kept in Israel only");
+  holidays->add_flag("--iso", holidays_iso, "Text output with ISO 8601 dates");
   holidays->add_flag("--diaspora", diaspora, "Hebrew holidays as kept outside Israel only");
   holidays->add_option("--format", holidays_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
@@ -475,12 +481,24 @@ int run(int argc, char **argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError &e) {
+  } catch (const CLI::CallForHelp &e) {
     // --help and --version print through std::cout, onto stdout's buffer.
     errno = 0;
-    const int code = app.exit(e);
+    app.exit(e);
     std::cout.flush();
-    return finish_stdout(code == 0 ? exit_ok : exit_usage);
+    return finish_stdout(exit_ok);
+  } catch (const CLI::CallForAllHelp &e) {
+    errno = 0;
+    app.exit(e);
+    std::cout.flush();
+    return finish_stdout(exit_ok);
+  } catch (const CLI::CallForVersion &e) {
+    errno = 0;
+    app.exit(e);
+    std::cout.flush();
+    return finish_stdout(exit_ok);
+  } catch (const CLI::ParseError &e) {
+    throw usage_error(std::string(e.what()) + " (see tessaly --help)");
   }
 
   chinese_tables tables;
@@ -513,6 +531,7 @@ int run(int argc, char **argv) {
     view.flags = (israel ? std::uint32_t{TESSALY_HOLIDAY_ISRAEL} : 0u) |
                  (diaspora ? std::uint32_t{TESSALY_HOLIDAY_DIASPORA} : 0u);
     view.format = parse_format(holidays_format);
+    view.iso = holidays_iso;
     tables.load(table_path);
     if (std::find(view.calendars.begin(), view.calendars.end(), chinese) != view.calendars.end()) {
       tables.require();
@@ -538,6 +557,17 @@ int run(int argc, char **argv) {
   } else {
     conversion plan;
     plan.from = parse_calendar(from);
+    // Numbers alone, without --from, are day numbers.
+    if (from_option->count() == 0 && !dates.empty() &&
+        std::all_of(dates.begin(), dates.end(),
+                    [](const std::string &token) {
+                      return parse_int32(token).has_value() || trim(token) == "today";
+                    }) &&
+        std::any_of(dates.begin(), dates.end(),
+                    [](const std::string &token) { return parse_int32(token).has_value(); })) {
+      plan.from = parse_calendar("day-number");
+    }
+    plan.iso = iso;
     plan.targets_named = !to.empty();
     plan.to = to.empty() ? every_calendar() : parse_calendar_list(to);
     plan.format = parse_format(format);

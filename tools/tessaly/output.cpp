@@ -24,9 +24,27 @@ void output_buffer::put_padded(std::string_view s, std::size_t width) {
   maybe_flush();
 }
 
+namespace {
+
+// Writes `year` as ISO 8601 does: at least four digits, a sign outside 0 to
+// 9999. Returns the end.
+char *put_iso_year(char *p, std::int32_t year) {
+  const std::int64_t y = year;
+  if (y < 0 || y > 9999) {
+    *p++ = y < 0 ? '-' : '+';
+  }
+  const std::int64_t magnitude = y < 0 ? -y : y;
+  for (std::int64_t scale = 1000; scale > 1 && magnitude < scale; scale /= 10) {
+    *p++ = '0';
+  }
+  return std::to_chars(p, p + 12, magnitude).ptr;
+}
+
+} // namespace
+
 void output_buffer::put_date(std::int32_t year, std::int32_t month, std::int32_t day) {
   char digits[40];
-  char *p = std::to_chars(digits, digits + 12, year).ptr;
+  char *p = put_iso_year(digits, year);
   for (const std::int32_t part : {month, day}) {
     *p++ = '-';
     if (part >= 0 && part < 10) {
@@ -182,6 +200,24 @@ std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day) {
     text += std::to_string(part);
   }
   return text;
+}
+
+std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t day) {
+  char digits[16];
+  char *p = put_iso_year(digits, year);
+  std::string text(digits, p);
+  for (const std::int32_t part : {month, day}) {
+    text += '-';
+    if (part >= 0 && part < 10) {
+      text += '0';
+    }
+    text += std::to_string(part);
+  }
+  return text;
+}
+
+std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso) {
+  return iso ? iso_date_text(year, month, day) : date_text(year, month, day);
 }
 
 std::string shown_token(std::string_view token) {

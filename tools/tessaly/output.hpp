@@ -31,7 +31,7 @@ public:
   void put_int(std::int64_t value);
   // Pads with spaces to `width` characters after writing `s`.
   void put_padded(std::string_view s, std::size_t width);
-  // A date as year-month-day with two-digit month and day.
+  // A date in ISO 8601 form (iso_date_text).
   void put_date(std::int32_t year, std::int32_t month, std::int32_t day);
   void put_csv_field(std::string_view s);
   void put_json_string(std::string_view s);
@@ -68,9 +68,14 @@ int finish_stdout(int status);
 // column of their own (month names such as Vendémiaire are not ASCII).
 std::size_t display_width(std::string_view s);
 
-// The date text used wherever a date is printed as numbers: 2024-03-15,
-// -44-03-15.
+// The date text of the text views: 2024-03-15, 999-01-01, -44-03-15.
 std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day);
+// ISO 8601: years of four digits at least, with a sign outside 0000 to 9999
+// (0999-01-01, -0044-03-15, +10000-01-01), as CSV and JSON output and
+// --iso print them.
+std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t day);
+// date_text or iso_date_text.
+std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso);
 
 } // namespace cli
 

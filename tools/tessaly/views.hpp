@@ -38,6 +38,7 @@ struct holidays_view {
   std::vector<std::int32_t> calendars;
   std::uint32_t flags = 0; // TESSALY_HOLIDAY_DIASPORA, _ISRAEL, or 0 for both
   output_format format = output_format::text;
+  bool iso = false;
 };
 int show_holidays(const holidays_view &view, std::string_view year_token, output_buffer &out);
 
