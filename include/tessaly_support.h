@@ -108,6 +108,22 @@ TESSALY_SUPPORT_API size_t tessaly_date_problem(int32_t number, int32_t year, in
  * keeps it alive and unchanged while it is installed. */
 TESSALY_SUPPORT_API void tessaly_use_chinese_table(const void *table);
 
+/* Traditional Chinese names, in UTF-8 Chinese characters or, with `ascii`
+ * non-zero, in plain ASCII; snprintf-style. Years are the Chinese table's
+ * numbers (Gregorian year + 2637: 4661 is 2024). */
+
+/* The sexagenary (stem-branch) name of a year: "甲辰", "Jiachen". */
+TESSALY_SUPPORT_API size_t tessaly_chinese_year_name(int32_t year, int ascii, char *out,
+                                                     size_t size);
+/* Its zodiac animal: "龙", "Dragon". */
+TESSALY_SUPPORT_API size_t tessaly_chinese_zodiac(int32_t year, int ascii, char *out,
+                                                  size_t size);
+/* A day of a month numbered 1 to 12, `leap` non-zero for the leap month
+ * that repeats it (not layout positions): "闰二月初六", "leap month 2, day
+ * 6"; 0 and an empty text for a month or day outside 1 to 12 and 1 to 30. */
+TESSALY_SUPPORT_API size_t tessaly_chinese_day_name(int32_t month, int leap, int32_t day,
+                                                    int ascii, char *out, size_t size);
+
 /* Holidays. Each is a date of the calendar that defines it, computed
  * through the library's conversions (Easter through its computus, the one
  * rule of its own): Hebrew, tabular Islamic (the arithmetic calendar's

@@ -119,7 +119,9 @@ class OneDate(unittest.TestCase):
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):
-                self.assertEqual(lines[calendar], value)
+                # Chinese dates go on with their traditional names (test_chinese_names).
+                numbers, named = lines[calendar]
+                self.assertEqual((numbers, named.split(" (甲")[0]), value)
         # One line per calendar, in the order of their numbers.
         self.assertEqual(list(lines)[2:], list(expected))
 
@@ -181,7 +183,36 @@ class OneDate(unittest.TestCase):
         for calendar, value, named in cases:
             with self.subTest(value=value):
                 lines = detail_lines(ok("--from", calendar, "--to", calendar, value))
-                self.assertEqual(lines[calendar], (value, named))
+                numbers, shown = lines[calendar]
+                if calendar == "chinese":
+                    shown = shown.partition(" (")[0]
+                self.assertEqual((numbers, shown), (value, named))
+
+    def test_chinese_names(self):
+        # Stem-branch years (1984 was jiazi, the first of the cycle) and their
+        # animals; Chinese month and day names, the leap month included
+        # (2023 repeated its second month from 22 March).
+        cases = [
+            ("2024-03-15", "6 Month 2 4661 (甲辰年二月初六; Jiachen, Dragon)",
+             "6 Month 2 4661 (Jiachen, Dragon)"),
+            ("1984-02-02", "1 Month 1 4621 (甲子年正月初一; Jiazi, Rat)", None),
+            ("2025-01-29", "1 Month 1 4662 (乙巳年正月初一; Yisi, Snake)", None),
+            ("2026-02-17", "1 Month 1 4663 (丙午年正月初一; Bingwu, Horse)", None),
+            ("2023-03-22", "1 Leap month 2 4660 (癸卯年闰二月初一; Guimao, Rabbit)",
+             "1 Leap month 2 4660 (Guimao, Rabbit)"),
+            ("2023-04-19", "29 Leap month 2 4660 (癸卯年闰二月廿九; Guimao, Rabbit)", None),
+            ("2023-02-08", "18 Month 1 4660 (癸卯年正月十八; Guimao, Rabbit)", None),
+            ("2024-02-09", "30 Month 12 4660 (癸卯年十二月三十; Guimao, Rabbit)", None),
+            ("2024-11-20", "20 Month 10 4661 (甲辰年十月二十; Jiachen, Dragon)", None),
+        ]
+        for value, named, ascii_named in cases:
+            with self.subTest(value):
+                self.assertEqual(detail_lines(ok(value, "--to", "chinese"))["chinese"][1], named)
+                if ascii_named:
+                    self.assertEqual(
+                        detail_lines(ok(value, "--to", "chinese", "--ascii"))["chinese"][1],
+                        ascii_named)
+        self.assertIn("Chinese year 4661 (甲辰 Jiachen, Dragon 龙):", ok("year", "chinese", "4661"))
 
     def test_today(self):
         before = datetime.date.today()
@@ -300,6 +331,25 @@ class YearAndMonth(unittest.TestCase):
         sunday = ok("month", "2025-03", "--sunday").splitlines()
         self.assertEqual(sunday[1].split()[0], "Su")
         self.assertEqual(sunday[2].split(), ["1"])  # a Saturday
+
+    def test_month_grid_with_chinese_days(self):
+        # Chinese characters take two columns: the cells still start every
+        # nine columns of the terminal.
+        import unicodedata
+
+        def columns(text):
+            return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+        lines = ok("month", "2023-03", "--to", "chinese").splitlines()
+        chinese_rows = [line for line in lines[3:] if any(ord(c) > 0x2e80 for c in line)]
+        self.assertEqual(len(chinese_rows), 5)
+        self.assertEqual(chinese_rows[3].split()[2:4], ["闰二月", "初二"])  # 22 and 23 March
+        for line in chinese_rows:
+            starts = [columns(line[:i]) for i, c in enumerate(line)
+                      if c != " " and (i == 0 or line[i - 1] == " ")]
+            self.assertTrue(all(s % 9 == 1 for s in starts), (line, starts))
+        plain = ok("month", "2023-03", "--to", "chinese", "--ascii")
+        self.assertTrue(plain.isascii())
 
     def test_month_as_rows_and_in_other_calendars(self):
         rows = csv_rows(ok("month", "2024-02", "--also", "julian,unix", "--format", "csv"))
@@ -638,7 +688,8 @@ class ChineseTable(unittest.TestCase):
         # A date beyond that range still converts from its Chinese date.
         lines = detail_lines(ok("--from", "chinese", "4739-12-29"))
         self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
-        self.assertEqual(lines["chinese"], ("4739-12-29", "29 Month 12 4739"))
+        self.assertEqual(lines["chinese"], ("4739-12-29",
+                                            "29 Month 12 4739 (壬戌年十二月廿九; Renxu, Dog)"))
         check = ok("chinese-table", "--check", SHIPPED_TABLE)
         self.assertIn(f"day numbers {days[0][0]} to {last_day} (1912-02-18 to 2099-09-14, "
                       "Chinese 4736-08-30) convert back", check)

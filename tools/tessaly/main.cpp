@@ -362,7 +362,8 @@ int run(int argc, char **argv) {
 
   std::vector<std::string> dates;
   std::string from = "gregorian", to, format = "text", table_path, column, delimiter;
-  bool header = false, no_header = false, keep_going = false, replace = false, iso = false;
+  bool header = false, no_header = false, keep_going = false, replace = false, iso = false,
+       ascii = false;
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
     command
@@ -400,6 +401,8 @@ int run(int argc, char **argv) {
                "Text output with ISO 8601 dates (0999-01-01, -0044-03-15), as CSV and JSON have");
   app.add_flag("-k,--keep-going", keep_going,
                "Convert the other dates and lines after one fails (the exit status is still 1)");
+  app.add_flag("--ascii", ascii,
+               "Chinese names in plain ASCII only (no stem-branch characters, month or day names)");
   add_table_option(&app);
 
   CLI::App *year = app.add_subcommand("year", "The months of a year, with their first days");
@@ -413,6 +416,7 @@ int run(int argc, char **argv) {
   year->add_option("--format", year_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats);
+  year->add_flag("--ascii", ascii, "Chinese names in plain ASCII only");
   add_table_option(year);
 
   CLI::App *month = app.add_subcommand("month", "A month as a grid of weeks");
@@ -432,6 +436,7 @@ int run(int argc, char **argv) {
   month->add_option("--format", month_format, "Output: text (a grid), csv or jsonl (a day a line)")
       ->type_name("FORMAT")
       ->check(formats);
+  month->add_flag("--ascii", ascii, "Chinese names in plain ASCII only");
   add_table_option(month);
 
   CLI::App *holidays = app.add_subcommand(
@@ -503,6 +508,7 @@ int run(int argc, char **argv) {
 
   chinese_tables tables;
   output_buffer out(stdout);
+  use_ascii_names(ascii);
   if (tables_command->parsed()) {
     return finish_output(
         out, run_chinese_table(listing, dump, icu_years, check, output, tables, table_path, out));

@@ -2,6 +2,11 @@
 
 #include "errors.hpp"
 
+#if defined(TESSALY_CLI_WITH_UTF8PROC)
+#include <utf8proc.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -184,9 +189,43 @@ int finish_stdout(int status) {
 
 std::size_t display_width(std::string_view s) {
   std::size_t width = 0;
-  for (const char c : s) {
-    width += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+#if defined(TESSALY_CLI_WITH_UTF8PROC)
+  // utf8proc knows every character's width: 2 for the wide and fullwidth
+  // ones of East Asian scripts, 0 for combining marks.
+  while (!s.empty()) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t *>(s.data()),
+                         static_cast<utf8proc_ssize_t>(s.size()), &code);
+    if (length <= 0) {
+      ++width; // a byte that is not UTF-8 shows as one replacement character
+      s.remove_prefix(1);
+      continue;
+    }
+    width += static_cast<std::size_t>(std::max(0, utf8proc_charwidth(code)));
+    s.remove_prefix(static_cast<std::size_t>(length));
   }
+#else
+  // Without utf8proc (the Windows build): the blocks of wide characters
+  // that the command prints, CJK ideographs and their punctuation, and the
+  // fullwidth forms; every other character one column.
+  while (!s.empty()) {
+    const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(s));
+    std::uint32_t code = static_cast<unsigned char>(s[0]);
+    if (length > 1) {
+      code &= 0xffu >> (length + 1);
+      for (std::size_t i = 1; i < length; ++i) {
+        code = code << 6 | (static_cast<unsigned char>(s[i]) & 0x3fu);
+      }
+    }
+    const bool wide = (code >= 0x1100 && code <= 0x115f) || (code >= 0x2e80 && code <= 0xa4cf) ||
+                      (code >= 0xac00 && code <= 0xd7a3) || (code >= 0xf900 && code <= 0xfaff) ||
+                      (code >= 0xfe30 && code <= 0xfe4f) || (code >= 0xff00 && code <= 0xff60) ||
+                      (code >= 0xffe0 && code <= 0xffe6) || (code >= 0x20000 && code <= 0x3fffd);
+    width += wide ? 2 : 1;
+    s.remove_prefix(length);
+  }
+#endif
   return width;
 }
 

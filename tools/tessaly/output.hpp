@@ -64,8 +64,8 @@ int finish_output(output_buffer &out, int status);
 // clears errno before writing.
 int finish_stdout(int status);
 
-// Characters a terminal shows for UTF-8 text: continuation bytes take no
-// column of their own (month names such as Vendémiaire are not ASCII).
+// The columns a terminal gives UTF-8 text: Chinese characters take two,
+// combining marks none (month names such as Vendémiaire are not ASCII).
 std::size_t display_width(std::string_view s);
 
 // The date text of the text views: 2024-03-15, 999-01-01, -44-03-15.

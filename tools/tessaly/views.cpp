@@ -181,6 +181,9 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     out.put(calendar_title(id));
     out.put(" year ");
     out.put_int(*year);
+    if (number == chinese) {
+      out.put(" (" + chinese_year_text(*year) + ")");
+    }
     out.put(": ");
     out.put_int(layout->days());
     out.put(" days in ");
@@ -432,6 +435,10 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
               text = std::to_string(n);
             } else if (id.kind == scale::unix_day) {
               text = std::to_string(n - unix_epoch_day_number);
+            } else if (o.d && o.layout != nullptr && id.number == chinese && !ascii_names_only()) {
+              // As Chinese calendars print it: the month's name on its first
+              // day, the day's name on the others (二月, 初二, ...).
+              text = " " + chinese_grid_name(*o.layout, *o.d);
             } else if (o.d && o.layout != nullptr) {
               const std::string day = std::to_string(o.d->day);
               text = std::string(2 - std::min<std::size_t>(2, day.size()), ' ') + day + " " +
