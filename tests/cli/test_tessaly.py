@@ -30,6 +30,9 @@ import reference  # noqa: E402
 from reference import UNIX_EPOCH  # noqa: E402
 
 TESSALY = os.environ.get("TESSALY", "tessaly")
+# The Windows build's tessaly.exe runs under Wine through this program.
+EMULATOR = [os.environ["TESSALY_EMULATOR"]] if os.environ.get("TESSALY_EMULATOR") else []
+native_only = unittest.skipIf(EMULATOR, "needs the program to run natively")
 SOURCE_DIR = os.environ.get("TESSALY_SOURCE_DIR", ".")
 SHIPPED_TABLE = os.path.join(SOURCE_DIR, "data", "chinese-1912-2102.bin")
 LISTING = os.path.join(SOURCE_DIR, "tests", "data", "chinese-years-1912-2102.tsv")
@@ -42,11 +45,11 @@ def run(*args, stdin=None, program=TESSALY, binary=False, data_limit=None):
     def limit():
         resource.setrlimit(resource.RLIMIT_DATA, (data_limit, data_limit))
 
-    if os.environ.get("TESSALY_SANITIZED") in ("1", "ON", "TRUE"):
+    if os.environ.get("TESSALY_SANITIZED") in ("1", "ON", "TRUE") or EMULATOR:
         data_limit = None
 
     result = subprocess.run(
-        [program, *args],
+        [*EMULATOR, program, *args],
         input=stdin if stdin is None or binary else stdin.encode(),
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
@@ -523,6 +526,7 @@ class BadInput(unittest.TestCase):
         self.assertIn("line 3: \"\\x00\\xff\": not a date", err)
         self.assertEqual(out.splitlines()[-1], b"2024-03-16,2460386")
 
+    @native_only
     def test_no_input_from_a_terminal(self):
         primary, secondary = pty.openpty()
         try:
@@ -831,6 +835,7 @@ class ChineseTable(unittest.TestCase):
         status, _, err = run("--chinese-table", self.directory, "2024-03-15")
         self.assertEqual((status, "is a directory" in err), (2, True))
 
+    @native_only
     def test_another_table_and_no_table(self):
         # A two-year table of its own, through --chinese-table.
         rows = [r for r in reference.read_tsv("chinese-years-1912-2102.tsv")

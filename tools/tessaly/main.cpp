@@ -26,6 +26,7 @@
 #include <vector>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #define TESSALY_STDIN_IS_TERMINAL (_isatty(_fileno(stdin)) != 0)
 #else
@@ -642,6 +643,12 @@ int run(int argc, char **argv) {
 } // namespace cli
 
 int main(int argc, char **argv) {
+#if defined(_WIN32)
+  // Bytes in, bytes out, as on every other system: text mode would turn
+  // line feeds into CRLF on the way out and end the input at a ^Z byte.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   try {
     return cli::run(argc, argv);
   } catch (const cli::usage_error &e) {
