@@ -108,8 +108,13 @@ convert both ways.
 
 constexpr const char *batch_help = R"(
 Batch: with no DATE, lines are read from standard input, one date or day
-number per line (or in the CSV column --column names) and converted 4096 at
-a time. Blank lines are skipped.
+number per line, and converted 4096 at a time. With --column, the input is
+CSV (RFC 4180: quoted fields may hold the delimiter, quotes and line
+breaks; a byte-order mark and CRLF line endings are accepted) and the dates
+are in that column; CSV output keeps every column and appends the converted
+ones (--replace: in place of the date column). A time of day after a date
+(2024-03-15 00:00:00, 2024-03-15T12:00Z) is ignored. Blank lines are kept
+as empty rows, so that output rows stay aligned with input lines.
 )";
 
 constexpr const char *listing_help = R"(
