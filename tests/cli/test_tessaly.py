@@ -923,6 +923,9 @@ class ChineseTable(unittest.TestCase):
 
     def test_computed_tables(self):
         # China's years of the listing, computed from astronomy: the listing's bytes.
+        if "built without ERFA" in run("chinese-table", "--compute", "4549", "4549", "-o",
+                                       self.path("probe.bin"))[2]:
+            self.skipTest("built without ERFA")
         ok("chinese-table", "--compute", "4549", "4739", "-o", self.path("china.bin"))
         with open(self.path("china.bin"), "rb") as a, open(SHIPPED_TABLE, "rb") as b:
             self.assertEqual(a.read(), b.read())

@@ -358,6 +358,7 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
   (void)icu_years;
   (void)tables;
   (void)table_path;
+  (void)lunisolar_calendar;
   throw usage_error("--from-icu: this tessaly was built without ICU");
 #endif
 }
