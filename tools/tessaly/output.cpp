@@ -188,6 +188,11 @@ int finish_stdout(int status) {
 }
 
 std::size_t display_width(std::string_view s) {
+  // Dates and numbers, most of what is padded, are ASCII: a column each.
+  if (std::all_of(s.begin(), s.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return s.size();
+  }
   std::size_t width = 0;
 #if defined(TESSALY_CLI_WITH_UTF8PROC)
   // utf8proc knows every character's width: 2 for the wide and fullwidth
