@@ -527,6 +527,17 @@ class BadInput(unittest.TestCase):
         self.assertEqual(out.splitlines()[-1], b"2024-03-16,2460386")
 
     @native_only
+    def test_unreadable_input(self):
+        directory = os.open("/", os.O_RDONLY)
+        try:
+            result = subprocess.run([TESSALY, "--to", "unix"], stdin=directory,
+                                    capture_output=True, timeout=30)
+        finally:
+            os.close(directory)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"tessaly: cannot read standard input: Is a directory", result.stderr)
+
+    @native_only
     def test_no_input_from_a_terminal(self):
         primary, secondary = pty.openpty()
         try:
@@ -837,7 +848,9 @@ class ChineseTable(unittest.TestCase):
                     self.assertEqual(status, 2, (args, err))
                     self.assertIn(message, err)
         status, _, err = run("--chinese-table", self.path("missing.bin"), "2024-03-15")
-        self.assertEqual((status, "cannot open" in err), (2, True))
+        self.assertEqual(status, 2)
+        self.assertIn("cannot open", err)
+        self.assertIn("No such file or directory", err)  # the system's reason
         status, _, err = run("--chinese-table", self.directory, "2024-03-15")
         self.assertEqual((status, "is a directory" in err), (2, True))
 
