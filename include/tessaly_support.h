@@ -116,13 +116,12 @@ TESSALY_SUPPORT_API void tessaly_use_chinese_table(const void *table);
 TESSALY_SUPPORT_API size_t tessaly_chinese_year_name(int32_t year, int ascii, char *out,
                                                      size_t size);
 /* Its zodiac animal: "龙", "Dragon". */
-TESSALY_SUPPORT_API size_t tessaly_chinese_zodiac(int32_t year, int ascii, char *out,
-                                                  size_t size);
+TESSALY_SUPPORT_API size_t tessaly_chinese_zodiac(int32_t year, int ascii, char *out, size_t size);
 /* A day of a month numbered 1 to 12, `leap` non-zero for the leap month
  * that repeats it (not layout positions): "闰二月初六", "leap month 2, day
  * 6"; 0 and an empty text for a month or day outside 1 to 12 and 1 to 30. */
-TESSALY_SUPPORT_API size_t tessaly_chinese_day_name(int32_t month, int leap, int32_t day,
-                                                    int ascii, char *out, size_t size);
+TESSALY_SUPPORT_API size_t tessaly_chinese_day_name(int32_t month, int leap, int32_t day, int ascii,
+                                                    char *out, size_t size);
 
 /* Holidays. Each is a date of the calendar that defines it, computed
  * through the library's conversions (Easter through its computus, the one
@@ -132,11 +131,11 @@ TESSALY_SUPPORT_API size_t tessaly_chinese_day_name(int32_t month, int leap, int
  * tessaly_use_chinese_table; none without one), Christian (Gregorian and
  * Julian) and French Republican. */
 typedef struct tessaly_holiday {
-  const char *key;    /* stable ASCII key: "passover", "easter-orthodox" */
-  const char *name;   /* English name: "Passover", "Easter (Orthodox)" */
-  int32_t number;     /* the calendar number of the date below */
-  int32_t year;       /* the date in that calendar */
-  int32_t month;      /* layout position, as everywhere in the library */
+  const char *key;  /* stable ASCII key: "passover", "easter-orthodox" */
+  const char *name; /* English name: "Passover", "Easter (Orthodox)" */
+  int32_t number;   /* the calendar number of the date below */
+  int32_t year;     /* the date in that calendar */
+  int32_t month;    /* layout position, as everywhere in the library */
   int32_t day;
   int32_t day_number; /* its day number */
   int32_t days;       /* how many days it lasts (1 for one day) */
@@ -160,9 +159,8 @@ typedef struct tessaly_holiday {
  * capacity is 0) and returns how many there are, snprintf-style: a return
  * value above capacity means the list was cut. 0 for a Gregorian year that
  * does not lay out or an invalid calendar number. */
-TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number,
-                                            uint32_t flags, tessaly_holiday *out,
-                                            size_t capacity);
+TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number, uint32_t flags,
+                                            tessaly_holiday *out, size_t capacity);
 
 #ifdef __cplusplus
 } /* extern "C" */
