@@ -1038,6 +1038,11 @@ class Csv(unittest.TestCase):
                                        rows[2] + ["5784-07-06", "19798"],
                                        rows[3] + ["5784-07-07", "19799"],
                                        rows[4] + ["5729-12-05", "-165"]])
+                # JSON Lines carry each record's fields, named by the header.
+                jsonl = [args[i] if args[i] != "csv" else "jsonl" for i in range(len(args))]
+                records = [json.loads(r) for r in ok(*jsonl, stdin=text).splitlines()]
+                self.assertEqual([r["row"] for r in records],
+                                 [dict(zip(rows[0], row)) for row in rows[1:]])
                 replaced = list(csv.reader(io.StringIO(ok(*args, "--replace", stdin=text)),
                                            delimiter=delimiter))
                 self.assertEqual([r[:2] for r in replaced], [r[:2] for r in rows])

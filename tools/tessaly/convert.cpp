@@ -312,6 +312,9 @@ public:
   // not keeping going, having written the lines before it.
   bool write(output_buffer &out, bool &any_failed, bool from_arguments);
 
+  // The header's names, for the CSV columns of JSON Lines output.
+  void set_columns(std::vector<std::string> names) { columns_ = std::move(names); }
+
   void clear() {
     lines_.clear();
     tokens_.clear();
@@ -336,6 +339,7 @@ private:
   }
   std::string_view row(const line &l) const { return {rows_.data() + l.row_at, l.row_length}; }
   void write_csv_row(output_buffer &out, std::size_t i);
+  void write_json_row(output_buffer &out, std::string_view record) const;
   void parse(std::size_t i);
   void write_value(output_buffer &out, std::size_t target, std::size_t i);
 
@@ -343,6 +347,7 @@ private:
   std::vector<line> lines_;
   std::string tokens_;
   std::string rows_;
+  std::vector<std::string> columns_;
   std::vector<std::int32_t> unix_days_, day_, month_, year_, back_day_, back_month_, back_year_;
   std::vector<std::array<std::vector<std::int32_t>, 3>> targets_; // day, month, year
   std::vector<std::vector<char>> missing_; // per target and line: no date there
@@ -559,6 +564,9 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
       out.put_int(l.number);
       out.put(",\"input\":");
       out.put_json_string(trim(token(l)));
+      if (plan_.csv_input && !l.blank) {
+        write_json_row(out, row(l));
+      }
       if (!l.error.empty()) {
         out.put(",\"error\":");
         out.put_json_string(l.error);
@@ -578,6 +586,42 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
     out.put('\n');
   }
   return true;
+}
+
+// The fields of a CSV record, for JSON Lines: an object keyed by the
+// header's names, or an array without a header (or with a record whose
+// fields the header does not name one for one).
+void block::write_json_row(output_buffer &out, std::string_view record) const {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const char c = record[i];
+    if (c == '"') {
+      if (quoted && i + 1 < record.size() && record[i + 1] == '"') {
+        fields.back().push_back('"');
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == plan_.delimiter && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back().push_back(c);
+    }
+  }
+  const bool named = columns_.size() == fields.size();
+  out.put(named ? ",\"row\":{" : ",\"row\":[");
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) {
+      out.put(',');
+    }
+    if (named) {
+      out.put_json_string(columns_[i]);
+      out.put(':');
+    }
+    out.put_json_string(fields[i]);
+  }
+  out.put(named ? '}' : ']');
 }
 
 // A CSV record as it came, with the converted dates after it or in place
@@ -668,6 +712,13 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
       }
       if (!field) {
         throw usage_error("the header line has no column " + shown_token(column->name));
+      }
+      if (plan.format == output_format::jsonl) {
+        std::vector<std::string> names;
+        for (const auto &f : r.fields) {
+          names.emplace_back(field_value(r.text.substr(f.at, f.length), unquoted));
+        }
+        lines.set_columns(std::move(names));
       }
       if (plan.csv_rows && plan.print_header) {
         const bool replace = plan.replace_column && *field < r.fields.size();

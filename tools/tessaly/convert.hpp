@@ -37,6 +37,7 @@ struct conversion {
   // each message is written between the lines around it. Otherwise messages
   // are buffered, and a column of failing lines costs no write each.
   bool errors_share_output = true;
+  bool csv_input = false; // JSON Lines then carry each record's fields
   bool csv_rows = false;
   bool replace_column = false;
   char delimiter = ',';

@@ -115,7 +115,8 @@ breaks; a byte-order mark and CRLF line endings are accepted) and the dates
 are in that column; CSV output keeps every column and appends the converted
 ones (--replace: in place of the date column). A time of day after a date
 (2024-03-15 00:00:00, 2024-03-15T12:00Z) is ignored. Blank lines are kept
-as empty rows, so that output rows stay aligned with input lines.
+as empty rows, so that output rows stay aligned with input lines. JSON
+Lines carry each CSV record's fields as "row".
 )";
 
 constexpr const char *listing_help = R"(
@@ -133,7 +134,8 @@ Holidays: Hebrew (diaspora and Israel forms where they differ), Islamic
 moon, the dates may differ by a day or two), Persian, Chinese (from the
 year table), Christian (Western from the Gregorian computus, Orthodox from
 the Julian) and French Republican. Each is listed with its Gregorian date
-and its date in its own calendar, in order.
+and its date in its own calendar, in order. Hebrew and Islamic days begin at
+sunset on the evening before the date shown.
 )";
 
 constexpr const char *exit_help = R"(
@@ -650,6 +652,7 @@ int run(int argc, char **argv) {
         }
         csv->delimiter = delimiter[0];
       }
+      plan.csv_input = true;
       plan.csv_rows = plan.format == output_format::csv;
       plan.replace_column = replace;
       plan.delimiter = csv->delimiter;
