@@ -139,9 +139,10 @@ sunset on the evening before the date shown.
 )";
 
 constexpr const char *exit_help = R"(
-Exit status: 0 on success, 1 when some dates or lines could not be converted,
-2 when the command line is wrong (an unknown calendar or option, an
-unreadable or malformed file, a missing Chinese table that is needed).)";
+Exit status: 0 on success, 1 when some dates or lines could not be converted
+or the output could not be written, 2 when the command line is wrong (an
+unknown calendar or option, an unreadable or malformed file, a missing
+Chinese table that is needed).)";
 
 // Whether standard output and standard error are one file, as on a
 // terminal or with 2>&1.
