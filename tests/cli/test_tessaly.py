@@ -1071,6 +1071,17 @@ class Csv(unittest.TestCase):
         self.assertEqual([r[:3] for r in got[1:]], rows[1:])
         self.assertEqual([int(r[3]) for r in got[1:]], dates)
 
+    def test_wide_rows_in_bounded_memory(self):
+        # 80 MB of rows, kept whole in the output, through a 32 MB data limit.
+        note = "x" * 4000
+        text = "id,date,note\n" + "".join(f"{i},2024-03-15,{note}\n" for i in range(20000))
+        status, out, err = run("--column", "date", "--to", "unix", "--format", "csv",
+                               stdin=text, data_limit=32 << 20)
+        self.assertEqual(status, 0, err)
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 20001)
+        self.assertEqual(lines[-1], f"19999,2024-03-15,{note},19797")
+
     def test_blank_lines_stay_rows(self):
         out = ok("--column", "d", "--to", "unix", "--format", "csv",
                  stdin="d\n1970-01-02\n\n  \n1970-01-03\n")
