@@ -24,7 +24,7 @@ from ._library import (
     OutOfRangeError,
     checked_chinese_table,
 )
-from ._loader import LibraryError, SharedState, YearStruct, data_dirs
+from ._loader import HolidayStruct, LibraryError, SharedState, YearStruct, data_dirs
 
 # The shipped Chinese tables by the country whose clocks they follow, and the
 # one the Chinese calendar uses until another is chosen: the one place that
@@ -88,6 +88,18 @@ class Month(NamedTuple):
     name: str
     first_day: int  # Unix day
     length: int
+
+
+class Holiday(NamedTuple):
+    key: str  # stable ASCII key: "passover", "easter-orthodox"
+    name: str  # English name: "Passover"
+    calendar: Any  # the Calendar member of the calendar that defines it
+    year: int  # its date in that calendar
+    month: int
+    day: int
+    first_day: int  # Unix day of its (first) day
+    days: int  # how many days it lasts
+    where: str  # "everywhere", or "diaspora" / "israel" for the Hebrew forms that differ
 
 
 class YearLayout(NamedTuple):
@@ -833,3 +845,64 @@ def calendars() -> List[CalendarInfo]:
         result.append(CalendarInfo(member, support.calendar_name(int(member)).decode(),
                                    support.calendar_title(int(member)).decode(), first, last))
     return result
+
+
+_WHERE = {None: 0, "diaspora": 1, "israel": 2}
+_WHERE_NAMES = {0: "everywhere", 1: "diaspora", 2: "israel"}
+
+
+def holidays(gregorian_year: int, calendar: Optional[CalendarLike] = None, *,
+             where: Optional[str] = None) -> List[Holiday]:
+    """The holidays that fall in a Gregorian year, by day: of every
+    calendar that defines holidays, or of `calendar` alone. Hebrew holidays
+    that differ between the diaspora and Israel come in both forms, or in
+    the one `where` names ("diaspora", "israel"). Chinese holidays come from
+    the installed Chinese table (the shipped one unless another is chosen)."""
+    state = _state()
+    number = 0 if calendar is None else _number(calendar)
+    year = _scalar_int32(gregorian_year, "gregorian_year")
+    if where not in _WHERE:
+        raise ValueError(f"where must be None, 'diaspora' or 'israel', not {where!r}")
+    function = state.support().optional("holidays")
+    # Every calendar's holidays include the Chinese ones, which read the table.
+    uses = _chinese_number() if number == 0 else number
+    capacity = 64
+    with _Uses(state, uses):
+        while True:
+            found = (HolidayStruct * capacity)()
+            count = function(year, number, _WHERE[where], found, capacity)
+            if count <= capacity:
+                break
+            capacity = count
+        return [
+            Holiday(h.key.decode("ascii"), h.name.decode("utf-8"), _member(h.number), h.year,
+                    h.month, h.day, h.day_number - UNIX_EPOCH_DAY_NUMBER, h.days,
+                    _WHERE_NAMES.get(h.where, str(h.where)))
+            for h in found[:count]
+        ]
+
+
+def chinese_year_name(year: int, *, ascii: bool = False) -> str:
+    """The sexagenary name of a Chinese year ("甲辰", or "Jiachen" with
+    ascii=True); years as the Chinese table numbers them (4661 is 2024)."""
+    support = _state().support()
+    return support.text(support.optional("chinese_year_name"), _scalar_int32(year, "year"),
+                        int(bool(ascii)))
+
+
+def chinese_zodiac(year: int, *, ascii: bool = False) -> str:
+    """The zodiac animal of a Chinese year ("龙", or "Dragon")."""
+    support = _state().support()
+    return support.text(support.optional("chinese_zodiac"), _scalar_int32(year, "year"),
+                        int(bool(ascii)))
+
+
+def chinese_day_name(month: int, day: int, *, leap: bool = False, ascii: bool = False
+                     ) -> Optional[str]:
+    """The traditional name of a day of Chinese month 1 to 12 (an ordinary
+    month; `leap` for the leap month that repeats it): "闰二月初六", or
+    "leap month 2, day 6"; None outside months 1 to 12 and days 1 to 30."""
+    support = _state().support()
+    text = support.text(support.optional("chinese_day_name"), _scalar_int32(month, "month"),
+                        int(bool(leap)), _scalar_int32(day, "day"), int(bool(ascii)))
+    return text or None

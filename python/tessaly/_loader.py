@@ -136,6 +136,40 @@ _SUPPORT_EXPORTS = {
 }
 
 
+class HolidayStruct(ctypes.Structure):
+    _fields_ = [
+        ("key", ctypes.c_char_p),
+        ("name", ctypes.c_char_p),
+        ("number", ctypes.c_int32),
+        ("year", ctypes.c_int32),
+        ("month", ctypes.c_int32),
+        ("day", ctypes.c_int32),
+        ("day_number", ctypes.c_int32),
+        ("days", ctypes.c_int32),
+        ("where", ctypes.c_int32),
+    ]
+
+
+# Later additions to the support library: a support library without them
+# still serves everything else.
+_OPTIONAL_SUPPORT_EXPORTS = {
+    "tessaly_holidays": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int32, ctypes.c_uint32, ctypes.POINTER(HolidayStruct),
+         ctypes.c_size_t],
+    ),
+    "tessaly_chinese_year_name": (
+        ctypes.c_size_t, [ctypes.c_int32, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t]),
+    "tessaly_chinese_zodiac": (
+        ctypes.c_size_t, [ctypes.c_int32, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t]),
+    "tessaly_chinese_day_name": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int, ctypes.c_int32, ctypes.c_int, ctypes.c_char_p,
+         ctypes.c_size_t],
+    ),
+}
+
+
 class Support:
     """The support library, loaded after (and so bound to) one Tessaly
     library: the loader resolves its dependency by the soname already loaded."""
@@ -151,6 +185,19 @@ class Support:
             function.restype = result
             function.argtypes = arguments
             setattr(self, name[len("tessaly_"):], function)
+        for name, (result, arguments) in _OPTIONAL_SUPPORT_EXPORTS.items():
+            function = getattr(cdll, name, None)
+            if function is not None:
+                function.restype = result
+                function.argtypes = arguments
+            setattr(self, name[len("tessaly_"):], function)
+
+    def optional(self, name: str):
+        function = getattr(self, name)
+        if function is None:
+            raise LibraryError(f"{self.cdll._name} is an older support library without "
+                               f"tessaly_{name}")
+        return function
 
     def text(self, function, *arguments) -> str:
         """A text from one of the snprintf-style calls, whole."""

@@ -23,7 +23,8 @@ import pandas
 from . import _api
 from ._calendars import CalendarLike
 
-__all__ = ["to_calendar", "from_calendar", "is_valid", "month_names", "date_problems"]
+__all__ = ["to_calendar", "from_calendar", "is_valid", "month_names", "date_problems",
+           "holidays"]
 
 _PANDAS_2 = int(pandas.__version__.split(".")[0]) >= 2
 _NS_PER_DAY = 86_400 * 10**9
@@ -227,6 +228,32 @@ def month_names(frame: pandas.DataFrame, calendar: CalendarLike, *, short: bool 
         )
         names[~missing] = looked_up[inverse.reshape(-1)]
     return pandas.Series(names, index=frame.index, dtype="string")
+
+
+def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[str] = None
+             ) -> pandas.DataFrame:
+    """The holidays of one Gregorian year or of several, as tessaly.holidays
+    gives them, one row each: `key`, `name`, `calendar` (its name), the
+    date in that calendar (`year`, `month`, `day`), `date` (its first day,
+    a datetime), `days` and `where`."""
+    if isinstance(years, (int, numpy.integer)):
+        years = [years]
+    rows = [h for y in years for h in _api.holidays(y, calendar, where=where)]
+    frame = pandas.DataFrame(
+        {
+            "key": pandas.array([h.key for h in rows], dtype="string"),
+            "name": pandas.array([h.name for h in rows], dtype="string"),
+            "calendar": pandas.array([str(h.calendar) for h in rows], dtype="string"),
+            "year": pandas.array([h.year for h in rows], dtype="Int32"),
+            "month": pandas.array([h.month for h in rows], dtype="Int32"),
+            "day": pandas.array([h.day for h in rows], dtype="Int32"),
+            "date": pandas.to_datetime(
+                numpy.array([h.first_day for h in rows], dtype="int64").astype("datetime64[D]")),
+            "days": pandas.array([h.days for h in rows], dtype="Int32"),
+            "where": pandas.array([h.where for h in rows], dtype="string"),
+        }
+    )
+    return frame
 
 
 @pandas.api.extensions.register_series_accessor("tessaly")

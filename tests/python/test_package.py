@@ -526,3 +526,51 @@ class TestOut:
         out = tuple(numpy.ones(4, numpy.int32) for _ in range(3))
         with pytest.raises(error):
             call(days, out)
+
+
+class TestHolidays:
+    @pytest.mark.parametrize(
+        "key, calendar, date, days, where",
+        [
+            ("easter", "gregorian", "2024-03-31", 1, "everywhere"),
+            ("easter-orthodox", "julian", "2024-05-05", 1, "everywhere"),
+            ("passover", "hebrew", "2024-04-23", 8, "diaspora"),
+            ("passover", "hebrew", "2024-04-23", 7, "israel"),
+            ("spring-festival", "chinese", "2024-02-10", 1, "everywhere"),
+            ("nowruz", "persian", "2024-03-20", 1, "everywhere"),
+            ("rosh-hashanah", "hebrew", "2024-10-03", 2, "everywhere"),
+        ],
+    )
+    def test_known_holidays_of_2024(self, key, calendar, date, days, where):
+        tessaly.use_chinese_table()
+        found = [h for h in tessaly.holidays(2024) if h.key == key and h.where == where]
+        assert len(found) == 1, found
+        holiday = found[0]
+        assert str(holiday.calendar) == calendar and holiday.days == days
+        assert numpy.datetime64(holiday.first_day, "D") == numpy.datetime64(date)
+        # The date in its own calendar is the same day.
+        assert tessaly.from_calendar(holiday.year, holiday.month, holiday.day,
+                                     holiday.calendar) == holiday.first_day
+
+    def test_choosing_calendars_and_places(self):
+        every = tessaly.holidays(2024)
+        assert [h.first_day for h in every] == sorted(h.first_day for h in every)
+        hebrew = tessaly.holidays(2024, "hebrew")
+        assert hebrew == [h for h in every if h.calendar is Calendar.HEBREW]
+        israel = tessaly.holidays(2024, "jewish", where="israel")
+        assert {h.where for h in israel} == {"everywhere", "israel"}
+        assert len(israel) < len(hebrew)
+        assert tessaly.holidays(2024, "coptic") == []
+        with pytest.raises(ValueError, match="where"):
+            tessaly.holidays(2024, where="jerusalem")
+        with pytest.raises(TypeError, match="gregorian_year"):
+            tessaly.holidays("2024")
+        with pytest.raises(ValueError, match="calendar"):
+            tessaly.holidays(2024, "nope")
+
+    def test_chinese_names(self):
+        assert tessaly.chinese_year_name(4661) == "甲辰"
+        assert tessaly.chinese_year_name(4661, ascii=True) == "Jiachen"
+        assert tessaly.chinese_zodiac(4661, ascii=True) == "Dragon"
+        assert tessaly.chinese_day_name(2, 6, leap=True) == "闰二月初六"
+        assert tessaly.chinese_day_name(13, 1) is None

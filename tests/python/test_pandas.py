@@ -131,3 +131,14 @@ def test_the_numpy_functions_take_series_too():
                                  "hebrew")
     assert back.mask.tolist() == [False, True]
     assert back[0] == numpy.datetime64("2024-03-15")
+
+
+def test_holidays_as_a_frame():
+    frame = tp.holidays([2023, 2024], "hebrew", where="diaspora")
+    assert list(frame.columns) == ["key", "name", "calendar", "year", "month", "day", "date",
+                                   "days", "where"]
+    passover = frame[frame["key"] == "passover"]
+    assert passover["date"].dt.strftime("%Y-%m-%d").tolist() == ["2023-04-06", "2024-04-23"]
+    assert passover["days"].tolist() == [8, 8]
+    assert set(frame["calendar"]) == {"hebrew"}
+    assert len(tp.holidays(2024)) == len(tessaly.holidays(2024))
