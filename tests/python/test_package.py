@@ -308,6 +308,8 @@ class TestErrors:
             ("month", lambda a, b, c, cal: tessaly.month_name(cal, a, b)),
             ("problem", lambda a, b, c, cal: tessaly.date_problem(a, b, c, cal)),
             ("valid", lambda a, b, c, cal: tessaly.is_valid(a, b, c, cal)),
+            ("holidays", lambda a, b, c, cal: tessaly.holidays(a, cal, where=b)),
+            ("day name", lambda a, b, c, cal: tessaly.chinese_day_name(a, b, leap=c)),
         ]))
         arguments = [data.draw(anything) for _ in range(3)] + [data.draw(calendars)]
         try:
