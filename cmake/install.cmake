@@ -35,3 +35,4 @@ install(FILES ${PROJECT_BINARY_DIR}/tessaly.pc ${PROJECT_BINARY_DIR}/tessaly-sup
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/src/tessaly.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
+include(${PROJECT_SOURCE_DIR}/cmake/python.cmake)

@@ -1,8 +1,9 @@
-"""The Python host: every export through ctypes, the host's memory kept alive,
-and clear errors for bad input.
+"""The Library class: every export through ctypes, the host's memory kept
+alive, and clear errors for bad input.
 
-Run with the library's path in TESSALY_LIBRARY:
-    TESSALY_LIBRARY=build/release/src/libtessaly.so python3 -m unittest discover tests/python
+Runs against the installed package (pytest, or python3 -m unittest), or
+against a build tree with TESSALY_LIBRARY, TESSALY_SUPPORT_LIBRARY and
+PYTHONPATH=python set, as CTest does.
 """
 
 import array
@@ -15,11 +16,13 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "python"))
 DATA = os.path.join(HERE, "..", "data")
 
 import tessaly  # noqa: E402
 from tessaly import Calendar, Date  # noqa: E402
+
+# Where the package is imported from, for the interpreters the tests start.
+PACKAGE_PARENT = os.path.dirname(os.path.dirname(os.path.abspath(tessaly.__file__)))
 
 try:
     import numpy
@@ -77,7 +80,7 @@ class HostState(unittest.TestCase):
 
 class Loading(unittest.TestCase):
     def test_explicit_path_environment_and_same_library(self):
-        path = os.environ[tessaly.LIBRARY_ENVIRONMENT_VARIABLE]
+        path = lib.path
         explicit = tessaly.Library(path)
         self.assertEqual(explicit.dmy_to_day(1, 1, 1970, Calendar.GREGORIAN), EPOCH)
         self.assertEqual(explicit._cdll._handle, lib._cdll._handle)
@@ -97,7 +100,7 @@ class Loading(unittest.TestCase):
             "except tessaly.LibraryError as e:\n"
             "    print('LibraryError:', e)\n"
         )
-        env["PYTHONPATH"] = os.path.join(HERE, "..", "..", "python")
+        env["PYTHONPATH"] = PACKAGE_PARENT
         out = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True)
         self.assertEqual(out.returncode, 0, out.stderr)
         self.assertIn("LibraryError", out.stdout)
@@ -140,7 +143,12 @@ class VectorCalls(HostState):
             elif calendar is Calendar.PERSIAN:
                 days = [rng.randrange(1547650, 2797674) - EPOCH for _ in range(200)]
             else:
-                days = [rng.randrange(-3_000_000, 3_000_000) for _ in range(200)]
+                # Within the calendar's years, a year in from each end.
+                info = next(c for c in tessaly.calendars() if c.calendar is calendar)
+                low = lib.from_calendar([1], [1], [info.first_year + 1], calendar)[0]
+                high = lib.from_calendar([1], [1], [info.last_year - 1], calendar)[0]
+                low, high = max(low, -3_000_000), min(high, 3_000_000)
+                days = [rng.randrange(low, high) for _ in range(200)]
             day, month, year = lib.to_calendar(days, calendar)
             for i, unix_day in enumerate(days):
                 expected = lib.day_to_dmy(unix_day + EPOCH, calendar)
@@ -457,6 +465,14 @@ class Numpy(HostState):
             lib.to_calendar(numpy.array([0.5]), 1)
         with self.assertRaises(TypeError):
             lib.to_calendar(numpy.zeros((2, 2), dtype=numpy.int32), 1)
+        with self.assertRaises(TypeError):
+            lib.to_calendar(numpy.array(["2024-03-15"], dtype="datetime64[D]"), 1)
+        with self.assertRaises(TypeError):
+            lib.to_calendar(numpy.ma.MaskedArray([0, 1], mask=[False, True]), 1)
+        day, _, _ = lib.to_calendar(numpy.ma.MaskedArray([0, 1], mask=[False, False]), 1)
+        self.assertEqual(list(day), [1, 2])
+        with self.assertRaises(TypeError):
+            lib.to_calendar([0], 1, out=[numpy.zeros(1, dtype="datetime64[D]")] * 3)
         with self.assertRaises(TypeError):
             lib.to_calendar([0], 1, out=[numpy.zeros(1, dtype=numpy.int64)] * 3)
         numpy_scalars = numpy.int64(1), numpy.int32(1), numpy.int16(1970)

@@ -1,41 +1,16 @@
-"""Tessaly from Python: dates between a continuous day count and nine calendars.
+"""The Library class: the library's exports one for one, as C takes them.
 
-A host module for the Tessaly shared library (libtessaly.so, tessaly.dll),
-using only the standard library (ctypes and array). Columns of dates may be
-any sequence of integers; array.array('i') and numpy int32 arrays are used in
-place, through the buffer protocol, without copying.
-
-    import tessaly
-    lib = tessaly.Library()                      # or Library("/path/to/libtessaly.so")
-    day, month, year = lib.to_calendar([0, 19797], tessaly.Calendar.HEBREW)
-    lib.dmy_to_day(15, 3, 2024, tessaly.Calendar.GREGORIAN)   # 2460385
-    lib.day_to_dmy(2460385, tessaly.Calendar.ISLAMIC)         # Date(day=5, month=9, year=1445)
-
-The library is found, in this order, at the path given to Library(), at the
-path in the environment variable TESSALY_LIBRARY, next to this file, and by
-the system's loader.
-
-Calendars are Calendar members; a plain integer is taken as the library
-itself takes it: a calendar number (1 to 9) in the vector calls to_calendar
-and from_calendar, a calendar index (0 to 8) in the scalar calls.
-
-Wrong types raise TypeError, integers that do not fit the C argument
-OverflowError, and mismatched or negative lengths ValueError, before
-anything reaches the library. Values the library itself rejects come back
-as its failure values: day -1 from the conversions to dates, day number 0
-(Unix day -2440588) from the conversions to day numbers.
-
-The library keeps pointers, not copies, of the month names and of the
-Chinese year table it is given. This module hands it private copies and
-keeps each alive for as long as the library holds it; a lock serialises the
-calls that use or replace them, so Python threads may share a Library.
+A bare integer here means what it means to the C function: a calendar
+number (1 to n) in to_calendar and from_calendar, a calendar index (0 to
+n - 1) in dmy_to_day and day_to_dmy; a Calendar member works in every call.
+Failed conversions give the library's own values. The package's functions
+(tessaly.to_calendar, ...) are the friendlier layer over it.
 """
 
 from __future__ import annotations
 
 import array
 import ctypes
-import enum
 import operator
 import os
 import sys
@@ -43,18 +18,19 @@ import threading
 from collections import namedtuple
 from typing import Iterable, Optional, Union
 
+from ._calendars import CalendarEnum
+from ._loader import LIBRARY_ENVIRONMENT_VARIABLE, LibraryError, load_library, shared_state
+
 __all__ = [
-    "Calendar",
     "Date",
     "Columns",
     "Library",
     "LibraryError",
+    "OutOfRangeError",
     "encode_chinese_table",
     "LIBRARY_ENVIRONMENT_VARIABLE",
     "UNIX_EPOCH_DAY_NUMBER",
 ]
-
-LIBRARY_ENVIRONMENT_VARIABLE = "TESSALY_LIBRARY"
 
 # Day number (Julian Day Number of the day's noon) of 1 January 1970: the
 # vector calls count Unix days, day numbers minus this.
@@ -69,31 +45,10 @@ _INT32_TYPECODE = next(code for code in "ilh" if array.array(code).itemsize == 4
 _CHINESE_INDEX = 7
 
 
-class LibraryError(OSError):
-    """The Tessaly library is missing, cannot be loaded, or is not Tessaly."""
-
-
-class Calendar(enum.Enum):
-    """The nine calendars. `index` is what the scalar calls take, `number`
-    (index + 1) what the vector calls take."""
-
-    GREGORIAN = 0
-    JULIAN = 1
-    HEBREW = 2
-    ISLAMIC = 3
-    FRENCH_REPUBLICAN = 4
-    PERSIAN = 5  # range-table form, years -1096 to 2327
-    JULIAN_GREGORIAN = 6  # Julian to 4 October 1582, Gregorian from 15 October 1582
-    CHINESE = 7  # from the year table the host installs
-    PERSIAN_ARITHMETIC = 8  # 2820-year form
-
-    @property
-    def index(self) -> int:
-        return self.value
-
-    @property
-    def number(self) -> int:
-        return self.value + 1
+class OutOfRangeError(OverflowError, ValueError):
+    """An integer does not fit the C argument it is meant for. Both an
+    OverflowError (as ctypes would raise, were it not to truncate) and a
+    ValueError (a wrong value)."""
 
 
 Date = namedtuple("Date", "day month year")
@@ -113,7 +68,7 @@ def _integer(value, name: str, low: int, high: int) -> int:
     except TypeError:
         raise TypeError(f"{name} must be an integer, not {type(value).__name__}") from None
     if not low <= number <= high:
-        raise OverflowError(f"{name} = {number} does not fit the range {low} to {high}")
+        raise OutOfRangeError(f"{name} = {number} does not fit the range {low} to {high}")
     return number
 
 
@@ -127,7 +82,9 @@ def _native_int32_view(values, name: str) -> Optional[memoryview]:
     buffer that can never be a column."""
     try:
         view = memoryview(values)
-    except TypeError:
+    except (TypeError, ValueError):
+        # ValueError: numpy refuses a buffer of datetime64 ("cannot include
+        # dtype 'M' in a buffer"); such a column is not integers either.
         return None
     if view.ndim != 1:
         raise TypeError(f"{name} must be one-dimensional, not of {view.ndim} dimensions")
@@ -144,6 +101,13 @@ def _input_column(values, name: str):
     when it already is one, otherwise a checked copy."""
     if isinstance(values, (str, bytes, bytearray)):
         raise TypeError(f"{name} must be a sequence of integers, not {type(values).__name__}")
+    numpy = sys.modules.get("numpy")
+    masked = numpy is not None and isinstance(values, numpy.ma.MaskedArray)
+    if masked and numpy.ma.is_masked(values):
+        # The buffer holds the masked elements' values too; converting them
+        # would lose the mask without a word.
+        raise TypeError(f"{name} has masked elements; tessaly.to_calendar and "
+                        "tessaly.from_calendar keep masks")
     view = _native_int32_view(values, name)
     if view is not None:
         column_type = ctypes.c_int32 * len(view)
@@ -153,7 +117,7 @@ def _input_column(values, name: str):
     try:
         copy = array.array(_INT32_TYPECODE, values)
     except OverflowError as error:
-        raise OverflowError(f"{name}: an element does not fit 32 bits ({error})") from None
+        raise OutOfRangeError(f"{name}: an element does not fit 32 bits ({error})") from None
     except TypeError as error:
         raise TypeError(f"{name} must be a sequence of integers ({error})") from None
     return (ctypes.c_int32 * len(copy)).from_buffer(copy)
@@ -167,7 +131,7 @@ def _output_column(out, length: int, name: str):
         raise TypeError(f"{name} must be a writable buffer of 32-bit integers")
     try:
         view = memoryview(out)
-    except TypeError:
+    except (TypeError, ValueError):
         raise TypeError(
             f"{name} must be a writable buffer of 32-bit integers, not {type(out).__name__}"
         ) from None
@@ -193,6 +157,10 @@ def _common_length(columns, names) -> int:
 
 def _count(count, length: int) -> int:
     if count is None:
+        if length > _INT32_MAX:
+            # The call's count is 32 bits: the rest would go unconverted.
+            raise ValueError(f"the columns hold {length} elements, more than one call "
+                             f"converts ({_INT32_MAX}); tessaly.to_calendar splits them")
         return length
     number = _int32(count, "count")
     if number < 0:
@@ -203,80 +171,19 @@ def _count(count, length: int) -> int:
 
 
 def _calendar_number(calendar) -> int:
-    if isinstance(calendar, Calendar):
+    if isinstance(calendar, CalendarEnum):
         return calendar.number
     return _int32(calendar, "calendar")
 
 
 def _calendar_index(calendar, signed: bool) -> int:
-    if isinstance(calendar, Calendar):
+    if isinstance(calendar, CalendarEnum):
         return calendar.index
     if signed:
         return _int32(calendar, "calendar")
     # day_to_dmy takes the index unsigned: a negative int32 reaches it as
     # the C conversion would pass it.
     return _integer(calendar, "calendar", _INT32_MIN, _UINT32_MAX) & _UINT32_MAX
-
-
-# ---------------------------------------------------------------------------
-# Loading.
-
-
-def _library_file_names():
-    if sys.platform == "win32":
-        return ["tessaly.dll"]
-    if sys.platform == "darwin":
-        return ["libtessaly.dylib", "libtessaly.0.dylib"]
-    return ["libtessaly.so", "libtessaly.so.0"]
-
-
-def _load(path) -> ctypes.CDLL:
-    if path is not None:
-        candidates = [(os.fspath(path), "the path given")]
-    elif os.environ.get(LIBRARY_ENVIRONMENT_VARIABLE):
-        candidates = [(os.environ[LIBRARY_ENVIRONMENT_VARIABLE], LIBRARY_ENVIRONMENT_VARIABLE)]
-    else:
-        here = os.path.dirname(os.path.abspath(__file__))
-        names = _library_file_names()
-        candidates = [(os.path.join(here, name), "next to the module") for name in names]
-        candidates += [(name, "the system's loader") for name in names]
-
-    tried = []
-    for candidate, origin in candidates:
-        by_name = os.path.basename(candidate) == candidate
-        if not by_name and not os.path.isfile(candidate):
-            tried.append(f"{candidate} ({origin}): no such file")
-            continue
-        try:
-            return ctypes.CDLL(candidate)
-        except OSError as error:
-            if not by_name:
-                message = f"cannot load the Tessaly library {candidate}: {error}"
-                raise LibraryError(message) from None
-            tried.append(f"{candidate} ({origin}): {error}")
-    raise LibraryError(
-        "the Tessaly library was not found; pass its path to Library() or set "
-        f"{LIBRARY_ENVIRONMENT_VARIABLE}. Tried:\n  " + "\n  ".join(tried)
-    )
-
-
-class _SharedState:
-    """What belongs to one loaded library, whichever Library objects use it:
-    the lock, and the host-owned memory the library points into."""
-
-    def __init__(self):
-        self.lock = threading.RLock()
-        self.month_names = {}  # slot -> ctypes buffer the library points at
-        self.chinese_table = None
-
-
-_states = {}
-_states_lock = threading.Lock()
-
-
-def _shared_state(handle) -> _SharedState:
-    with _states_lock:
-        return _states.setdefault(handle, _SharedState())
 
 
 # The exports, with their C types. The vector calls take every argument by
@@ -299,7 +206,7 @@ class Library:
     """One loaded Tessaly library."""
 
     def __init__(self, path=None, *, encoding: str = "utf-8"):
-        self._cdll = _load(path)
+        self._cdll = load_library(path)
         self.path = self._cdll._name
         self.encoding = encoding
         self._functions = {}
@@ -315,7 +222,7 @@ class Library:
             self._month_names = (ctypes.c_char_p * 13).in_dll(self._cdll, "month_names")
         except ValueError:
             raise LibraryError(f"{self.path} is not Tessaly: it lacks month_names") from None
-        self._state = _shared_state(self._cdll._handle)
+        self._state = shared_state(self._cdll)
 
     def __repr__(self) -> str:
         return f"tessaly.Library({self.path!r})"
@@ -399,34 +306,8 @@ class Library:
         """Installs a Chinese year table (bytes-like, in the library's
         format), or uninstalls it with None. The library reads a private
         copy, which stays alive until the next call."""
-        if table is None:
-            with self._state.lock:
-                self._functions["set_chinese_calendar_data"](None)
-                self._state.chinese_table = None
-            return
-        if isinstance(table, str):
-            raise TypeError("the Chinese table must be bytes-like, not str")
-        try:
-            data = bytes(memoryview(table).cast("B"))
-        except TypeError:
-            raise TypeError(
-                f"the Chinese table must be bytes-like, not {type(table).__name__}"
-            ) from None
-        if len(data) < 4:
-            raise ValueError(
-                f"a Chinese table starts with a 4-byte header; this one has {len(data)} bytes"
-            )
-        year_count = int.from_bytes(data[0:2], "little", signed=True)
-        needed = 4 + 3 * max(year_count, 0)
-        if len(data) < needed:
-            raise ValueError(
-                f"the Chinese table announces {year_count} years ({needed} bytes) "
-                f"but holds {len(data)} bytes"
-            )
-        buffer = ctypes.create_string_buffer(data, len(data))
-        with self._state.lock:
-            self._functions["set_chinese_calendar_data"](ctypes.cast(buffer, ctypes.c_void_p))
-            self._state.chinese_table = buffer
+        data = None if table is None else checked_chinese_table(table)
+        self._state.install_chinese_table(data)
 
     def get_chinese_intercalary_month(self) -> int:
         """The leap month of the Chinese year laid out last: 0 for none, else
@@ -495,6 +376,32 @@ class _NoLock:
 
 
 _no_lock = _NoLock()
+
+
+def checked_chinese_table(table) -> bytes:
+    """The bytes of a Chinese table, refused when they are not bytes-like
+    or are shorter than their header announces (the library would read
+    past them)."""
+    if isinstance(table, str):
+        raise TypeError("the Chinese table must be bytes-like, not str")
+    try:
+        data = bytes(memoryview(table).cast("B"))
+    except TypeError:
+        raise TypeError(
+            f"the Chinese table must be bytes-like, not {type(table).__name__}"
+        ) from None
+    if len(data) < 4:
+        raise ValueError(
+            f"a Chinese table starts with a 4-byte header; this one has {len(data)} bytes"
+        )
+    year_count = int.from_bytes(data[0:2], "little", signed=True)
+    needed = 4 + 3 * max(year_count, 0)
+    if len(data) < needed:
+        raise ValueError(
+            f"the Chinese table announces {year_count} years ({needed} bytes) "
+            f"but holds {len(data)} bytes"
+        )
+    return data
 
 
 def encode_chinese_table(first_year: int, entries: Iterable[int]) -> bytes:

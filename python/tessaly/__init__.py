@@ -1,0 +1,121 @@
+"""Tessaly: dates between a continuous day count and many calendars.
+
+Columns in, columns out, as in numpy::
+
+    import numpy as np, tessaly
+    days = np.array(["2024-03-15", "NaT"], dtype="datetime64[D]")
+    year, month, day = tessaly.to_calendar(days, "hebrew")   # masked int32 arrays
+    tessaly.from_calendar(year, month, day, "hebrew")         # datetime64[D], masked
+    tessaly.year_layout("hebrew", 5784).months[6].name       # 'Adar II'
+
+Days are Unix days (days since 1970-01-01) or datetime64 values. A calendar
+is a name as the `tessaly` command spells it ("hebrew", "persian-modern",
+aliases too), a `Calendar` member, or the calendar number of the library's
+vector calls (1 to n, `Calendar.HEBREW == 3`): a bare integer means that
+number in every function. `tessaly.pandas` (Series and DataFrames) and
+`tessaly.dask` (dask DataFrames) are imported when used.
+
+Wrong types raise TypeError, wrong values ValueError naming the argument
+(integers that do not fit 32 bits: OutOfRangeError, a ValueError and an
+OverflowError). `Library` is the library's C interface one for one.
+"""
+
+from __future__ import annotations
+
+import importlib
+from typing import Any
+
+from ._api import (
+    CHINESE_TABLES,
+    DEFAULT_CHINESE_TABLE,
+    FAILED_UNIX_DAY,
+    CalendarInfo,
+    ChineseDates,
+    Dates,
+    Holiday,
+    Month,
+    YearLayout,
+    calendars,
+    check_date,
+    chinese_day_name,
+    chinese_tables,
+    chinese_year_name,
+    chinese_zodiac,
+    date_problem,
+    from_calendar,
+    holidays,
+    is_valid,
+    library,
+    month_name,
+    month_names,
+    to_calendar,
+    use_chinese_table,
+    year_layout,
+)
+from ._calendars import CalendarEnum
+from ._library import (
+    LIBRARY_ENVIRONMENT_VARIABLE,
+    UNIX_EPOCH_DAY_NUMBER,
+    Columns,
+    Date,
+    Library,
+    LibraryError,
+    OutOfRangeError,
+    encode_chinese_table,
+)
+
+__version__ = "0.1.0"
+
+__all__ = [
+    "Calendar",
+    "CalendarEnum",
+    "CalendarInfo",
+    "CHINESE_TABLES",
+    "ChineseDates",
+    "Columns",
+    "DEFAULT_CHINESE_TABLE",
+    "Date",
+    "Dates",
+    "FAILED_UNIX_DAY",
+    "Holiday",
+    "LIBRARY_ENVIRONMENT_VARIABLE",
+    "Library",
+    "LibraryError",
+    "Month",
+    "OutOfRangeError",
+    "UNIX_EPOCH_DAY_NUMBER",
+    "YearLayout",
+    "calendars",
+    "check_date",
+    "chinese_day_name",
+    "chinese_tables",
+    "chinese_year_name",
+    "chinese_zodiac",
+    "date_problem",
+    "encode_chinese_table",
+    "from_calendar",
+    "holidays",
+    "is_valid",
+    "library",
+    "month_name",
+    "month_names",
+    "to_calendar",
+    "use_chinese_table",
+    "year_layout",
+]
+
+_SUBMODULES = ("pandas", "dask")
+
+
+def __getattr__(name: str) -> Any:
+    # Calendar is built from the support library's list on first use, so
+    # that importing the package loads nothing.
+    if name == "Calendar":
+        from ._api import calendar_type
+
+        calendar = calendar_type()
+        globals()["Calendar"] = calendar
+        return calendar
+    if name in _SUBMODULES:
+        return importlib.import_module(f".{name}", __name__)
+    raise AttributeError(f"module 'tessaly' has no attribute {name!r}")

@@ -1,0 +1,908 @@
+"""The package's functions: columns of dates in and out, as numpy and pandas
+users expect them, over the vector calls of the library and the support
+library's calendar list, layouts, month names and date checks."""
+
+from __future__ import annotations
+
+import array
+import ctypes
+import datetime
+import operator
+import os
+import sys
+import threading
+from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple, Union
+
+from . import _calendars
+from ._calendars import CalendarLike
+from ._library import (
+    _INT32_MAX,
+    _INT32_MIN,
+    _INT32_TYPECODE,
+    UNIX_EPOCH_DAY_NUMBER,
+    Library,
+    OutOfRangeError,
+    checked_chinese_table,
+)
+from ._loader import HolidayStruct, LibraryError, SharedState, YearStruct, data_dirs
+
+# The shipped Chinese tables by the country whose clocks they follow, and the
+# one the Chinese calendar uses until another is chosen: the one place that
+# names the files (data/README.md describes them).
+CHINESE_TABLES = {
+    "china": "chinese-4282-4942.bin",
+    "korea": "korean-4282-4942.bin",
+    "vietnam": "vietnamese-4282-4942.bin",
+}
+DEFAULT_CHINESE_TABLE = CHINESE_TABLES["china"]
+
+# What from_calendar gives for a date whose year does not lay out: day
+# number 0 as a Unix day.
+FAILED_UNIX_DAY = -UNIX_EPOCH_DAY_NUMBER
+_DAYS_FROM_ORDINAL = 719163  # date(1970, 1, 1).toordinal()
+_ERRORS = ("ignore", "coerce", "raise")
+
+
+class Dates(NamedTuple):
+    """Dates of a calendar: columns (or, for one date, integers). Months are
+    the library's positions 1 to 13 (Hebrew 8 is Nisan in every year)."""
+
+    year: Any
+    month: Any
+    day: Any
+
+
+class ChineseDates(Dates):
+    """Chinese dates, with per element whether the month is the year's leap
+    month (`leap_month`) and which ordinary month it is or repeats
+    (`ordinary_month`: the position less one from the leap month on)."""
+
+    leap_month: Any
+    ordinary_month: Any
+
+    # Unpacking still gives year, month, day: the two are attributes.
+    def __new__(cls, year, month, day, leap_month, ordinary_month):
+        self = super().__new__(cls, year, month, day)
+        self.leap_month = leap_month
+        self.ordinary_month = ordinary_month
+        return self
+
+    def __getnewargs__(self):
+        return (*self, self.leap_month, self.ordinary_month)
+
+    def __repr__(self) -> str:
+        return (f"ChineseDates(year={self.year!r}, month={self.month!r}, day={self.day!r}, "
+                f"leap_month={self.leap_month!r}, ordinary_month={self.ordinary_month!r})")
+
+
+class CalendarInfo(NamedTuple):
+    calendar: Any  # a Calendar member
+    name: str
+    title: str
+    first_year: Optional[int]  # None: no years (a Chinese calendar without a table)
+    last_year: Optional[int]
+
+
+class Month(NamedTuple):
+    position: int  # 1 to 13
+    name: str
+    first_day: int  # Unix day
+    length: int
+
+
+class Holiday(NamedTuple):
+    key: str  # stable ASCII key: "passover", "easter-orthodox"
+    name: str  # English name: "Passover"
+    calendar: Any  # the Calendar member of the calendar that defines it
+    year: int  # its date in that calendar
+    month: int
+    day: int
+    first_day: int  # Unix day of its (first) day
+    days: int  # how many days it lasts
+    where: str  # "everywhere", or "diaspora" / "israel" for the Hebrew forms that differ
+
+
+class YearLayout(NamedTuple):
+    calendar: Any
+    year: int
+    first_day: int  # Unix day of the year's first day
+    end_day: int  # Unix day of the next year's first day
+    leap_position: int  # position of the leap month, 0 for none
+    months: Tuple[Month, ...]  # the positions the year has, in order
+
+    @property
+    def length(self) -> int:
+        return self.end_day - self.first_day
+
+
+# ---------------------------------------------------------------------------
+# The library the functions use.
+
+_default: Optional[Library] = None
+_default_lock = threading.Lock()
+
+
+def library() -> Library:
+    """The Tessaly library the package's functions use, loaded on first use
+    (TESSALY_LIBRARY, else the bundled or installed one, else the system's)."""
+    global _default
+    with _default_lock:
+        if _default is None:
+            _default = Library()
+        return _default
+
+
+class _Calls:
+    """The vector calls with untyped pointers, so that numpy buffers pass
+    by address without a ctypes array per call."""
+
+    def __init__(self, cdll: ctypes.CDLL):
+        self.to_calendar = cdll["to_calendar"]
+        self.from_calendar = cdll["from_calendar"]
+        for function in (self.to_calendar, self.from_calendar):
+            function.restype = None
+            function.argtypes = [ctypes.c_void_p] * 6
+
+
+_calls: Dict[int, _Calls] = {}
+
+
+def _state() -> SharedState:
+    return library()._state
+
+
+def _vector_calls(state: SharedState) -> _Calls:
+    calls = _calls.get(id(state))
+    if calls is None:
+        calls = _calls[id(state)] = _Calls(state.cdll)
+    return calls
+
+
+def calendar_type() -> type:
+    return _calendars.build(_state())
+
+
+def _number(calendar, name: str = "calendar") -> int:
+    return _calendars.resolve(_state(), calendar, name)
+
+
+def _member(number: int):
+    return calendar_type()(number)
+
+
+def _is_chinese(number: int) -> bool:
+    return number == _chinese_number()
+
+
+_chinese: List[int] = []
+
+
+def _chinese_number() -> int:
+    if not _chinese:
+        _chinese.append(_state().support().calendar_number(b"chinese"))
+    return _chinese[0]
+
+
+# ---------------------------------------------------------------------------
+# The Chinese table.
+
+
+def chinese_tables() -> Dict[str, str]:
+    """The shipped Chinese tables that are present: file name -> path."""
+    found: Dict[str, str] = {}
+    for directory in data_dirs():
+        if os.path.isdir(directory):
+            for name in sorted(os.listdir(directory)):
+                if name.endswith(".bin") and name not in found:
+                    found[name] = os.path.join(directory, name)
+    return found
+
+
+def use_chinese_table(table: Union[str, "os.PathLike[str]", bytes, None] = DEFAULT_CHINESE_TABLE
+                      ) -> None:
+    """Installs the Chinese year table: a shipped table by its country
+    ("china", "korea", "vietnam") or file name (see chinese_tables()), a
+    path, or the table's bytes; None uninstalls it. The library reads a
+    private copy."""
+    if table is None:
+        _state().install_chinese_table(None)
+        return
+    if isinstance(table, (str, os.PathLike)):
+        path = os.fspath(table)
+        path = CHINESE_TABLES.get(path, path)
+        shipped = chinese_tables()
+        if path in shipped:
+            path = shipped[path]
+        elif not os.path.isfile(path):
+            raise ValueError(
+                f"table: {path!r} is neither a shipped table ({', '.join(shipped) or 'none'}) "
+                "nor a file"
+            )
+        with open(path, "rb") as file:
+            table = file.read()
+    _state().install_chinese_table(checked_chinese_table(table))
+
+
+def _ensure_chinese_table(state: SharedState) -> None:
+    # The shipped table is installed on first use, unless a table has been
+    # chosen (or refused) already.
+    with state.lock:
+        if not state.chinese_table_chosen:
+            path = chinese_tables().get(DEFAULT_CHINESE_TABLE)
+            if path is None:
+                raise LibraryError(
+                    f"the shipped Chinese table {DEFAULT_CHINESE_TABLE} is not in "
+                    f"{' or '.join(data_dirs())}; install one with tessaly.use_chinese_table()"
+                )
+            with open(path, "rb") as file:
+                state.install_chinese_table(checked_chinese_table(file.read()))
+
+
+class _Uses:
+    """The lock a conversion of one calendar holds: Chinese conversions
+    read the installed table and write the shared leap month."""
+
+    def __init__(self, state: SharedState, number: int):
+        self.state = state
+        self.chinese = _is_chinese(number)
+
+    def __enter__(self):
+        if self.chinese:
+            _ensure_chinese_table(self.state)
+            self.state.lock.acquire()
+        return self
+
+    def __exit__(self, *exc):
+        if self.chinese:
+            self.state.lock.release()
+        return False
+
+
+# ---------------------------------------------------------------------------
+# Columns.
+
+
+def _numpy_of(*values):
+    """numpy, when one of the values is a numpy array. numpy is never
+    imported here: an array of it exists only once the caller imported it."""
+    numpy = sys.modules.get("numpy")
+    if numpy is not None and any(isinstance(v, numpy.ndarray) for v in values):
+        return numpy
+    return None
+
+
+def _unwrap_pandas(value, name: str, dates: bool):
+    """A pandas Series or Index as the numpy (masked) array tessaly.pandas
+    reads from it; anything else as it is."""
+    pandas = sys.modules.get("pandas")
+    if pandas is None or not isinstance(value, (pandas.Series, pandas.Index)):
+        return value
+    from . import pandas as tessaly_pandas
+
+    if dates:
+        return tessaly_pandas._series_values(value, name)
+    return tessaly_pandas._integers(value, name)
+
+
+def _is_integer(value) -> bool:
+    if isinstance(value, bool):
+        return False
+    try:
+        operator.index(value)
+    except TypeError:
+        return False
+    return True
+
+
+def _scalar_int32(value, name: str) -> int:
+    if isinstance(value, bool):
+        raise TypeError(f"{name} must be an integer, not bool")
+    try:
+        number = operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name} must be an integer, not {type(value).__name__}") from None
+    if not _INT32_MIN <= number <= _INT32_MAX:
+        raise OutOfRangeError(f"{name} = {number} does not fit 32 bits")
+    return number
+
+
+def _sequence(values, name: str) -> array.array:
+    """A list, tuple, range or buffer of integers as a fresh int32 array."""
+    if isinstance(values, (str, bytes, bytearray)) or values is None:
+        raise TypeError(f"{name} must be integers, not {type(values).__name__}")
+    if isinstance(values, array.array) and values.typecode == _INT32_TYPECODE:
+        return array.array(_INT32_TYPECODE, values)
+    try:
+        items = list(values)
+    except TypeError:
+        raise TypeError(f"{name} must be integers, not {type(values).__name__}") from None
+    checked = array.array(_INT32_TYPECODE, bytes(4 * len(items)))
+    for i, item in enumerate(items):
+        if isinstance(item, datetime.date) and name == "days":
+            item = _date_to_unix_day(item)
+        checked[i] = _scalar_int32(item, f"{name}[{i}]")
+    return checked
+
+
+def _date_to_unix_day(value: datetime.date) -> int:
+    if isinstance(value, datetime.datetime):
+        value = value.date()
+    return value.toordinal() - _DAYS_FROM_ORDINAL
+
+
+_FINER_THAN_DAYS = ("D", "h", "m", "s", "ms", "us", "ns", "ps", "fs", "as")
+# Units a plain integer division takes to days (numpy's cast is slower).
+_UNITS_PER_DAY = {"D": 1, "h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000,
+                  "us": 86_400_000_000, "ns": 86_400_000_000_000}
+_NAT = -(2**63)
+
+
+def _numpy_column(numpy, values, name: str, allow_dates: bool):
+    """(int32 C-contiguous array, mask or None) for a numpy input; the
+    array itself when it already is such a column."""
+    mask = None
+    if isinstance(values, numpy.ma.MaskedArray):
+        if values.mask is not numpy.ma.nomask:
+            full = numpy.ma.getmaskarray(values)
+            mask = full if full.any() else None
+        values = values.data
+    if values.ndim != 1:
+        raise TypeError(f"{name} must be one-dimensional, not of {values.ndim} dimensions")
+    kind = values.dtype.kind
+    if kind == "M":
+        if not allow_dates:
+            raise TypeError(f"{name} must be integers, not {values.dtype}")
+        unit, count = numpy.datetime_data(values.dtype)
+        if unit not in _FINER_THAN_DAYS:
+            raise TypeError(f"{name}: {values.dtype} is coarser than a day; give days or finer")
+        ticks = values.view(numpy.int64)
+        if ticks.size and ticks.min() == _NAT:
+            nat = ticks == _NAT
+            mask = nat if mask is None else (mask | nat)
+        per_day = _UNITS_PER_DAY.get(unit) if count == 1 else None
+        if per_day == 1:
+            wide = ticks
+        elif per_day:
+            wide = ticks // per_day  # floors, as numpy's own cast does
+        else:
+            wide = values.astype("datetime64[D]").view(numpy.int64)
+    elif kind in "iu":
+        if (
+            values.dtype == numpy.int32
+            and values.flags.c_contiguous
+            and values.flags.aligned
+        ):
+            return values, mask
+        wide = values
+    else:
+        expected = "integers or datetime64" if allow_dates else "integers"
+        raise TypeError(f"{name} must be {expected}, not {values.dtype}")
+    if mask is not None:
+        wide = numpy.where(mask, 0, wide)
+    if wide.dtype.itemsize >= 4:
+        low, high = wide.min(initial=0), wide.max(initial=0)
+        if low < _INT32_MIN or high > _INT32_MAX:
+            bad = int(numpy.flatnonzero((wide < _INT32_MIN) | (wide > _INT32_MAX))[0])
+            raise OutOfRangeError(
+                f"{name}[{bad}] = {wide[bad]} does not fit 32 bits"
+                + (" (as days since 1970)" if kind == "M" else "")
+            )
+    return numpy.ascontiguousarray(wide, dtype=numpy.int32), mask
+
+
+def _address(column) -> int:
+    if isinstance(column, array.array):
+        return column.buffer_info()[0]
+    return column.ctypes.data
+
+
+# ---------------------------------------------------------------------------
+# Conversions.
+
+
+def to_calendar(days: Any, calendar: CalendarLike, *, raw: bool = False,
+                out: Optional[Sequence[Any]] = None) -> Optional[Dates]:
+    """Unix days (days since 1970-01-01) to dates of `calendar`.
+
+    `days` is a numpy array of integers or of datetime64 (a day or finer,
+    floored to the day; NaT allowed), a masked array, a sequence of
+    integers or dates, or one integer or date. Returns Dates(year, month,
+    day): numpy arrays for numpy input (masked where the input is masked or
+    NaT and where the conversion fails; `raw=True` gives plain arrays with
+    the library's values, day -1 and month 0 for a failure), array.array
+    columns with the library's values for other sequences, and integers
+    (or None on failure) for one day. Chinese results are ChineseDates.
+    `out` (numpy input) gives three int32 arrays (year, month, day) to
+    write into instead of new ones, as numpy's own `out=` does.
+    """
+    state = _state()
+    number = _number(calendar)
+    days = _unwrap_pandas(days, "days", dates=True)
+    numpy = _numpy_of(days)
+    if numpy is not None:
+        return _to_calendar_numpy(numpy, state, number, days, raw, out)
+    if out is not None:
+        raise TypeError("out is for numpy input; days is not a numpy array")
+    numpy = sys.modules.get("numpy")
+    if numpy is not None and isinstance(days, numpy.datetime64):
+        if numpy.isnat(days):
+            return None
+        one = _to_calendar_numpy(numpy, state, number, numpy.array([days]), raw=True)
+        if one.day[0] == -1:
+            return None
+        if isinstance(one, ChineseDates):
+            return ChineseDates(*(int(c[0]) for c in one), bool(one.leap_month[0]),
+                                int(one.ordinary_month[0]))
+        return Dates(*(int(c[0]) for c in one))
+    if _is_integer(days) or isinstance(days, datetime.date):
+        day = days if not isinstance(days, datetime.date) else _date_to_unix_day(days)
+        column = array.array(_INT32_TYPECODE, [_scalar_int32(day, "days")])
+        result = _to_calendar_sequence(state, number, column)
+        if result.day[0] == -1:
+            return None
+        if isinstance(result, ChineseDates):
+            return ChineseDates(*(c[0] for c in result), result.leap_month[0],
+                                result.ordinary_month[0])
+        return Dates(*(c[0] for c in result))
+    return _to_calendar_sequence(state, number, _sequence(days, "days"))
+
+
+def _to_calendar_sequence(state: SharedState, number: int, days: array.array):
+    n = len(days)
+    year, month, day = (array.array(_INT32_TYPECODE, bytes(4 * n)) for _ in range(3))
+    with _Uses(state, number) as uses:
+        _call_to_calendar(state, number, days, year, month, day, n)
+        if uses.chinese:
+            leaps = _leap_positions(state, number, set(year[i] for i in range(n) if day[i] != -1))
+            positions = [leaps.get(y, 0) if d != -1 else 0 for y, d in zip(year, day)]
+            leap = [p != 0 and m == p for m, p in zip(month, positions)]
+            ordinary = array.array(
+                _INT32_TYPECODE, [m - (p != 0 and m >= p) for m, p in zip(month, positions)]
+            )
+            return ChineseDates(year, month, day, leap, ordinary)
+    return Dates(year, month, day)
+
+
+# The vector calls count elements in 32 bits: longer columns go in pieces.
+_LONGEST_CALL = _INT32_MAX
+
+
+def _pieces(n: int):
+    for start in range(0, n, _LONGEST_CALL):
+        yield 4 * start, min(_LONGEST_CALL, n - start)
+
+
+def _call_to_calendar(state, number, days, year, month, day, n) -> None:
+    calendar = ctypes.c_int32(number)
+    addresses = [_address(c) for c in (days, day, month, year)]
+    for offset, length in _pieces(n):
+        count = ctypes.c_int32(length)
+        inputs, *outputs = (a + offset for a in addresses)
+        _vector_calls(state).to_calendar(
+            inputs, ctypes.addressof(count), ctypes.addressof(calendar), *outputs
+        )
+
+
+def _numpy_out(numpy, out, n: int, name: str):
+    """A writable int32 C-contiguous array of n elements from `out`, or a
+    new one."""
+    if out is None:
+        return numpy.empty(n, dtype=numpy.int32)
+    if not isinstance(out, numpy.ndarray) or isinstance(out, numpy.ma.MaskedArray):
+        raise TypeError(f"{name} must be a numpy int32 array, not {type(out).__name__}")
+    if out.dtype != numpy.int32 or out.ndim != 1 or not out.flags.c_contiguous:
+        raise TypeError(f"{name} must be a one-dimensional C-contiguous int32 array")
+    if not out.flags.writeable:
+        raise ValueError(f"{name} is read-only")
+    if len(out) != n:
+        raise ValueError(f"{name} has {len(out)} elements, the input {n}")
+    return out
+
+
+def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, out=None):
+    values, mask = _numpy_column(numpy, days, "days", allow_dates=True)
+    n = len(values)
+    if out is not None:
+        if not isinstance(out, (tuple, list)) or len(out) != 3:
+            raise TypeError("out must be three arrays: year, month, day")
+        # The input may be one of them (the library converts in place), but
+        # two outputs in one place would hold neither.
+        if any(numpy.shares_memory(a, b) for i, a in enumerate(out) for b in list(out)[i + 1:]
+               if isinstance(a, numpy.ndarray) and isinstance(b, numpy.ndarray)):
+            raise ValueError("out: the three arrays must not share memory")
+    outs = (None, None, None) if out is None else out
+    year, month, day = (_numpy_out(numpy, o, n, f"out[{i}]") for i, o in enumerate(outs))
+    with _Uses(state, number) as uses:
+        if n:
+            _call_to_calendar(state, number, values, year, month, day, n)
+        failed = day == -1
+        if mask is not None:
+            failed |= mask
+            if raw:
+                day[mask], month[mask], year[mask] = -1, 0, 0
+        extra = ()
+        if uses.chinese:
+            positions = _leap_positions_of(numpy, state, number, year, ~failed)
+            leap = month == positions
+            ordinary = month - (month >= positions).view(numpy.int8)
+            extra = (leap, ordinary)
+    columns = (year, month, day) + extra
+    if not raw:
+        columns = tuple(numpy.ma.MaskedArray(c, mask=failed.copy()) for c in columns)
+    return (ChineseDates if extra else Dates)(*columns)
+
+
+def _leap_positions_of(numpy, state: SharedState, number: int, year, good):
+    """Each element's leap position, looked up by year, with 14 (past every
+    position) for none and for failed elements: the years of a Chinese
+    table span at most 32767, so a table indexed by year replaces sorting
+    the column."""
+    everything = bool(good.all())
+    if not everything and not good.any():
+        return numpy.full(len(year), 14, dtype=numpy.int32)
+    converted = year if everything else year[good]
+    first, last = int(converted.min()), int(converted.max())
+    span = range(first, last + 1)
+    leaps = _leap_positions(state, number, span)
+    table = numpy.array([leaps[y] or 14 for y in span], dtype=numpy.int32)
+    index = (year if everything else numpy.where(good, year, first)) - numpy.int32(first)
+    positions = numpy.take(table, index)
+    if not everything:
+        positions[~good] = 14
+    return positions
+
+
+def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
+    """Each year's leap position, from its own layout (the caller holds the
+    lock, so the table is the one the conversion used)."""
+    support = state.support()
+    layout = YearStruct()
+    positions = {}
+    for y in years:
+        ok = support.year_of(number, int(y), ctypes.byref(layout))
+        positions[int(y)] = layout.leap_position if ok else 0
+    return positions
+
+
+def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, raw: bool = False,
+                  errors: str = "ignore", out: Any = None) -> Any:
+    """Dates of `calendar` to Unix days.
+
+    `year`, `month` and `day` are numpy arrays (masked allowed; numpy
+    broadcasts scalars among them), sequences of integers, or integers.
+    numpy input gives a datetime64[D] masked array, masked where an input
+    is masked and where the year does not lay out (`raw=True`: int32 Unix
+    days with the library's -2440588 there); sequences give an array.array
+    of Unix days with the library's values; integers one Unix day (None on
+    failure).
+
+    Dates are not validated unless asked: with errors="ignore" a day past
+    the end of its month runs on into the next, as in the library;
+    errors="coerce" marks invalid dates as failures, errors="raise" raises
+    ValueError with the first one's problem. `out` (numpy input, raw=True)
+    is an int32 array to write the Unix days into.
+    """
+    if out is not None and not raw:
+        raise ValueError("out takes the int32 Unix days of raw=True")
+    if errors not in _ERRORS:
+        raise ValueError(f"errors must be one of {', '.join(_ERRORS)}, not {errors!r}")
+    state = _state()
+    number = _number(calendar)
+    year, month, day = (_unwrap_pandas(v, n, dates=False)
+                        for v, n in zip((year, month, day), ("year", "month", "day")))
+    numpy = _numpy_of(year, month, day)
+    if numpy is not None:
+        return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors, out)
+    if out is not None:
+        raise TypeError("out is for numpy input; year, month and day are not numpy arrays")
+    names = ("year", "month", "day")
+    if all(_is_integer(v) for v in (year, month, day)):
+        columns = [array.array(_INT32_TYPECODE, [_scalar_int32(v, n)])
+                   for v, n in zip((year, month, day), names)]
+        days = _from_calendar_sequence(state, number, columns, errors)
+        if days[0] == FAILED_UNIX_DAY and _failed(state, number, columns, 0):
+            return None
+        return days[0]
+    columns = [_sequence(v, n) for v, n in zip((year, month, day), names)]
+    lengths = [len(c) for c in columns]
+    if len(set(lengths)) != 1:
+        raise ValueError("year, month and day differ in length: "
+                         + ", ".join(f"{n} {k}" for n, k in zip(names, lengths)))
+    return _from_calendar_sequence(state, number, columns, errors)
+
+
+def _call_from_calendar(state, number, year, month, day, out, n) -> None:
+    calendar = ctypes.c_int32(number)
+    addresses = [_address(c) for c in (out, day, month, year)]
+    for offset, length in _pieces(n):
+        count = ctypes.c_int32(length)
+        output, *inputs = (a + offset for a in addresses)
+        _vector_calls(state).from_calendar(
+            output, ctypes.addressof(count), ctypes.addressof(calendar), *inputs
+        )
+
+
+def _from_calendar_sequence(state, number, columns, errors) -> array.array:
+    year, month, day = columns
+    n = len(year)
+    out = array.array(_INT32_TYPECODE, bytes(4 * n))
+    with _Uses(state, number):
+        _call_from_calendar(state, number, year, month, day, out, n)
+    if errors != "ignore":
+        for i in range(n):
+            problem = _problem(state, number, year[i], month[i], day[i])
+            if problem:
+                if errors == "raise":
+                    raise ValueError(f"row {i}: {problem}")
+                out[i] = FAILED_UNIX_DAY
+    return out
+
+
+def _failed(state, number, columns, i) -> bool:
+    """Whether a result of -2440588 is a failure rather than day number 0
+    itself (1 January 4713 BC in the Julian calendar): it is one when the
+    month is above 13 or the year does not lay out."""
+    year, month = columns[0][i], columns[1][i]
+    if month > 13:
+        return True
+    layout = YearStruct()
+    with _Uses(state, number):
+        return not state.support().year_of(number, year, ctypes.byref(layout))
+
+
+def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
+    names = ("year", "month", "day")
+    converted = []
+    for value, name in zip(inputs, names):
+        if _is_integer(value):
+            converted.append((numpy.array([_scalar_int32(value, name)], numpy.int32), None))
+        else:
+            if not isinstance(value, numpy.ndarray):
+                value = numpy.asarray(_sequence(value, name))
+            converted.append(_numpy_column(numpy, value, name, allow_dates=False))
+    columns = [c for c, _ in converted]
+    lengths = {len(c) for c in columns}
+    if len(lengths) > 1:
+        target = max(lengths)
+        if lengths - {1, target}:
+            raise ValueError("year, month and day differ in length: "
+                             + ", ".join(f"{n} {len(c)}" for n, c in zip(names, columns)))
+        columns = [numpy.ascontiguousarray(numpy.broadcast_to(c, (target,))) for c in columns]
+    masks = [m for _, m in converted if m is not None]
+    n = len(columns[0])
+    mask = None
+    for m in masks:
+        m = numpy.broadcast_to(m, (n,))
+        mask = m.copy() if mask is None else (mask | m)
+    days = _numpy_out(numpy, out, n, "out")
+    if out is not None and any(numpy.shares_memory(days, c) for c in columns):
+        raise ValueError("out must not share memory with year, month or day")
+    with _Uses(state, number):
+        if n:
+            _call_from_calendar(state, number, *columns, days, n)
+    failed = days == FAILED_UNIX_DAY
+    if failed.any():
+        failed[failed] = _failures_among(numpy, state, number, [c[failed] for c in columns])
+    if errors != "ignore":
+        invalid = _invalid(numpy, state, number, columns, days, failed)
+        if mask is not None:
+            invalid &= ~mask
+        if errors == "raise" and invalid.any():
+            i = int(numpy.flatnonzero(invalid)[0])
+            raise ValueError(f"row {i}: " + _problem(state, number, *(int(c[i]) for c in columns)))
+        failed |= invalid
+    if mask is not None:
+        failed |= mask
+    if raw:
+        days[failed] = FAILED_UNIX_DAY
+        return days
+    dates = days.astype("datetime64[D]")
+    dates[failed] = numpy.datetime64("NaT")
+    return numpy.ma.MaskedArray(dates, mask=failed)
+
+
+def _failures_among(numpy, state, number, columns):
+    """Which of these dates, each converted to -2440588, failed rather than
+    fell on day number 0 itself: those with a month above 13 and those
+    whose year does not lay out, which the library tells by giving the
+    failure value for both the year's first and second day (a year that
+    lays out gives day number 0 for at most one of them)."""
+    year, month = columns[0], columns[1]
+    n = len(year)
+    ones, twos = numpy.ones(n, numpy.int32), numpy.full(n, 2, numpy.int32)
+    first, second = numpy.empty(n, numpy.int32), numpy.empty(n, numpy.int32)
+    year = numpy.ascontiguousarray(year, dtype=numpy.int32)
+    with _Uses(state, number):
+        _call_from_calendar(state, number, year, ones, ones, first, n)
+        _call_from_calendar(state, number, year, ones, twos, second, n)
+    return (month > 13) | ((first == FAILED_UNIX_DAY) & (second == FAILED_UNIX_DAY))
+
+
+def _invalid(numpy, state, number, columns, days, failed):
+    """Which dates are not dates of the calendar, judged as the command
+    judges them: a date that comes back unchanged is one, a date whose year
+    fails is not, and the rest (changed on the way, or converted one way
+    only, as the last days of a Chinese table's years) are asked of the
+    support library's check."""
+    year, month, day = columns
+    back = _to_calendar_numpy(numpy, state, number, days, raw=True)
+    unchanged = (back.year == year) & (back.month == month) & (back.day == day)
+    invalid = failed.copy()
+    for i in numpy.flatnonzero(~failed & ~unchanged).tolist():
+        invalid[i] = bool(_problem(state, number, int(year[i]), int(month[i]), int(day[i])))
+    return invalid
+
+
+# ---------------------------------------------------------------------------
+# What the command offers besides conversions.
+
+
+def _problem(state: SharedState, number: int, year: int, month: int, day: int) -> str:
+    support = state.support()
+    with _Uses(state, number):
+        return support.text(support.date_problem, number, year, month, day)
+
+
+def date_problem(year: int, month: int, day: int, calendar: CalendarLike) -> Optional[str]:
+    """Why (year, month, day) is not a date of `calendar`, in the command's
+    words, or None when it is one."""
+    state = _state()
+    number = _number(calendar)
+    values = [_scalar_int32(v, n) for v, n in zip((year, month, day), ("year", "month", "day"))]
+    return _problem(state, number, *values) or None
+
+
+def check_date(year: int, month: int, day: int, calendar: CalendarLike) -> None:
+    """Raises ValueError with the problem when (year, month, day) is not a
+    date of `calendar`."""
+    problem = date_problem(year, month, day, calendar)
+    if problem:
+        raise ValueError(problem)
+
+
+def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike) -> Any:
+    """Whether each (year, month, day) is a date of `calendar`: a bool for
+    integers, a bool array for numpy input (False where masked), a list of
+    bools for other sequences."""
+    numpy = _numpy_of(year, month, day)
+    if numpy is None:
+        if all(_is_integer(v) for v in (year, month, day)):
+            return date_problem(year, month, day, calendar) is None
+        state = _state()
+        number = _number(calendar)
+        columns = [_sequence(v, n) for v, n in zip((year, month, day), ("year", "month", "day"))]
+        if len({len(c) for c in columns}) != 1:
+            raise ValueError("year, month and day differ in length")
+        return [not _problem(state, number, *row) for row in zip(*columns)]
+    days = from_calendar(year, month, day, calendar, errors="coerce")
+    return ~numpy.ma.getmaskarray(days)
+
+
+def _text(number: int, year: int, month: int, short: bool) -> Optional[str]:
+    state = _state()
+    support = state.support()
+    function = support.month_short_name if short else support.month_name
+    with _Uses(state, number):
+        return support.text(function, number, year, month) or None
+
+
+def month_name(calendar: CalendarLike, year: int, month: int, *, short: bool = False
+               ) -> Optional[str]:
+    """The name of month position `month` in `year` ("Adar I" in a Hebrew
+    leap year), or None for a position the year does not have; `short`
+    gives the grid form of at most five characters."""
+    number = _number(calendar)
+    return _text(number, _scalar_int32(year, "year"), _scalar_int32(month, "month"), short)
+
+
+def month_names(calendar: CalendarLike, year: int, *, short: bool = False
+                ) -> Tuple[Optional[str], ...]:
+    """The names of positions 1 to 13 in `year` (None where it has none)."""
+    number = _number(calendar)
+    y = _scalar_int32(year, "year")
+    return tuple(_text(number, y, m, short) for m in range(1, 14))
+
+
+def year_layout(calendar: CalendarLike, year: int) -> YearLayout:
+    """A year of `calendar`: its first day and the next year's (Unix days),
+    its months with their names, first days and lengths, and the position
+    of its leap month (0 for none). ValueError when the year does not lay
+    out."""
+    state = _state()
+    number = _number(calendar)
+    y = _scalar_int32(year, "year")
+    layout = YearStruct()
+    support = state.support()
+    with _Uses(state, number):
+        if not support.year_of(number, y, ctypes.byref(layout)):
+            first, last = _years(state, number)
+            span = "no years" if first is None else f"years {first} to {last}"
+            raise ValueError(f"year: {y} does not lay out in {_member(number)} ({span})")
+        months = tuple(
+            Month(p + 1, support.text(support.month_name, number, y, p + 1),
+                  layout.month_first[p] - UNIX_EPOCH_DAY_NUMBER, layout.month_length[p])
+            for p in range(13)
+            if layout.month_length[p] > 0
+        )
+    return YearLayout(_member(number), y, layout.first_day - UNIX_EPOCH_DAY_NUMBER,
+                      layout.end_day - UNIX_EPOCH_DAY_NUMBER, layout.leap_position, months)
+
+
+def _years(state: SharedState, number: int) -> Tuple[Optional[int], Optional[int]]:
+    first, last = ctypes.c_int32(0), ctypes.c_int32(0)
+    with _Uses(state, number):
+        ok = state.support().calendar_years(number, ctypes.byref(first), ctypes.byref(last))
+    return (first.value, last.value) if ok else (None, None)
+
+
+def calendars() -> List[CalendarInfo]:
+    """Every calendar with its name, title and the years that lay out."""
+    state = _state()
+    support = state.support()
+    result = []
+    for member in calendar_type():  # aliases are not listed
+        first, last = _years(state, int(member))
+        result.append(CalendarInfo(member, support.calendar_name(int(member)).decode(),
+                                   support.calendar_title(int(member)).decode(), first, last))
+    return result
+
+
+_WHERE = {None: 0, "diaspora": 1, "israel": 2}
+_WHERE_NAMES = {0: "everywhere", 1: "diaspora", 2: "israel"}
+
+
+def holidays(gregorian_year: int, calendar: Optional[CalendarLike] = None, *,
+             where: Optional[str] = None) -> List[Holiday]:
+    """The holidays that fall in a Gregorian year, by day: of every
+    calendar that defines holidays, or of `calendar` alone. Hebrew holidays
+    that differ between the diaspora and Israel come in both forms, or in
+    the one `where` names ("diaspora", "israel"). Chinese holidays come from
+    the installed Chinese table (the shipped one unless another is chosen)."""
+    state = _state()
+    number = 0 if calendar is None else _number(calendar)
+    year = _scalar_int32(gregorian_year, "gregorian_year")
+    if where not in _WHERE:
+        raise ValueError(f"where must be None, 'diaspora' or 'israel', not {where!r}")
+    function = state.support().optional("holidays")
+    # Every calendar's holidays include the Chinese ones, which read the table.
+    uses = _chinese_number() if number == 0 else number
+    capacity = 64
+    with _Uses(state, uses):
+        while True:
+            found = (HolidayStruct * capacity)()
+            count = function(year, number, _WHERE[where], found, capacity)
+            if count <= capacity:
+                break
+            capacity = count
+        return [
+            Holiday(h.key.decode("ascii"), h.name.decode("utf-8"), _member(h.number), h.year,
+                    h.month, h.day, h.day_number - UNIX_EPOCH_DAY_NUMBER, h.days,
+                    _WHERE_NAMES.get(h.where, str(h.where)))
+            for h in found[:count]
+        ]
+
+
+def chinese_year_name(year: int, *, ascii: bool = False) -> str:
+    """The sexagenary name of a Chinese year ("甲辰", or "Jiachen" with
+    ascii=True); years as the Chinese table numbers them (4661 is 2024)."""
+    support = _state().support()
+    return support.text(support.optional("chinese_year_name"), _scalar_int32(year, "year"),
+                        int(bool(ascii)))
+
+
+def chinese_zodiac(year: int, *, ascii: bool = False) -> str:
+    """The zodiac animal of a Chinese year ("龙", or "Dragon")."""
+    support = _state().support()
+    return support.text(support.optional("chinese_zodiac"), _scalar_int32(year, "year"),
+                        int(bool(ascii)))
+
+
+def chinese_day_name(month: int, day: int, *, leap: bool = False, ascii: bool = False
+                     ) -> Optional[str]:
+    """The traditional name of a day of Chinese month 1 to 12 (an ordinary
+    month; `leap` for the leap month that repeats it): "闰二月初六", or
+    "leap month 2, day 6"; None outside months 1 to 12 and days 1 to 30."""
+    support = _state().support()
+    text = support.text(support.optional("chinese_day_name"), _scalar_int32(month, "month"),
+                        int(bool(leap)), _scalar_int32(day, "day"), int(bool(ascii)))
+    return text or None
