@@ -1,0 +1,464 @@
+/*
+ * The R package's native side: .Call entry points over the installed Tessaly
+ * library and its support library. Columns go through the library's vector
+ * calls in blocks; calendar names, validation and month names come from the
+ * support library, so the package knows no calendar of its own.
+ *
+ * Every entry point checks the types and lengths of what it is given itself
+ * (the R functions check them first, with friendlier messages, but these
+ * can be called directly), and raises R errors for anything else. Buffers
+ * come from R_alloc, so an error leaves nothing behind.
+ */
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <R.h>
+#include <R_ext/Rdynload.h>
+#include <Rinternals.h>
+
+#include <tessaly.h>
+#include <tessaly_support.h>
+
+#ifndef TESSALY_DATA_DIR
+#error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
+#endif
+
+/* The Chinese year table the package installs, from the library's own
+ * installation. */
+#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-1912-2102.bin"
+
+/* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
+#define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)
+
+/* Elements per call of the library: small enough for the buffers to stay in
+ * cache, large enough for the calls' own cost not to count. */
+#define BLOCK 4096
+
+/* Day number of 1 January 1970, the origin of Unix days and of R's Dates. */
+#define UNIX_EPOCH_DAY_NUMBER 2440588
+
+static unsigned char *chinese_table = NULL;
+
+/* Reads the installed Chinese table and installs it. The library reads as
+ * many entries as the header says, so the file must be exactly that long;
+ * anything else is refused before the library sees it. */
+static void install_chinese_table(void) {
+  FILE *file = fopen(CHINESE_TABLE_PATH, "rb");
+  if (file == NULL) {
+    Rf_error("could not open the Chinese year table \"%s\": %s", CHINESE_TABLE_PATH,
+             strerror(errno));
+  }
+  unsigned char *bytes = (unsigned char *)R_alloc(CHINESE_TABLE_MAX_BYTES + 1, 1);
+  size_t length = fread(bytes, 1, CHINESE_TABLE_MAX_BYTES + 1, file);
+  fclose(file);
+  int years = length >= 4 ? (int16_t)(uint16_t)(bytes[0] | (bytes[1] << 8)) : 0;
+  if (years < 1 || length != 4 + 3 * (size_t)years) {
+    Rf_error("the Chinese year table \"%s\" is malformed (%d bytes)", CHINESE_TABLE_PATH,
+             (int)length);
+  }
+  unsigned char *kept = (unsigned char *)malloc(length);
+  if (kept == NULL) {
+    Rf_error("out of memory for the Chinese year table");
+  }
+  memcpy(kept, bytes, length);
+  tessaly_use_chinese_table(kept);
+  chinese_table = kept;
+}
+
+/* "gregorian, julian, ..., persian-modern" into a buffer of R_alloc. */
+static const char *calendar_names(void) {
+  int32_t count = tessaly_calendar_count();
+  size_t size = 1;
+  for (int32_t number = 1; number <= count; ++number) {
+    size += strlen(tessaly_calendar_name(number)) + 2;
+  }
+  char *names = R_alloc(size, 1);
+  names[0] = '\0';
+  for (int32_t number = 1; number <= count; ++number) {
+    if (number > 1) {
+      strcat(names, ", ");
+    }
+    strcat(names, tessaly_calendar_name(number));
+  }
+  return names;
+}
+
+/* The calendar number of an R value: one name (or alias, or number in
+ * decimal) or one whole number. A calendar whose years come from a table
+ * gets the installed table first. */
+static int32_t calendar_arg(SEXP calendar) {
+  int32_t number = 0;
+  if (Rf_length(calendar) != 1) {
+    Rf_error("`calendar` must be one calendar name or number, not %d values",
+             Rf_length(calendar));
+  }
+  if (TYPEOF(calendar) == STRSXP) {
+    SEXP name = STRING_ELT(calendar, 0);
+    if (name == NA_STRING) {
+      Rf_error("`calendar` must not be NA");
+    }
+    const char *text = Rf_translateCharUTF8(name);
+    number = tessaly_calendar_number(text);
+    if (number == 0) {
+      Rf_error("unknown calendar \"%.64s%s\"; the calendars are %s, or their numbers 1 to %d "
+               "(see calendars())",
+               text, strlen(text) > 64 ? "..." : "", calendar_names(), tessaly_calendar_count());
+    }
+  } else if (TYPEOF(calendar) == INTSXP || TYPEOF(calendar) == REALSXP) {
+    double value = Rf_asReal(calendar);
+    if (ISNAN(value)) {
+      Rf_error("`calendar` must not be NA");
+    }
+    if (!(value >= 1 && value <= tessaly_calendar_count() && value == floor(value))) {
+      Rf_error("unknown calendar number %g; the calendars are numbers 1 to %d (see calendars())",
+               value, tessaly_calendar_count());
+    }
+    number = (int32_t)value;
+  } else {
+    Rf_error("`calendar` must be a calendar name or number, not of type %s",
+             Rf_type2char(TYPEOF(calendar)));
+  }
+  if (chinese_table == NULL && !tessaly_calendar_years(number, NULL, NULL)) {
+    install_chinese_table();
+  }
+  return number;
+}
+
+/* One element of an integer or double column as a 32-bit value: 0 for NA
+ * and values that do not fit, with *missing set. Doubles must be whole,
+ * unless `floor_it` (Dates, which R floors wherever it shows them). */
+static int32_t int32_at(SEXP x, R_xlen_t i, int floor_it, int *missing, const char *what) {
+  if (TYPEOF(x) == INTSXP) {
+    int value = INTEGER(x)[i];
+    *missing = value == NA_INTEGER;
+    return *missing ? 0 : value;
+  }
+  double value = REAL(x)[i];
+  if (floor_it) {
+    value = floor(value);
+  } else if (isfinite(value) && value != floor(value)) {
+    Rf_error("`%s` must hold whole numbers, not %g (element %.0f)", what, value, (double)i + 1);
+  }
+  *missing = !(value >= INT32_MIN && value <= INT32_MAX);
+  return *missing ? 0 : (int32_t)value;
+}
+
+static void check_numbers(SEXP x, const char *what) {
+  if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
+    Rf_error("`%s` must be numeric, not of type %s", what, Rf_type2char(TYPEOF(x)));
+  }
+}
+
+/* The common length of columns that are each that long or of length 1. */
+static R_xlen_t common_length(SEXP year, SEXP month, SEXP day) {
+  R_xlen_t lengths[3] = {XLENGTH(year), XLENGTH(month), XLENGTH(day)};
+  R_xlen_t n = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (lengths[k] != 1) {
+      if (n != 1 && lengths[k] != n) {
+        Rf_error("year, month and day must have one length, or length 1 (lengths %.0f, %.0f "
+                 "and %.0f)",
+                 (double)lengths[0], (double)lengths[1], (double)lengths[2]);
+      }
+      n = lengths[k];
+    }
+  }
+  return n;
+}
+
+/* to_calendar: days (Unix days or day numbers) to year, month and day
+ * columns, NA where the input is NA or the calendar has no date for it. */
+SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, SEXP dates_value) {
+  if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
+    Rf_error("`x` must be a Date or an integer vector of days, not of type %s",
+             Rf_type2char(TYPEOF(x)));
+  }
+  const int32_t number = calendar_arg(calendar_value);
+  const int day_numbers = Rf_asLogical(day_numbers_value) == TRUE;
+  const int dates = Rf_asLogical(dates_value) == TRUE;
+  const R_xlen_t n = XLENGTH(x);
+
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 3));
+  SEXP year = Rf_allocVector(INTSXP, n);
+  SET_VECTOR_ELT(result, 0, year);
+  SEXP month = Rf_allocVector(INTSXP, n);
+  SET_VECTOR_ELT(result, 1, month);
+  SEXP day = Rf_allocVector(INTSXP, n);
+  SET_VECTOR_ELT(result, 2, day);
+  int *years = INTEGER(year), *months = INTEGER(month), *days_out = INTEGER(day);
+
+  /* Unix days in an integer column go to the library in place; anything else
+   * through a block buffer. */
+  const int in_place = TYPEOF(x) == INTSXP && !day_numbers;
+  int32_t *buffer = in_place ? NULL : (int32_t *)R_alloc(BLOCK, sizeof(int32_t));
+  char *missing = in_place ? NULL : R_alloc(BLOCK, 1);
+
+  for (R_xlen_t start = 0; start < n; start += BLOCK) {
+    const int32_t count = (int32_t)(n - start < BLOCK ? n - start : BLOCK);
+    const int32_t *unix_days;
+    if (in_place) {
+      unix_days = INTEGER(x) + start;
+    } else {
+      for (int32_t k = 0; k < count; ++k) {
+        int is_missing;
+        int64_t value = int32_at(x, start + k, dates, &is_missing, "x");
+        if (day_numbers) {
+          value -= UNIX_EPOCH_DAY_NUMBER;
+          is_missing |= value < INT32_MIN;
+        }
+        buffer[k] = is_missing ? 0 : (int32_t)value;
+        missing[k] = (char)is_missing;
+      }
+      unix_days = buffer;
+    }
+    to_calendar(unix_days, &count, &number, days_out + start, months + start, years + start);
+    for (int32_t k = 0; k < count; ++k) {
+      const int is_missing = in_place ? unix_days[k] == NA_INTEGER : missing[k];
+      if (is_missing || days_out[start + k] == -1) {
+        years[start + k] = months[start + k] = days_out[start + k] = NA_INTEGER;
+      }
+    }
+    if ((start / BLOCK) % 256 == 255) {
+      R_CheckUserInterrupt();
+    }
+  }
+  UNPROTECT(1);
+  return result;
+}
+
+/* What from_calendar and valid_date share: each date's Unix day, and
+ * whether it exists, as the command decides it. A date that converts to a
+ * day and back unchanged exists; any other is checked against its year's
+ * layout, which also accepts the dates that the library converts to days
+ * only (the last years of a Chinese table). `store` receives TRUE, FALSE or
+ * NA_LOGICAL (an NA among the inputs). */
+typedef void store_fn(SEXP out, R_xlen_t i, int exists, int32_t unix_day);
+
+static void store_date(SEXP out, R_xlen_t i, int exists, int32_t unix_day) {
+  REAL(out)[i] = exists == TRUE ? (double)unix_day : NA_REAL;
+}
+
+static void store_valid(SEXP out, R_xlen_t i, int exists, int32_t unix_day) {
+  (void)unix_day;
+  LOGICAL(out)[i] = exists;
+}
+
+static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, SEXP out,
+                          store_fn *store) {
+  const R_xlen_t n = XLENGTH(out);
+  const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
+  const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
+  const R_xlen_t day_step = XLENGTH(day) == 1 ? 0 : 1;
+  int32_t *buffers = (int32_t *)R_alloc(7 * BLOCK, sizeof(int32_t));
+  int32_t *years = buffers, *months = buffers + BLOCK, *days = buffers + 2 * BLOCK;
+  int32_t *unix_days = buffers + 3 * BLOCK;
+  int32_t *back_years = buffers + 4 * BLOCK, *back_months = buffers + 5 * BLOCK;
+  int32_t *back_days = buffers + 6 * BLOCK;
+  char *missing = R_alloc(BLOCK, 1);
+  char problem[8];
+
+  for (R_xlen_t start = 0; start < n; start += BLOCK) {
+    const int32_t count = (int32_t)(n - start < BLOCK ? n - start : BLOCK);
+    for (int32_t k = 0; k < count; ++k) {
+      const R_xlen_t i = start + k;
+      int y_missing, m_missing, d_missing;
+      years[k] = int32_at(year, i * year_step, 0, &y_missing, "year");
+      months[k] = int32_at(month, i * month_step, 0, &m_missing, "month");
+      days[k] = int32_at(day, i * day_step, 0, &d_missing, "day");
+      missing[k] = (char)(y_missing || m_missing || d_missing);
+    }
+    from_calendar(unix_days, &count, &number, days, months, years);
+    to_calendar(unix_days, &count, &number, back_days, back_months, back_years);
+    for (int32_t k = 0; k < count; ++k) {
+      int exists = NA_LOGICAL;
+      if (!missing[k]) {
+        exists = back_days[k] == days[k] && back_months[k] == months[k] &&
+                 back_years[k] == years[k];
+        if (!exists) {
+          exists = tessaly_date_problem(number, years[k], months[k], days[k], problem,
+                                        sizeof problem) == 0;
+        }
+      }
+      store(out, start + k, exists, unix_days[k]);
+    }
+    if ((start / BLOCK) % 256 == 255) {
+      R_CheckUserInterrupt();
+    }
+  }
+}
+
+/* from_calendar: dates to a Date column, NA for dates that do not exist. */
+SEXP tessaly_r_from_calendar(SEXP year, SEXP month, SEXP day, SEXP calendar_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  check_numbers(day, "day");
+  const R_xlen_t n = common_length(year, month, day);
+  const int32_t number = calendar_arg(calendar_value);
+  SEXP out = PROTECT(Rf_allocVector(REALSXP, n));
+  convert_dates(year, month, day, number, out, store_date);
+  Rf_classgets(out, Rf_mkString("Date"));
+  UNPROTECT(1);
+  return out;
+}
+
+/* valid_date: whether each date exists; NA for NA input. */
+SEXP tessaly_r_valid_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  check_numbers(day, "day");
+  const R_xlen_t n = common_length(year, month, day);
+  const int32_t number = calendar_arg(calendar_value);
+  SEXP out = PROTECT(Rf_allocVector(LGLSXP, n));
+  convert_dates(year, month, day, number, out, store_valid);
+  UNPROTECT(1);
+  return out;
+}
+
+/* The support library's texts are snprintf-style: a first try in a buffer
+ * that fits every name and message it has, a second of the exact size. NA
+ * for an empty text. */
+typedef size_t text_fn(int32_t number, int32_t a, int32_t b, int32_t c, char *out, size_t size);
+
+static SEXP support_text(text_fn *write_text, int32_t number, int32_t a, int32_t b, int32_t c) {
+  char buffer[256];
+  size_t length = write_text(number, a, b, c, buffer, sizeof buffer);
+  if (length == 0) {
+    return NA_STRING;
+  }
+  if (length < sizeof buffer) {
+    return Rf_mkCharLenCE(buffer, (int)length, CE_UTF8);
+  }
+  char *longer = R_alloc(length + 1, 1);
+  write_text(number, a, b, c, longer, length + 1);
+  return Rf_mkCharLenCE(longer, (int)length, CE_UTF8);
+}
+
+static size_t write_date_problem(int32_t number, int32_t year, int32_t month, int32_t day,
+                                 char *out, size_t size) {
+  return tessaly_date_problem(number, year, month, day, out, size);
+}
+
+static size_t write_month_name(int32_t number, int32_t year, int32_t month, int32_t unused,
+                               char *out, size_t size) {
+  (void)unused;
+  return tessaly_month_name(number, year, month, out, size);
+}
+
+static size_t write_month_short_name(int32_t number, int32_t year, int32_t month,
+                                     int32_t unused, char *out, size_t size) {
+  (void)unused;
+  return tessaly_month_short_name(number, year, month, out, size);
+}
+
+/* date_problem: why each date does not exist; NA where it does (and for NA
+ * input). A value beyond 32 bits is a year, month or day of no calendar. */
+SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  check_numbers(day, "day");
+  const R_xlen_t n = common_length(year, month, day);
+  const int32_t number = calendar_arg(calendar_value);
+  const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
+  const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
+  const R_xlen_t day_step = XLENGTH(day) == 1 ? 0 : 1;
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  for (R_xlen_t i = 0; i < n; ++i) {
+    int y_missing, m_missing, d_missing;
+    int32_t y = int32_at(year, i * year_step, 0, &y_missing, "year");
+    int32_t m = int32_at(month, i * month_step, 0, &m_missing, "month");
+    int32_t d = int32_at(day, i * day_step, 0, &d_missing, "day");
+    if (y_missing || m_missing || d_missing) {
+      SET_STRING_ELT(out, i, NA_STRING);
+      continue;
+    }
+    SET_STRING_ELT(out, i, support_text(write_date_problem, number, y, m, d));
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+/* month_name: the name of month position `month` in `year`; NA for a
+ * position the year does not have. */
+SEXP tessaly_r_month_name(SEXP year, SEXP month, SEXP calendar_value, SEXP short_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  const R_xlen_t n = common_length(year, month, month);
+  const int32_t number = calendar_arg(calendar_value);
+  text_fn *write_text = Rf_asLogical(short_value) == TRUE ? write_month_short_name
+                                                          : write_month_name;
+  const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
+  const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  for (R_xlen_t i = 0; i < n; ++i) {
+    int y_missing, m_missing;
+    int32_t y = int32_at(year, i * year_step, 0, &y_missing, "year");
+    int32_t m = int32_at(month, i * month_step, 0, &m_missing, "month");
+    SET_STRING_ELT(out, i,
+                   y_missing || m_missing ? NA_STRING : support_text(write_text, number, y, m, 0));
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+/* calendars: number, name, title, first_year and last_year columns, the
+ * years those of the installed table for a calendar that has one. */
+SEXP tessaly_r_calendars(void) {
+  const int32_t count = tessaly_calendar_count();
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 5));
+  SEXP numbers = Rf_allocVector(INTSXP, count);
+  SET_VECTOR_ELT(result, 0, numbers);
+  SEXP names = Rf_allocVector(STRSXP, count);
+  SET_VECTOR_ELT(result, 1, names);
+  SEXP titles = Rf_allocVector(STRSXP, count);
+  SET_VECTOR_ELT(result, 2, titles);
+  SEXP firsts = Rf_allocVector(INTSXP, count);
+  SET_VECTOR_ELT(result, 3, firsts);
+  SEXP lasts = Rf_allocVector(INTSXP, count);
+  SET_VECTOR_ELT(result, 4, lasts);
+  for (int32_t number = 1; number <= count; ++number) {
+    const R_xlen_t i = number - 1;
+    int32_t first = 0, last = 0;
+    if (chinese_table == NULL && !tessaly_calendar_years(number, NULL, NULL)) {
+      install_chinese_table();
+    }
+    INTEGER(numbers)[i] = number;
+    SET_STRING_ELT(names, i, Rf_mkCharCE(tessaly_calendar_name(number), CE_UTF8));
+    SET_STRING_ELT(titles, i, Rf_mkCharCE(tessaly_calendar_title(number), CE_UTF8));
+    const int has_years = tessaly_calendar_years(number, &first, &last);
+    INTEGER(firsts)[i] = has_years ? first : NA_INTEGER;
+    INTEGER(lasts)[i] = has_years ? last : NA_INTEGER;
+  }
+  UNPROTECT(1);
+  return result;
+}
+
+static const R_CallMethodDef call_methods[] = {
+    {"tessaly_r_to_calendar", (DL_FUNC)&tessaly_r_to_calendar, 4},
+    {"tessaly_r_from_calendar", (DL_FUNC)&tessaly_r_from_calendar, 4},
+    {"tessaly_r_valid_date", (DL_FUNC)&tessaly_r_valid_date, 4},
+    {"tessaly_r_date_problem", (DL_FUNC)&tessaly_r_date_problem, 4},
+    {"tessaly_r_month_name", (DL_FUNC)&tessaly_r_month_name, 4},
+    {"tessaly_r_calendars", (DL_FUNC)&tessaly_r_calendars, 0},
+    {NULL, NULL, 0}};
+
+void R_init_tessaly(DllInfo *info) {
+  R_registerRoutines(info, NULL, call_methods, NULL, NULL);
+  R_useDynamicSymbols(info, FALSE);
+  R_forceSymbols(info, TRUE);
+}
+
+/* The library keeps only a pointer to the table: it is uninstalled before
+ * the package's memory goes. */
+void R_unload_tessaly(DllInfo *info) {
+  (void)info;
+  if (chinese_table != NULL) {
+    tessaly_use_chinese_table(NULL);
+    free(chinese_table);
+    chinese_table = NULL;
+  }
+}
