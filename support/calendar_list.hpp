@@ -27,9 +27,10 @@ enum class year_range { fixed, chinese_table };
 using month_names = std::array<std::string_view, 13>;
 
 struct calendar_entry {
-  std::int32_t number;    // the vector calls' calendar number (index + 1)
-  std::string_view name;  // as the command spells it
-  std::string_view title; // for people
+  std::int32_t number;      // the vector calls' calendar number (index + 1)
+  std::string_view name;    // as the command spells it
+  std::string_view title;   // for people
+  std::string_view summary; // its rule in a line, for help texts
   std::array<std::string_view, 3> aliases;
   year_range years;
   std::int32_t first_year; // the years that lay out, for a fixed range
@@ -83,6 +84,7 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 1,
      .name = "gregorian",
      .title = "Gregorian",
+     .summary = "proleptic Gregorian (year 0 is 1 BC, -1 is 2 BC)",
      .aliases = {},
      .years = year_range::fixed,
      .first_year = -5884322,
@@ -93,6 +95,7 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 2,
      .name = "julian",
      .title = "Julian",
+     .summary = "proleptic Julian (year 0 is 1 BC)",
      .aliases = {},
      .years = year_range::fixed,
      .first_year = -5884201,
@@ -103,6 +106,8 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 3,
      .name = "hebrew",
      .title = "Hebrew",
+     .summary = "from the creation era; month 6 is Adar (Adar I in a leap year), 7 Adar II (leap "
+                "years only)",
      .aliases = {"jewish"},
      .years = year_range::fixed,
      .first_year = -5880492,
@@ -113,6 +118,7 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 4,
      .name = "islamic",
      .title = "Islamic",
+     .summary = "tabular, Friday epoch (16 July 622, Julian)",
      .aliases = {"hijri"},
      .years = year_range::fixed,
      .first_year = -6065558,
@@ -123,6 +129,7 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 5,
      .name = "french-republican",
      .title = "French Republican",
+     .summary = "month 13 is the five or six complementary days",
      .aliases = {"french", "republican"},
      .years = year_range::fixed,
      .first_year = -5886119,
@@ -133,6 +140,8 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 6,
      .name = "persian",
      .title = "Persian",
+     .summary = "range-table form, matching the official new years (day numbers convert back up to "
+                "10 Shahrivar 2326)",
      .aliases = {},
      .years = year_range::fixed,
      .first_year = -1096,
@@ -143,6 +152,8 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 7,
      .name = "julian-gregorian",
      .title = "Julian-Gregorian",
+     .summary = "Julian to 4 October 1582, Gregorian from 15 October 1582; 5 to 14 October 1582 do "
+                "not exist",
      .aliases = {"joined"},
      .years = year_range::fixed,
      .first_year = -5884201,
@@ -153,6 +164,7 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 8,
      .name = "chinese",
      .title = "Chinese",
+     .summary = "from a year table; a leap month takes the position after the month it repeats",
      .aliases = {},
      .years = year_range::chinese_table,
      .first_year = 0,
@@ -163,6 +175,7 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 9,
      .name = "persian-modern",
      .title = "Persian (2820-year)",
+     .summary = "2820-year arithmetic form",
      .aliases = {"persian-arithmetic", "persian-2820"},
      .years = year_range::fixed,
      .first_year = -5884948,

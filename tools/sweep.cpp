@@ -26,6 +26,7 @@
 // plus every one in windows at both ends of the 32-bit range, around the
 // domain's edges and around the points where the estimate leaves it.
 #include "calendar.hpp"
+#include "calendar_list.hpp"
 #include "tessaly.h"
 
 #include <algorithm>
@@ -597,27 +598,28 @@ struct documented_domain {
   int64_t first_year;
   int64_t last_year;
 };
-constexpr documented_domain documented[] = {
-    {tessaly::gregorian, -5884322, 5874897},
-    {tessaly::julian, -5884201, 5874776},
-    {tessaly::hebrew, -5880492, 5878588},
-    {tessaly::islamic, -6065558, 6054562},
-    {tessaly::french_republican, -5886119, 5873110},
-    {tessaly::persian, -1096, 2327},
-    {tessaly::persian_modern, -5884948, 5874281},
-};
+// The calendar list's years of every calendar with a rule of its own and a
+// fixed range (the reform-joined calendar takes the Julian and Gregorian
+// rules' years).
+std::vector<documented_domain> documented_domains() {
+  std::vector<documented_domain> domains;
+  for (const auto &entry : tessaly::support::calendar_list) {
+    const auto index = static_cast<uint32_t>(entry.number - 1);
+    if (entry.years == tessaly::support::year_range::fixed && index != tessaly::julian_gregorian) {
+      domains.push_back({index, entry.first_year, entry.last_year});
+    }
+  }
+  return domains;
+}
 
 std::vector<target> all_targets() {
   std::vector<target> targets;
-  const char *names[] = {"gregorian",         "julian",  "hebrew",           "islamic",
-                         "french-republican", "persian", "julian-gregorian", "chinese",
-                         "persian-modern"};
   for (uint32_t index = 0; index < tessaly::calendar_count; ++index) {
     if (index == tessaly::chinese) {
       continue;
     }
     target t;
-    t.name = names[index];
+    t.name = std::string(tessaly::support::calendar_list[index].name);
     t.index = index;
     t.year_rules = {index};
     targets.push_back(std::move(t));
@@ -711,7 +713,7 @@ void check_invalid_index_days(const target &t, const run &piece, totals &sum) {
 }
 
 bool check_documented(const target &t) {
-  for (const documented_domain &doc : documented) {
+  for (const documented_domain &doc : documented_domains()) {
     if (t.index == doc.rule && (t.domains[doc.rule].first_year != doc.first_year ||
                                 t.domains[doc.rule].last_year != doc.last_year)) {
       fault("%s: years %" PRId64 " to %" PRId64 " lay out, documented %" PRId64 " to %" PRId64,

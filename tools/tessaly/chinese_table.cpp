@@ -221,7 +221,7 @@ std::optional<chinese_year_row> chinese_table::row(std::int32_t year) const {
 }
 
 void chinese_table::install() const {
-  set_chinese_calendar_data(bytes_.data());
+  tessaly::support::use_chinese_table(bytes_.data());
   active = this;
 }
 

@@ -40,26 +40,45 @@ std::vector<chinese_year_row> chinese_years_from_icu(std::int32_t first_year,
 
 namespace {
 
-constexpr const char *calendars_help = R"(Calendars, by name or by number:
-  1  gregorian          proleptic Gregorian (year 0 is 1 BC, -1 is 2 BC)
-  2  julian             proleptic Julian (year 0 is 1 BC)
-  3  hebrew             1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat,
-                        6 Adar (Adar I in a leap year), 7 Adar II (leap years
-                        only), 8 Nisan, 9 Iyar, 10 Sivan, 11 Tammuz, 12 Av,
-                        13 Elul
-  4  islamic            tabular: 1 Muharram ... 9 Ramadan ... 12 Dhu al-Hijjah
-  5  french-republican  1 Vendémiaire ... 12 Fructidor, 13 the five or six
-                        complementary days (sansculottides)
-  6  persian            range-table form, years -1096 to 2327 (day numbers
-                        convert back up to 10 Shahrivar 2326): 1 Farvardin ...
-                        12 Esfand
-  7  julian-gregorian   Julian to 4 October 1582, Gregorian from 15 October
-                        1582; 5 to 14 October 1582 do not exist
-  8  chinese            from a year table (see below): positions 1 to 12, or
-                        1 to 13 in a year with a leap month, which takes the
-                        position after the month it repeats
-  9  persian-modern     2820-year arithmetic form, months as persian
-     day-number         Julian Day Number of the day's noon (2440588 is
+// The calendars' part of the help, from the calendar list: each number and
+// name, its rule and the years that lay out.
+std::string calendars_help() {
+  std::string text = "Calendars, by name or by number:\n";
+  auto wrapped = [&text](std::string_view words) {
+    constexpr std::size_t indent = 24, width = 78;
+    std::size_t column = indent;
+    bool first = true;
+    while (!words.empty()) {
+      const std::size_t space = words.find(' ');
+      const std::string_view word = words.substr(0, space);
+      if (!first && column + 1 + word.size() > width) {
+        text += "\n" + std::string(indent, ' ');
+        column = indent;
+      } else if (!first) {
+        text += ' ';
+        ++column;
+      }
+      text += word;
+      column += word.size();
+      first = false;
+      words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
+    }
+    text += '\n';
+  };
+  for (const tessaly::support::calendar_entry &entry : tessaly::support::calendar_list) {
+    std::string number = std::to_string(entry.number);
+    std::string head = std::string(3 - std::min<std::size_t>(number.size(), 2), ' ') + number +
+                       "  " + std::string(entry.name);
+    head.resize(std::max<std::size_t>(head.size() + 1, 24), ' ');
+    text += head;
+    std::string rule(entry.summary);
+    rule += entry.years == tessaly::support::year_range::fixed
+                ? "; years " + std::to_string(entry.first_year) + " to " +
+                      std::to_string(entry.last_year)
+                : "; the years of its table";
+    wrapped(rule);
+  }
+  text += R"(     day-number         Julian Day Number of the day's noon (2440588 is
                         1970-01-01); also jdn
      unix               days since 1970-01-01
 
@@ -69,6 +88,8 @@ option). Months are positions in the year as above, so the month after
 Hebrew month 6 is 8 in a common year. "today" is the local date. Dates that
 do not exist (2023-02-29, Hebrew month 7 of a common year) are refused.
 )";
+  return text;
+}
 
 constexpr const char *chinese_help = R"(
 The Chinese calendar uses the table shipped with tessaly, or the one
@@ -296,7 +317,7 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
 
 int run(int argc, char **argv) {
   CLI::App app{"Converts dates between a continuous day count and nine calendars.", "tessaly"};
-  app.footer(std::string(calendars_help) + chinese_help + batch_help + exit_help);
+  app.footer(calendars_help() + chinese_help + batch_help + exit_help);
   app.set_version_flag("--version", "tessaly " TESSALY_CLI_VERSION);
   app.get_formatter()->column_width(32);
 
@@ -334,7 +355,7 @@ int run(int argc, char **argv) {
 
   CLI::App *year = app.add_subcommand("year", "The months of a year, with their first days");
   std::string year_calendar, year_number, year_format = "text";
-  year->footer(std::string(calendars_help) + chinese_help + exit_help);
+  year->footer(calendars_help() + chinese_help + exit_help);
   year->add_option("calendar", year_calendar, "Calendar name or number")
       ->type_name("CALENDAR")
       ->required();
@@ -347,7 +368,7 @@ int run(int argc, char **argv) {
   CLI::App *month = app.add_subcommand("month", "A month as a grid of weeks");
   std::string month_text, month_from = "gregorian", also, month_format = "text";
   bool sunday = false;
-  month->footer(std::string(calendars_help) + exit_help);
+  month->footer(calendars_help() + exit_help);
   month->add_option("month", month_text, "Year and month, such as 2025-03")
       ->type_name("YEAR-MONTH")
       ->required();
