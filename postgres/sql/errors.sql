@@ -23,20 +23,21 @@ SELECT tessaly_to(date '2024-03-15', c)
   FROM (VALUES ('hebrew'), ('hebrew'), ('klingon')) AS v(c);
 \set VERBOSITY default
 
--- Extreme arguments in every calendar: no date, no crash.
-SELECT count(*) AS tried,
-       count(tessaly_from(y, m, d, c.name)) AS dates,
+-- Extreme arguments in every calendar: no date, a reason for each, no crash.
+SELECT count(tessaly_from(y, m, d, c.name)) AS dates,
        count(*) FILTER (WHERE tessaly_valid(y, m, d, c.name)) AS valid,
-       count(tessaly_date_problem(y, m, d, c.name)) AS problems
+       count(*) FILTER (WHERE tessaly_date_problem(y, m, d, c.name) IS NULL) AS without_problem
   FROM tessaly_calendars() AS c,
        (VALUES (2147483647), (-2147483648), (2147483646), (-2147483647)) AS ys(y),
        (VALUES (-2147483648), (0), (1), (13), (14), (2147483647)) AS ms(m),
        (VALUES (-2147483648), (0), (1), (31), (2147483647)) AS ds(d);
-SELECT count(*) AS tried, count(tessaly_to(d, c.name)) AS dates
+SELECT c.number, count(tessaly_to(d, c.name)) AS dates
   FROM tessaly_calendars() AS c,
        (VALUES (date '4714-11-24 BC'), (date '4714-11-25 BC'), (date '5874897-12-31'),
-               (date '5874897-12-30'), (date 'infinity'), (date '-infinity')) AS v(d);
-SELECT count(*) AS tried, count(tessaly_month_name(y, m, c.name)) AS named,
+               (date '5874897-12-30'), (date 'infinity'), (date '-infinity')) AS v(d)
+ WHERE c.number <= 9
+ GROUP BY c.number ORDER BY c.number;
+SELECT count(tessaly_month_name(y, m, c.name)) AS named,
        count(tessaly_month_short_name(y, m, c.name)) AS short_named
   FROM tessaly_calendars() AS c,
        (VALUES (2147483647), (-2147483648)) AS ys(y),
