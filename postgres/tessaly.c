@@ -121,10 +121,11 @@ static int32 lookup_calendar(const char *name) {
     int length = (int)strlen(name);
     int quoted = pg_mbcliplen(name, length, CACHED_NAME_BYTES);
 
-    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                    errmsg("unknown calendar \"%.*s%s\"", quoted, name, quoted < length ? "..." : ""),
-                    errhint("The calendars are %s, or their numbers 1 to %d.", calendar_names(),
-                            tessaly_calendar_count())));
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("unknown calendar \"%.*s%s\"", quoted, name, quoted < length ? "..." : ""),
+             errhint("The calendars are %s, or their numbers 1 to %d.", calendar_names(),
+                     tessaly_calendar_count())));
   }
   if (!chinese_table_installed && !tessaly_calendar_years(number, NULL, NULL))
     install_chinese_table();
@@ -146,7 +147,8 @@ static int32 calendar_arg(FunctionCallInfo fcinfo, int argno) {
   call_cache *cache = cache_of(fcinfo);
   int32 number;
 
-  if (cache->number != 0 && cache->name_length == length && memcmp(cache->name, bytes, (size_t)length) == 0)
+  if (cache->number != 0 && cache->name_length == length &&
+      memcmp(cache->name, bytes, (size_t)length) == 0)
     return cache->number;
   number = lookup_calendar(text_to_cstring(arg));
   if (length <= CACHED_NAME_BYTES) {
@@ -271,8 +273,8 @@ static size_t write_month_name(int32 number, int32 year, int32 month, int32 unus
   return tessaly_month_name(number, year, month, out, size);
 }
 
-static size_t write_month_short_name(int32 number, int32 year, int32 month, int32 unused,
-                                     char *out, size_t size) {
+static size_t write_month_short_name(int32 number, int32 year, int32 month, int32 unused, char *out,
+                                     size_t size) {
   (void)unused;
   return tessaly_month_short_name(number, year, month, out, size);
 }
@@ -281,8 +283,8 @@ static size_t write_month_short_name(int32 number, int32 year, int32 month, int3
  * exist, in the command's words; NULL when it does. */
 Datum tessaly_date_problem_text(PG_FUNCTION_ARGS) {
   int32 number = calendar_arg(fcinfo, 3);
-  text *problem = support_text(write_date_problem, number, PG_GETARG_INT32(0),
-                               PG_GETARG_INT32(1), PG_GETARG_INT32(2));
+  text *problem = support_text(write_date_problem, number, PG_GETARG_INT32(0), PG_GETARG_INT32(1),
+                               PG_GETARG_INT32(2));
 
   if (problem == NULL)
     PG_RETURN_NULL();
@@ -294,8 +296,7 @@ Datum tessaly_date_problem_text(PG_FUNCTION_ARGS) {
  * year does not have. */
 Datum tessaly_month_name_text(PG_FUNCTION_ARGS) {
   int32 number = calendar_arg(fcinfo, 2);
-  text *name =
-      support_text(write_month_name, number, PG_GETARG_INT32(0), PG_GETARG_INT32(1), 0);
+  text *name = support_text(write_month_name, number, PG_GETARG_INT32(0), PG_GETARG_INT32(1), 0);
 
   if (name == NULL)
     PG_RETURN_NULL();

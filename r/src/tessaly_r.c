@@ -94,8 +94,7 @@ static const char *calendar_names(void) {
 static int32_t calendar_arg(SEXP calendar) {
   int32_t number = 0;
   if (Rf_length(calendar) != 1) {
-    Rf_error("`calendar` must be one calendar name or number, not %d values",
-             Rf_length(calendar));
+    Rf_error("`calendar` must be one calendar name or number, not %d values", Rf_length(calendar));
   }
   if (TYPEOF(calendar) == STRSXP) {
     SEXP name = STRING_ELT(calendar, 0);
@@ -121,7 +120,7 @@ static int32_t calendar_arg(SEXP calendar) {
     number = (int32_t)value;
   } else {
     Rf_error("`calendar` must be a calendar name or number, not of type %s",
-             Rf_type2char(TYPEOF(calendar)));
+             Rf_type2char((SEXPTYPE)TYPEOF(calendar)));
   }
   if (chinese_table == NULL && !tessaly_calendar_years(number, NULL, NULL)) {
     install_chinese_table();
@@ -150,7 +149,7 @@ static int32_t int32_at(SEXP x, R_xlen_t i, int floor_it, int *missing, const ch
 
 static void check_numbers(SEXP x, const char *what) {
   if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
-    Rf_error("`%s` must be numeric, not of type %s", what, Rf_type2char(TYPEOF(x)));
+    Rf_error("`%s` must be numeric, not of type %s", what, Rf_type2char((SEXPTYPE)TYPEOF(x)));
   }
 }
 
@@ -176,7 +175,7 @@ static R_xlen_t common_length(SEXP year, SEXP month, SEXP day) {
 SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, SEXP dates_value) {
   if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
     Rf_error("`x` must be a Date or an integer vector of days, not of type %s",
-             Rf_type2char(TYPEOF(x)));
+             Rf_type2char((SEXPTYPE)TYPEOF(x)));
   }
   const int32_t number = calendar_arg(calendar_value);
   const int day_numbers = Rf_asLogical(day_numbers_value) == TRUE;
@@ -277,8 +276,8 @@ static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, SEXP 
     for (int32_t k = 0; k < count; ++k) {
       int exists = NA_LOGICAL;
       if (!missing[k]) {
-        exists = back_days[k] == days[k] && back_months[k] == months[k] &&
-                 back_years[k] == years[k];
+        exists =
+            back_days[k] == days[k] && back_months[k] == months[k] && back_years[k] == years[k];
         if (!exists) {
           exists = tessaly_date_problem(number, years[k], months[k], days[k], problem,
                                         sizeof problem) == 0;
@@ -349,8 +348,8 @@ static size_t write_month_name(int32_t number, int32_t year, int32_t month, int3
   return tessaly_month_name(number, year, month, out, size);
 }
 
-static size_t write_month_short_name(int32_t number, int32_t year, int32_t month,
-                                     int32_t unused, char *out, size_t size) {
+static size_t write_month_short_name(int32_t number, int32_t year, int32_t month, int32_t unused,
+                                     char *out, size_t size) {
   (void)unused;
   return tessaly_month_short_name(number, year, month, out, size);
 }
@@ -389,8 +388,8 @@ SEXP tessaly_r_month_name(SEXP year, SEXP month, SEXP calendar_value, SEXP short
   check_numbers(month, "month");
   const R_xlen_t n = common_length(year, month, month);
   const int32_t number = calendar_arg(calendar_value);
-  text_fn *write_text = Rf_asLogical(short_value) == TRUE ? write_month_short_name
-                                                          : write_month_name;
+  text_fn *write_text =
+      Rf_asLogical(short_value) == TRUE ? write_month_short_name : write_month_name;
   const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
   const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
@@ -437,14 +436,19 @@ SEXP tessaly_r_calendars(void) {
   return result;
 }
 
-static const R_CallMethodDef call_methods[] = {
-    {"tessaly_r_to_calendar", (DL_FUNC)&tessaly_r_to_calendar, 4},
-    {"tessaly_r_from_calendar", (DL_FUNC)&tessaly_r_from_calendar, 4},
-    {"tessaly_r_valid_date", (DL_FUNC)&tessaly_r_valid_date, 4},
-    {"tessaly_r_date_problem", (DL_FUNC)&tessaly_r_date_problem, 4},
-    {"tessaly_r_month_name", (DL_FUNC)&tessaly_r_month_name, 4},
-    {"tessaly_r_calendars", (DL_FUNC)&tessaly_r_calendars, 0},
-    {NULL, NULL, 0}};
+/* R calls each entry point with the number of arguments registered; the cast
+ * goes through void (*)(void), the type that compilers accept as any
+ * function's. */
+#define CALL_METHOD(name, arguments)                                                               \
+  { #name, (DL_FUNC)(void (*)(void))(name), arguments }
+
+static const R_CallMethodDef call_methods[] = {CALL_METHOD(tessaly_r_to_calendar, 4),
+                                               CALL_METHOD(tessaly_r_from_calendar, 4),
+                                               CALL_METHOD(tessaly_r_valid_date, 4),
+                                               CALL_METHOD(tessaly_r_date_problem, 4),
+                                               CALL_METHOD(tessaly_r_month_name, 4),
+                                               CALL_METHOD(tessaly_r_calendars, 0),
+                                               {NULL, NULL, 0}};
 
 void R_init_tessaly(DllInfo *info) {
   R_registerRoutines(info, NULL, call_methods, NULL, NULL);
