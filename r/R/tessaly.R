@@ -8,7 +8,7 @@ to_calendar <- function(x, calendar, unit = c("unix", "day-number")) {
     if (!missing(unit) && unit != "unix") {
       stop("`unit` applies to integer days; a Date is a day of its own", call. = FALSE)
     }
-    x <- unclass(x)
+    if (!is.double(x)) x <- as.double(x)
   } else if (is.logical(x) && all(is.na(x))) {
     x <- as.integer(x)
   } else if (is.object(x) || !(is.integer(x) || is.double(x))) {

@@ -9,6 +9,9 @@
  * can be called directly), and raises R errors for anything else. Buffers
  * come from R_alloc, so an error leaves nothing behind.
  */
+/* madvise, where the system has it. */
+#define _DEFAULT_SOURCE
+
 #include <errno.h>
 #include <limits.h>
 #include <math.h>
@@ -16,6 +19,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <R.h>
 #include <R_ext/Rdynload.h>
@@ -128,23 +135,76 @@ static int32_t calendar_arg(SEXP calendar) {
   return number;
 }
 
-/* One element of an integer or double column as a 32-bit value: 0 for NA
- * and values that do not fit, with *missing set. Doubles must be whole,
- * unless `floor_it` (Dates, which R floors wherever it shows them). */
-static int32_t int32_at(SEXP x, R_xlen_t i, int floor_it, int *missing, const char *what) {
+/* How doubles become 32-bit values: whole numbers only, or floored (Dates,
+ * which R floors wherever it shows them). */
+enum reading { whole_numbers, floored_days };
+
+/* Elements start to start + count - 1 of an integer or double column (its
+ * only element throughout, for a column of length 1) as 32-bit values, with
+ * missing[k] set for NA and for values that do not fit (and left alone
+ * otherwise, so that columns can share it). */
+static void read_block(SEXP x, R_xlen_t start, int32_t count, enum reading how, const char *what,
+                       int32_t *restrict out, char *restrict missing) {
+  const R_xlen_t step = XLENGTH(x) == 1 ? 0 : 1;
   if (TYPEOF(x) == INTSXP) {
-    int value = INTEGER(x)[i];
-    *missing = value == NA_INTEGER;
-    return *missing ? 0 : value;
+    const int *restrict in = INTEGER(x) + start * step;
+    if (step == 0) {
+      for (int32_t k = 0; k < count; ++k) {
+        out[k] = in[0];
+        missing[k] |= (char)(in[0] == NA_INTEGER);
+      }
+      return;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      out[k] = in[k];
+      missing[k] |= (char)(in[k] == NA_INTEGER);
+    }
+    return;
   }
-  double value = REAL(x)[i];
-  if (floor_it) {
-    value = floor(value);
-  } else if (isfinite(value) && value != floor(value)) {
-    Rf_error("`%s` must hold whole numbers, not %g (element %.0f)", what, value, (double)i + 1);
+  const double *in = REAL(x) + start * step;
+  for (int32_t k = 0; k < count; ++k) {
+    const double value = in[k * step];
+    /* NaN fails both comparisons. */
+    const int fits = value >= -2147483648.0 && value < 2147483648.0;
+    int32_t whole = fits ? (int32_t)value : 0;
+    if (how == floored_days) {
+      whole -= (int32_t)(fits && (double)whole > value);
+    } else if (fits ? (double)whole != value : isfinite(value) && value != floor(value)) {
+      Rf_error("`%s` must hold whole numbers, not %g (element %.0f)", what, value,
+               (double)((start + k) * step) + 1);
+    }
+    out[k] = whole;
+    missing[k] |= (char)!fits;
   }
-  *missing = !(value >= INT32_MIN && value <= INT32_MAX);
-  return *missing ? 0 : (int32_t)value;
+}
+
+/* Columns of millions of elements are fresh memory that the system maps in
+ * page by page as they are first written, which can cost as much as the
+ * conversion. Where the system offers it, ask for large pages instead. */
+static void prefer_large_pages(void *start, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t large = (uintptr_t)2 << 20;
+  if (bytes >= 2 * large) {
+    uintptr_t first = ((uintptr_t)start + large - 1) & ~(large - 1);
+    uintptr_t end = ((uintptr_t)start + bytes) & ~(large - 1);
+    if (end > first) {
+      (void)madvise((void *)first, end - first, MADV_HUGEPAGE);
+    }
+  }
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+static SEXP fresh_vector(SEXPTYPE type, R_xlen_t n) {
+  SEXP x = Rf_allocVector(type, n);
+  if (type == INTSXP || type == LGLSXP) {
+    prefer_large_pages(INTEGER(x), (size_t)n * sizeof(int));
+  } else if (type == REALSXP) {
+    prefer_large_pages(REAL(x), (size_t)n * sizeof(double));
+  }
+  return x;
 }
 
 static void check_numbers(SEXP x, const char *what) {
@@ -183,11 +243,11 @@ SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, 
   const R_xlen_t n = XLENGTH(x);
 
   SEXP result = PROTECT(Rf_allocVector(VECSXP, 3));
-  SEXP year = Rf_allocVector(INTSXP, n);
+  SEXP year = fresh_vector(INTSXP, n);
   SET_VECTOR_ELT(result, 0, year);
-  SEXP month = Rf_allocVector(INTSXP, n);
+  SEXP month = fresh_vector(INTSXP, n);
   SET_VECTOR_ELT(result, 1, month);
-  SEXP day = Rf_allocVector(INTSXP, n);
+  SEXP day = fresh_vector(INTSXP, n);
   SET_VECTOR_ELT(result, 2, day);
   int *years = INTEGER(year), *months = INTEGER(month), *days_out = INTEGER(day);
 
@@ -203,15 +263,14 @@ SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, 
     if (in_place) {
       unix_days = INTEGER(x) + start;
     } else {
-      for (int32_t k = 0; k < count; ++k) {
-        int is_missing;
-        int64_t value = int32_at(x, start + k, dates, &is_missing, "x");
-        if (day_numbers) {
-          value -= UNIX_EPOCH_DAY_NUMBER;
-          is_missing |= value < INT32_MIN;
+      memset(missing, 0, (size_t)count);
+      read_block(x, start, count, dates ? floored_days : whole_numbers, "x", buffer, missing);
+      if (day_numbers) {
+        for (int32_t k = 0; k < count; ++k) {
+          const int64_t value = (int64_t)buffer[k] - UNIX_EPOCH_DAY_NUMBER;
+          missing[k] |= (char)(value < INT32_MIN);
+          buffer[k] = value < INT32_MIN ? 0 : (int32_t)value;
         }
-        buffer[k] = is_missing ? 0 : (int32_t)value;
-        missing[k] = (char)is_missing;
       }
       unix_days = buffer;
     }
@@ -230,29 +289,14 @@ SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, 
   return result;
 }
 
-/* What from_calendar and valid_date share: each date's Unix day, and
- * whether it exists, as the command decides it. A date that converts to a
- * day and back unchanged exists; any other is checked against its year's
- * layout, which also accepts the dates that the library converts to days
- * only (the last years of a Chinese table). `store` receives TRUE, FALSE or
- * NA_LOGICAL (an NA among the inputs). */
-typedef void store_fn(SEXP out, R_xlen_t i, int exists, int32_t unix_day);
-
-static void store_date(SEXP out, R_xlen_t i, int exists, int32_t unix_day) {
-  REAL(out)[i] = exists == TRUE ? (double)unix_day : NA_REAL;
-}
-
-static void store_valid(SEXP out, R_xlen_t i, int exists, int32_t unix_day) {
-  (void)unix_day;
-  LOGICAL(out)[i] = exists;
-}
-
-static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, SEXP out,
-                          store_fn *store) {
-  const R_xlen_t n = XLENGTH(out);
-  const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
-  const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
-  const R_xlen_t day_step = XLENGTH(day) == 1 ? 0 : 1;
+/* What from_calendar and valid_date share: each date's Unix day (into
+ * `dates`, NA where it does not exist), or whether it exists (into `valid`,
+ * NA for an NA among the inputs), as the command decides it. A date that
+ * converts to a day and back unchanged exists; any other is checked against
+ * its year's layout, which also accepts the dates that the library converts
+ * to days only (the last years of a Chinese table). */
+static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, R_xlen_t n,
+                          double *dates, int *valid) {
   int32_t *buffers = (int32_t *)R_alloc(7 * BLOCK, sizeof(int32_t));
   int32_t *years = buffers, *months = buffers + BLOCK, *days = buffers + 2 * BLOCK;
   int32_t *unix_days = buffers + 3 * BLOCK;
@@ -263,14 +307,10 @@ static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, SEXP 
 
   for (R_xlen_t start = 0; start < n; start += BLOCK) {
     const int32_t count = (int32_t)(n - start < BLOCK ? n - start : BLOCK);
-    for (int32_t k = 0; k < count; ++k) {
-      const R_xlen_t i = start + k;
-      int y_missing, m_missing, d_missing;
-      years[k] = int32_at(year, i * year_step, 0, &y_missing, "year");
-      months[k] = int32_at(month, i * month_step, 0, &m_missing, "month");
-      days[k] = int32_at(day, i * day_step, 0, &d_missing, "day");
-      missing[k] = (char)(y_missing || m_missing || d_missing);
-    }
+    memset(missing, 0, (size_t)count);
+    read_block(year, start, count, whole_numbers, "year", years, missing);
+    read_block(month, start, count, whole_numbers, "month", months, missing);
+    read_block(day, start, count, whole_numbers, "day", days, missing);
     from_calendar(unix_days, &count, &number, days, months, years);
     to_calendar(unix_days, &count, &number, back_days, back_months, back_years);
     for (int32_t k = 0; k < count; ++k) {
@@ -283,7 +323,11 @@ static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, SEXP 
                                         sizeof problem) == 0;
         }
       }
-      store(out, start + k, exists, unix_days[k]);
+      if (dates != NULL) {
+        dates[start + k] = exists == TRUE ? (double)unix_days[k] : NA_REAL;
+      } else {
+        valid[start + k] = exists;
+      }
     }
     if ((start / BLOCK) % 256 == 255) {
       R_CheckUserInterrupt();
@@ -298,8 +342,8 @@ SEXP tessaly_r_from_calendar(SEXP year, SEXP month, SEXP day, SEXP calendar_valu
   check_numbers(day, "day");
   const R_xlen_t n = common_length(year, month, day);
   const int32_t number = calendar_arg(calendar_value);
-  SEXP out = PROTECT(Rf_allocVector(REALSXP, n));
-  convert_dates(year, month, day, number, out, store_date);
+  SEXP out = PROTECT(fresh_vector(REALSXP, n));
+  convert_dates(year, month, day, number, n, REAL(out), NULL);
   Rf_classgets(out, Rf_mkString("Date"));
   UNPROTECT(1);
   return out;
@@ -312,8 +356,8 @@ SEXP tessaly_r_valid_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value) 
   check_numbers(day, "day");
   const R_xlen_t n = common_length(year, month, day);
   const int32_t number = calendar_arg(calendar_value);
-  SEXP out = PROTECT(Rf_allocVector(LGLSXP, n));
-  convert_dates(year, month, day, number, out, store_valid);
+  SEXP out = PROTECT(fresh_vector(LGLSXP, n));
+  convert_dates(year, month, day, number, n, NULL, LOGICAL(out));
   UNPROTECT(1);
   return out;
 }
@@ -362,20 +406,14 @@ SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value
   check_numbers(day, "day");
   const R_xlen_t n = common_length(year, month, day);
   const int32_t number = calendar_arg(calendar_value);
-  const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
-  const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
-  const R_xlen_t day_step = XLENGTH(day) == 1 ? 0 : 1;
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  int32_t y, m, d;
   for (R_xlen_t i = 0; i < n; ++i) {
-    int y_missing, m_missing, d_missing;
-    int32_t y = int32_at(year, i * year_step, 0, &y_missing, "year");
-    int32_t m = int32_at(month, i * month_step, 0, &m_missing, "month");
-    int32_t d = int32_at(day, i * day_step, 0, &d_missing, "day");
-    if (y_missing || m_missing || d_missing) {
-      SET_STRING_ELT(out, i, NA_STRING);
-      continue;
-    }
-    SET_STRING_ELT(out, i, support_text(write_date_problem, number, y, m, d));
+    char missing = 0;
+    read_block(year, i, 1, whole_numbers, "year", &y, &missing);
+    read_block(month, i, 1, whole_numbers, "month", &m, &missing);
+    read_block(day, i, 1, whole_numbers, "day", &d, &missing);
+    SET_STRING_ELT(out, i, missing ? NA_STRING : support_text(write_date_problem, number, y, m, d));
   }
   UNPROTECT(1);
   return out;
@@ -390,15 +428,13 @@ SEXP tessaly_r_month_name(SEXP year, SEXP month, SEXP calendar_value, SEXP short
   const int32_t number = calendar_arg(calendar_value);
   text_fn *write_text =
       Rf_asLogical(short_value) == TRUE ? write_month_short_name : write_month_name;
-  const R_xlen_t year_step = XLENGTH(year) == 1 ? 0 : 1;
-  const R_xlen_t month_step = XLENGTH(month) == 1 ? 0 : 1;
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  int32_t y, m;
   for (R_xlen_t i = 0; i < n; ++i) {
-    int y_missing, m_missing;
-    int32_t y = int32_at(year, i * year_step, 0, &y_missing, "year");
-    int32_t m = int32_at(month, i * month_step, 0, &m_missing, "month");
-    SET_STRING_ELT(out, i,
-                   y_missing || m_missing ? NA_STRING : support_text(write_text, number, y, m, 0));
+    char missing = 0;
+    read_block(year, i, 1, whole_numbers, "year", &y, &missing);
+    read_block(month, i, 1, whole_numbers, "month", &m, &missing);
+    SET_STRING_ELT(out, i, missing ? NA_STRING : support_text(write_text, number, y, m, 0));
   }
   UNPROTECT(1);
   return out;
