@@ -40,9 +40,9 @@ writeBin(c(n, days), days_file, size = 4L, endian = "little")
 best <- function(f) {
   times <- vapply(seq_len(runs), function(i) {
     gc(FALSE)
-    start <- proc.time()[["elapsed"]]
+    start <- Sys.time()
     f()
-    proc.time()[["elapsed"]] - start
+    as.numeric(Sys.time() - start, units = "secs")
   }, numeric(1))
   min(times)
 }

@@ -30,3 +30,6 @@ mkdir -p build/r
     exit 1
   fi
 )
+
+# The benchmark, small, with the package that R CMD check installed.
+R_LIBS="$PWD/build/r/tessaly.Rcheck" Rscript r/bench/bench.R 100000 1

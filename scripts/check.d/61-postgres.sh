@@ -23,3 +23,6 @@ postgres/with-server build/postgres \
   [ ! -f build/postgres/regression.diffs ] || cat build/postgres/regression.diffs >&2
   exit 1
 }
+
+# The scale benchmark, small: a parallel plan with its workers, each way.
+postgres/bench/scale.sh 100000 | tail -n 8
