@@ -9,7 +9,10 @@
 # Needs the installed package and pkg-config finding tessaly-support (as for
 # installing the package). from_calendar validates every date, as the
 # command does: a C from_calendar and a to_calendar of the result; it is
-# compared with both that round trip and the bare from_calendar.
+# compared with both that round trip and the bare from_calendar. "C to new"
+# is to_calendar into newly allocated arrays, which R's results always are:
+# for the fastest calendars, writing fresh memory costs as much as the
+# conversion. The ratios are R's time over the C vector call's.
 suppressPackageStartupMessages(library(tessaly))
 
 args <- commandArgs(trailingOnly = TRUE)
@@ -48,10 +51,10 @@ best <- function(f) {
 }
 
 cat(sprintf("%d random days of 1900-2099, best of %d runs, seconds\n\n", n, runs))
-cat(sprintf("%-17s %8s %8s %8s %6s %6s   %8s %8s %8s %6s %6s\n", "calendar", "C to",
-            "R Date", "R int", "ratio", "ratio", "C from", "C valid", "R from", "ratio",
+cat(sprintf("%-15s %7s %7s %7s %7s %5s %5s   %7s %7s %7s %5s %5s\n", "calendar", "C to",
+            "C to", "R Date", "R int", "ratio", "ratio", "C from", "C valid", "R from", "ratio",
             "ratio"))
-cat(sprintf("%-17s %8s %8s %8s %6s %6s   %8s %8s %8s %6s %6s\n", "", "", "", "",
+cat(sprintf("%-15s %7s %7s %7s %7s %5s %5s   %7s %7s %7s %5s %5s\n", "", "", "new", "", "",
             "Date", "int", "", "from+to", "", "valid", "from"))
 for (calendar in c("gregorian", "julian", "hebrew", "islamic", "persian", "chinese",
                    "persian-modern")) {
@@ -65,8 +68,9 @@ for (calendar in c("gregorian", "julian", "hebrew", "islamic", "persian", "chine
   back <- from_calendar(ymd$year, ymd$month, ymd$day, calendar)
   ok <- !is.na(ymd$year)
   stopifnot(identical(as.integer(unclass(back))[ok], days[ok]))
-  cat(sprintf("%-17s %8.4f %8.4f %8.4f %6.2f %6.2f   %8.4f %8.4f %8.4f %6.2f %6.2f\n",
-              calendar, c_times[["to"]], r_date, r_int, r_date / c_times[["to"]],
+  cat(sprintf("%-15s %7.4f %7.4f %7.4f %7.4f %5.2f %5.2f   %7.4f %7.4f %7.4f %5.2f %5.2f\n",
+              calendar, c_times[["to"]], c_times[["to_new"]], r_date, r_int,
+              r_date / c_times[["to"]],
               r_int / c_times[["to"]], c_times[["from"]], c_times[["round_trip"]], r_from,
               r_from / c_times[["round_trip"]], r_from / c_times[["from"]]))
 }

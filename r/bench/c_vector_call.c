@@ -2,14 +2,15 @@
  * The C side of the R benchmark: times the library's vector calls over the
  * columns that bench.R writes, as a C host calls them (output arrays
  * allocated once, the best of several runs), and prints one line per call:
- * "to|from|round_trip seconds".
+ * "to|to_new|from|round_trip seconds".
  *
  *   c_vector_call FILE CALENDAR RUNS
  *
  * FILE holds n, then n Unix days, as little-endian int32 (R's writeBin).
  * from_calendar converts back the dates that to_calendar gives; round_trip
  * is from_calendar followed by to_calendar, the work of a validated
- * conversion.
+ * conversion; to_new is to_calendar into newly allocated arrays, as a host
+ * that returns new columns (R) has to write them.
  */
 #define _POSIX_C_SOURCE 200809L
 
@@ -81,7 +82,7 @@ int main(int argc, char **argv) {
   }
   fclose(file);
 
-  double best_to = 1e30, best_from = 1e30, best_round_trip = 1e30;
+  double best_to = 1e30, best_to_new = 1e30, best_from = 1e30, best_round_trip = 1e30;
   for (int run = 0; run < runs; ++run) {
     double t0 = now();
     to_calendar(days, &n, &calendar, day, month, year);
@@ -93,6 +94,25 @@ int main(int argc, char **argv) {
     best_to = t1 - t0 < best_to ? t1 - t0 : best_to;
     best_from = t2 - t1 < best_from ? t2 - t1 : best_from;
     best_round_trip = t3 - t1 < best_round_trip ? t3 - t1 : best_round_trip;
+
+    double t4 = now();
+    int32_t *new_day = malloc(sizeof(int32_t) * (size_t)n);
+    int32_t *new_month = malloc(sizeof(int32_t) * (size_t)n);
+    int32_t *new_year = malloc(sizeof(int32_t) * (size_t)n);
+    if (!new_day || !new_month || !new_year) {
+      fprintf(stderr, "out of memory\n");
+      return 2;
+    }
+    to_calendar(days, &n, &calendar, new_day, new_month, new_year);
+    double t5 = now();
+    if (new_day[n - 1] != day[n - 1]) {
+      fprintf(stderr, "new arrays differ\n");
+      return 1;
+    }
+    free(new_day);
+    free(new_month);
+    free(new_year);
+    best_to_new = t5 - t4 < best_to_new ? t5 - t4 : best_to_new;
   }
   for (int32_t i = 0; i < n; ++i) {
     if (day[i] != -1 && back[i] != days[i]) {
@@ -100,6 +120,7 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
-  printf("to %.6f\nfrom %.6f\nround_trip %.6f\n", best_to, best_from, best_round_trip);
+  printf("to %.6f\nto_new %.6f\nfrom %.6f\nround_trip %.6f\n", best_to, best_to_new, best_from,
+         best_round_trip);
   return 0;
 }
