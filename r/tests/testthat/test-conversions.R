@@ -100,6 +100,25 @@ test_that("every day of 1900-2100 comes back in every calendar", {
   }
 })
 
+test_that("columns of millions convert as their pieces do", {
+  # Long columns are fresh memory in large pages; their values must be those
+  # of the same days converted a few at a time.
+  days <- seq(-1500000L, 1500000L)
+  whole <- to_calendar(days, "islamic")
+  picked <- c(1L, 2000000L, length(days))
+  expect_identical(whole[picked, , drop = FALSE],
+                   `rownames<-`(to_calendar(days[picked], "islamic"), picked))
+  expect_identical(as.integer(unclass(from_calendar(whole$year, whole$month, whole$day,
+                                                    "islamic"))), days)
+  expect_identical(valid_date(whole$year, whole$month, whole$day, "islamic"),
+                   rep(TRUE, length(days)))
+})
+
+test_that("a Date stored as integers is a Date", {
+  expect_identical(to_calendar(structure(19797L, class = "Date"), "hebrew"),
+                   data.frame(year = 5784L, month = 7L, day = 5L))
+})
+
 test_that("a long column converts in blocks like a short one", {
   days <- c(sample(-800000:800000, 20000), NA, 0L)
   one_by_one <- do.call(rbind, lapply(days[c(1, 4097, 20001, 20002)], to_calendar,
