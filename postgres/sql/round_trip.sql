@@ -38,3 +38,24 @@ SELECT c.number, c.name, count(t) AS converted, min(d) FILTER (WHERE t IS NOT NU
   FROM converted JOIN tessaly_calendars() AS c USING (name)
  WHERE c.number <= 9
  GROUP BY c.number, c.name ORDER BY c.number;
+
+-- Validation agrees with the conversions: over every month position and day
+-- (and the ones beyond) of the years around 2000, a date is valid exactly
+-- when tessaly_from gives a day, which converts back to the same date.
+CREATE TEMP TABLE grid AS
+  SELECT c.name, y.year, m.month, d.day,
+         tessaly_valid(y.year, m.month, d.day, c.name) AS valid,
+         tessaly_from(y.year, m.month, d.day, c.name) AS date
+    FROM tessaly_calendars() AS c
+         CROSS JOIN LATERAL (SELECT DISTINCT (t).year FROM converted
+                              WHERE converted.name = c.name
+                                AND d BETWEEN date '1999-01-01' AND date '2001-12-31') AS y
+         CROSS JOIN generate_series(-1, 14) AS m(month)
+         CROSS JOIN generate_series(-1, 32) AS d(day);
+SELECT name, year, month, day, valid, date, tessaly_to(date, name) AS back
+  FROM grid
+ WHERE valid IS DISTINCT FROM (date IS NOT NULL)
+    OR (date IS NOT NULL AND tessaly_to(date, name) IS DISTINCT FROM ROW(year, month, day)::tessaly_date)
+ ORDER BY name, year, month, day
+ LIMIT 10;
+SELECT bool_or(valid) AS some_valid, bool_or(NOT valid) AS some_invalid FROM grid;

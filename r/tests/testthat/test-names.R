@@ -60,3 +60,26 @@ test_that("days and months do not run on as the library would run them", {
                    as.Date(c(NA, NA)))
   expect_identical(from_calendar(1e12, 1, 1, "gregorian"), as.Date(NA))
 })
+
+test_that("validation agrees with the conversions over random dates of every calendar", {
+  set.seed(15)
+  n <- 20000
+  for (number in calendars()$number) {
+    years <- to_calendar(sample(-200000:200000, n, replace = TRUE), number)$year
+    years[is.na(years)] <- 4600L # the Chinese table's years
+    year <- years + sample(-2:2, n, replace = TRUE)
+    month <- sample(-1:14, n, replace = TRUE)
+    day <- sample(-1:32, n, replace = TRUE)
+    valid <- valid_date(year, month, day, number)
+    dates <- from_calendar(year, month, day, number)
+    problems <- date_problem(year, month, day, number)
+    expect_identical(!is.na(dates), valid, info = number)
+    expect_identical(is.na(problems), valid, info = number)
+    back <- to_calendar(dates[valid], number)
+    converts <- !is.na(back$year)
+    expect_identical(back$year[converts], as.integer(year[valid][converts]), info = number)
+    expect_identical(back$month[converts], as.integer(month[valid][converts]), info = number)
+    expect_identical(back$day[converts], as.integer(day[valid][converts]), info = number)
+    expect_true(mean(valid) > 0.3, info = number)
+  }
+})
