@@ -111,9 +111,16 @@ static int32_t calendar_arg(SEXP calendar) {
     const char *text = Rf_translateCharUTF8(name);
     number = tessaly_calendar_number(text);
     if (number == 0) {
-      Rf_error("unknown calendar \"%.64s%s\"; the calendars are %s, or their numbers 1 to %d "
+      /* A long text is quoted by its beginning, cut between characters. */
+      const size_t length = strlen(text);
+      int quoted = length > 64 ? 64 : (int)length;
+      while (quoted > 0 && ((unsigned char)text[quoted] & 0xC0) == 0x80) {
+        --quoted;
+      }
+      Rf_error("unknown calendar \"%.*s%s\"; the calendars are %s, or their numbers 1 to %d "
                "(see calendars())",
-               text, strlen(text) > 64 ? "..." : "", calendar_names(), tessaly_calendar_count());
+               quoted, text, (size_t)quoted < length ? "..." : "", calendar_names(),
+               tessaly_calendar_count());
     }
   } else if (TYPEOF(calendar) == INTSXP || TYPEOF(calendar) == REALSXP) {
     double value = Rf_asReal(calendar);

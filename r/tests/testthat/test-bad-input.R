@@ -19,6 +19,8 @@ test_that("wrong calendars", {
   expect_error(to_calendar(day, "klingon"), "unknown calendar \"klingon\"; the calendars are gregorian, julian")
   expect_error(to_calendar(day, ""), "unknown calendar \"\"")
   expect_error(to_calendar(day, strrep("x", 100000)), "unknown calendar \"x{64}\\.\\.\\.\"")
+  expect_error(to_calendar(day, strrep("\u00e9", 100)),
+               paste0("unknown calendar \"", strrep("\u00e9", 32), "\\.\\.\\.\""))
   expect_error(to_calendar(day, 0), "unknown calendar number 0")
   expect_error(to_calendar(day, 99L), "unknown calendar number 99")
   expect_error(to_calendar(day, 1.5), "unknown calendar number 1.5")
