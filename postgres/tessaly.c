@@ -44,7 +44,7 @@ PG_MODULE_MAGIC;
 
 /* The Chinese year table this extension installs, from the library's own
  * installation: never a path that SQL could choose. */
-#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-1912-2102.bin"
+#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-4282-4942.bin"
 
 /* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
 #define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)

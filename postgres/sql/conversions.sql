@@ -26,14 +26,14 @@ SELECT tessaly_to(date '2024-03-11', 'hebrew') AS adar_ii_5784,
        tessaly_to(date '2024-09-21', 'french-republican') AS sixth_complementary_day;
 
 -- The Chinese calendar converts within the installed table: days from
--- 1912-02-18 to 2099-09-14, and every date of its years 4549 to 4739, the
+-- 1645-01-28 to 2302-07-28, and every date of its years 4282 to 4942, the
 -- last ones only to days.
 SELECT d, tessaly_to(d, 'chinese') AS chinese
-  FROM (VALUES (date '1912-02-17'), (date '1912-02-18'), (date '2099-09-14'),
-               (date '2099-09-15')) AS v(d);
-SELECT tessaly_from(4549, 1, 1, 'chinese') AS first_day,
-       tessaly_from(4739, 1, 1, 'chinese') AS last_new_year,
-       tessaly_from(4740, 1, 1, 'chinese') AS after_the_table;
+  FROM (VALUES (date '1645-01-27'), (date '1645-01-28'), (date '2302-07-28'),
+               (date '2302-07-29')) AS v(d);
+SELECT tessaly_from(4282, 1, 1, 'chinese') AS first_day,
+       tessaly_from(4942, 1, 1, 'chinese') AS last_new_year,
+       tessaly_from(4943, 1, 1, 'chinese') AS after_the_table;
 
 -- The ends of PostgreSQL's dates, and infinity.
 SELECT d, tessaly_to(d, 'gregorian') AS gregorian, tessaly_to(d, 'julian') AS julian

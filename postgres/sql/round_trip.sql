@@ -31,8 +31,8 @@ SELECT name, d, t, prev
  ORDER BY name, d
  LIMIT 10;
 
--- How many of the 73414 days each calendar converts: all of them, but for
--- the Chinese calendar those of its table (1912-02-18 to 2099-09-14).
+-- How many of the 73414 days each calendar converts: all of them (the
+-- installed Chinese table runs from 1645 to 2302).
 SELECT c.number, c.name, count(t) AS converted, min(d) FILTER (WHERE t IS NOT NULL) AS first,
        max(d) FILTER (WHERE t IS NOT NULL) AS last
   FROM converted JOIN tessaly_calendars() AS c USING (name)

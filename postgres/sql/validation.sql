@@ -17,7 +17,7 @@ SELECT calendar, year, month, day,
                ('persian', 2328, 1, 1), ('persian', -1097, 12, 29),
                ('julian-gregorian', 1582, 10, 4), ('julian-gregorian', 1582, 10, 5),
                ('julian-gregorian', 1582, 10, 14), ('julian-gregorian', 1582, 10, 15),
-               ('chinese', 4661, 13, 1), ('chinese', 4660, 13, 1), ('chinese', 4548, 1, 1),
+               ('chinese', 4661, 13, 1), ('chinese', 4660, 13, 1), ('chinese', 4281, 1, 1),
                ('persian-modern', 2147483647, 1, 1), ('gregorian', -2147483648, 1, 1))
          AS v(calendar, year, month, day);
 
@@ -29,7 +29,7 @@ SELECT calendar, year, month, tessaly_month_name(year, month, calendar) AS name,
                ('islamic', 1445, 9), ('french-republican', 232, 1),
                ('french-republican', 232, 13), ('persian', 1403, 12),
                ('chinese', 4660, 2), ('chinese', 4660, 3), ('chinese', 4660, 13),
-               ('chinese', 4661, 13), ('chinese', 4800, 1), ('julian', 2024, 0),
+               ('chinese', 4661, 13), ('chinese', 4943, 1), ('julian', 2024, 0),
                ('julian', 2024, 14), ('julian', 2147483647, 1))
          AS v(calendar, year, month);
 

@@ -31,7 +31,7 @@ status <- system2("cc", c("-O2", "-std=c11", shQuote(file.path(here, "c_vector_c
                           "-o", shQuote(helper), pkg_config("--cflags", "--libs"),
                           paste0("-Wl,-rpath,", libdir)))
 if (status != 0) stop("could not compile c_vector_call.c")
-table <- file.path(pkg_config("--variable=prefix"), "share", "tessaly", "chinese-1912-2102.bin")
+table <- file.path(pkg_config("--variable=prefix"), "share", "tessaly", "chinese-4282-4942.bin")
 
 set.seed(20241215)
 days <- sample(as.integer(as.Date("1900-01-01")):as.integer(as.Date("2099-12-31")), n,

@@ -22,7 +22,7 @@
   days; a Chinese leap month takes the position after the month it repeats.
 
   The Chinese calendar needs a year table: the one installed with the
-  library (Chinese years 4549 to 4739) is loaded the first time a Chinese
+  library (China's, Chinese years 4282 to 4942) is loaded the first time a Chinese
   date is converted.
 }
 \examples{

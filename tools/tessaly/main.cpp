@@ -92,12 +92,13 @@ do not exist (2023-02-29, Hebrew month 7 of a common year) are refused.
 }
 
 constexpr const char *chinese_help = R"(
-The Chinese calendar uses the table shipped with tessaly, or the one
---chinese-table names. The shipped table covers Chinese years 4549 to 4739
-(1912-02-18 to 2103-02-06), and every date of those years converts to a day
-number. Day numbers convert back to Chinese dates from 1912-02-18 to
-2099-09-14 (4736-08-30) only, because the library's year search gives up
-three or four years before the end of a table: Chinese years 4549 to 4735
+The Chinese calendar uses the table shipped with tessaly for China, or for
+Korea or Vietnam with --calendar, or the one --chinese-table names. The
+shipped tables cover Chinese years 4282 to 4942 (1645 to 2306), computed
+from new moons and solar terms, and every date of those years converts to a
+day number. Day numbers convert back to Chinese dates from 1645-01-28 to
+2302-07-28 (4939-07-03) only, because the library's year search gives up
+three or four years before the end of a table: Chinese years 4282 to 4938
 convert both ways.
 )";
 
@@ -134,11 +135,12 @@ struct chinese_tables {
   std::optional<chinese_table> table;
   std::string missing;
 
-  void load(const std::string &path) {
+  void load(const std::string &path, const std::string &calendar) {
+    const std::string_view name = shipped_table_name(calendar);
     if (!path.empty()) {
       table = chinese_table::load(path); // a bad table given by name is an error
     } else {
-      for (const auto &candidate : shipped_chinese_table_candidates()) {
+      for (const auto &candidate : shipped_chinese_table_candidates(name)) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(candidate, error)) {
           continue;
@@ -151,8 +153,7 @@ struct chinese_tables {
         break;
       }
       if (!table && missing.empty()) {
-        missing = "the shipped Chinese year table " + std::string(shipped_chinese_table_name) +
-                  " was not found";
+        missing = "the shipped Chinese year table " + std::string(name) + " was not found";
       }
     }
     if (table) {
@@ -232,7 +233,7 @@ int differing_months(const chinese_year_row &a, const chinese_year_row &b) {
 int run_chinese_table(const std::string &listing, const std::string &dump,
                       const std::string &icu_years, const std::string &check,
                       const std::string &output, chinese_tables &tables,
-                      const std::string &table_path) {
+                      const std::string &table_path, const std::string &lunisolar_calendar) {
   output_buffer out(stdout);
   if (!listing.empty()) {
     if (output.empty()) {
@@ -287,7 +288,7 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
     write_file(output, {reinterpret_cast<const char *>(bytes.data()), bytes.size()});
   }
   // Compare with the table in use: the shipped one, or --chinese-table.
-  tables.load(table_path);
+  tables.load(table_path, lunisolar_calendar);
   tables.require();
   int years = 0, months = 0;
   for (const chinese_year_row &row : rows) {
@@ -323,6 +324,7 @@ int run(int argc, char **argv) {
 
   std::vector<std::string> dates;
   std::string from = "gregorian", to, format = "text", table_path, column;
+  std::string lunisolar_calendar = "china";
   bool header = false, no_header = false, keep_going = false;
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
@@ -330,6 +332,11 @@ int run(int argc, char **argv) {
         ->add_option("--chinese-table", table_path,
                      "Chinese year table to use instead of the shipped one")
         ->type_name("FILE");
+    command
+        ->add_option("--calendar", lunisolar_calendar,
+                     "Whose Chinese calendar: china (the default), korea or vietnam")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"china", "korea", "vietnam"}));
   };
   app.add_option("dates", dates,
                  "Dates (year-month-day), day numbers or \"today\"; without any, lines are read "
@@ -402,6 +409,17 @@ int run(int argc, char **argv) {
                    "Derive Chinese years FIRST-LAST from ICU's Chinese calendar, print the years "
                    "where they differ from the table in use, and write the table -o names")
       ->type_name("YEARS");
+  std::vector<std::int32_t> compute_years;
+  bool close_cases = false;
+  action
+      ->add_option("--compute", compute_years,
+                   "Compute Chinese years FIRST to LAST from astronomy for the --calendar and "
+                   "write the table -o names")
+      ->type_name("FIRST LAST")
+      ->expected(2);
+  tables_command->add_flag("--close-cases", close_cases,
+                           "With --compute: list the new moons and principal terms within ten "
+                           "minutes of midnight");
   action->require_option(1);
   tables_command->add_option("-o,--output", output, "File to write (- for standard output)")
       ->type_name("FILE");
@@ -416,7 +434,12 @@ int run(int argc, char **argv) {
 
   chinese_tables tables;
   if (tables_command->parsed()) {
-    return run_chinese_table(listing, dump, icu_years, check, output, tables, table_path);
+    if (!compute_years.empty()) {
+      return run_compute_table(compute_years[0], compute_years[1], lunisolar_calendar, output,
+                               close_cases);
+    }
+    return run_chinese_table(listing, dump, icu_years, check, output, tables, table_path,
+                             lunisolar_calendar);
   }
 
   output_buffer out(stdout);
@@ -426,7 +449,7 @@ int run(int argc, char **argv) {
     if (id.kind != scale::calendar) {
       throw usage_error("year: " + shown_token(year_calendar) + " is a day count, not a calendar");
     }
-    tables.load(table_path);
+    tables.load(table_path, lunisolar_calendar);
     if (id.number == chinese) {
       tables.require();
     }
@@ -441,7 +464,7 @@ int run(int argc, char **argv) {
     view.also = also.empty() ? std::vector<calendar_id>{} : parse_calendar_list(also);
     view.sunday_first = sunday;
     view.format = parse_format(month_format);
-    tables.load(table_path);
+    tables.load(table_path, lunisolar_calendar);
     if (view.number == chinese || has_chinese(view.also)) {
       tables.require();
     }
@@ -454,7 +477,7 @@ int run(int argc, char **argv) {
     plan.format = parse_format(format);
     plan.print_header = !no_header;
     plan.keep_going = keep_going;
-    tables.load(table_path);
+    tables.load(table_path, lunisolar_calendar);
     if (plan.from == as_calendar(chinese) || (plan.targets_named && has_chinese(plan.to))) {
       tables.require();
     } else if (has_chinese(plan.to)) {

@@ -53,11 +53,12 @@ test_that("NA in, NA out; a day with no date is NA", {
   expect_identical(to_calendar(c(NA_integer_, 0L), "gregorian")$year, c(NA, 1970L))
   expect_identical(to_calendar(c(NaN, Inf, -Inf, 1e10, NA), "gregorian")$day, rep(NA_integer_, 5))
   expect_identical(to_calendar(NA, "gregorian")$day, NA_integer_)
-  # The Chinese table starts on 1912-02-18; days convert back to 2099-09-14.
-  expect_identical(to_calendar(as.Date(c("1912-02-17", "1912-02-18", "2099-09-14",
-                                         "2099-09-15")), "chinese"),
-                   data.frame(year = c(NA, 4549L, 4736L, NA), month = c(NA, 1L, 8L, NA),
-                              day = c(NA, 1L, 30L, NA)))
+  # The installed Chinese table starts on 1645-01-28; days convert back to
+  # 2302-07-28.
+  expect_identical(to_calendar(as.Date(c("1645-01-27", "1645-01-28", "2302-07-28",
+                                         "2302-07-29")), "chinese"),
+                   data.frame(year = c(NA, 4282L, 4939L, NA), month = c(NA, 1L, 7L, NA),
+                              day = c(NA, 1L, 3L, NA)))
   # Day numbers that leave 32 bits as Unix days.
   expect_identical(to_calendar(c(-2147483647L, 2147483647L), "gregorian", "day-number")$year,
                    c(NA, NA_integer_))
@@ -65,9 +66,9 @@ test_that("NA in, NA out; a day with no date is NA", {
 })
 
 test_that("the last years of the Chinese table convert to days only", {
-  expect_false(is.na(from_calendar(4739, 1, 1, "chinese")))
-  expect_true(valid_date(4739, 1, 1, "chinese"))
-  expect_true(is.na(from_calendar(4740, 1, 1, "chinese")))
+  expect_identical(from_calendar(4942, 1, 1, "chinese"), as.Date("2305-01-26"))
+  expect_true(valid_date(4942, 1, 1, "chinese"))
+  expect_true(is.na(from_calendar(4943, 1, 1, "chinese")))
 })
 
 test_that("empty columns and recycling", {
@@ -96,7 +97,7 @@ test_that("every day of 1900-2100 comes back in every calendar", {
     expect_identical(from_calendar(t$year, t$month, t$day, name)[converted], days[converted],
                      info = name)
     expect_true(all(valid_date(t$year, t$month, t$day, name)[converted]), info = name)
-    if (name != "chinese") expect_true(all(converted), info = name)
+    expect_true(all(converted), info = name)
   }
 })
 

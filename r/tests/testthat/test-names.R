@@ -9,7 +9,7 @@ test_that("calendars() lists the calendars by number", {
                                      "french-republican", "persian", "julian-gregorian",
                                      "chinese", "persian-modern"))
   expect_identical(cals[cals$name == "chinese", c("first_year", "last_year")],
-                   data.frame(first_year = 4549L, last_year = 4739L, row.names = 8L))
+                   data.frame(first_year = 4282L, last_year = 4942L, row.names = 8L))
   expect_identical(cals[cals$name == "persian", c("first_year", "last_year")],
                    data.frame(first_year = -1096L, last_year = 2327L, row.names = 6L))
 })
@@ -24,7 +24,7 @@ test_that("month names of layout positions", {
   expect_identical(month_name(1445, 9, "islamic", short = TRUE), "Ram")
   expect_identical(month_name(4660, 1:13, "chinese")[c(2, 3, 13)],
                    c("Month 2", "Leap month 2", "Month 12"))
-  expect_identical(month_name(4800, 1, "chinese"), NA_character_)
+  expect_identical(month_name(4943, 1, "chinese"), NA_character_)
   expect_identical(month_name(.Machine$integer.max, 1, "julian"), NA_character_)
 })
 
