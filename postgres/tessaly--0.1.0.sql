@@ -53,3 +53,22 @@ CREATE FUNCTION tessaly_calendars(
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 20;
 COMMENT ON FUNCTION tessaly_calendars() IS
   'the calendars: number, name, title and the years that lay out';
+
+CREATE FUNCTION tessaly_holidays(
+    gregorian_year integer, OUT key text, OUT name text, OUT calendar text, OUT year integer,
+    OUT month integer, OUT day integer, OUT date date, OUT days integer, OUT region text)
+  RETURNS SETOF record
+  AS 'MODULE_PATHNAME', 'tessaly_holidays_all'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 60;
+COMMENT ON FUNCTION tessaly_holidays(integer) IS
+  'the holidays of every calendar that has them in a Gregorian year, in order';
+
+CREATE FUNCTION tessaly_holidays(
+    gregorian_year integer, text, OUT key text, OUT name text, OUT calendar text,
+    OUT year integer, OUT month integer, OUT day integer, OUT date date, OUT days integer,
+    OUT region text)
+  RETURNS SETOF record
+  AS 'MODULE_PATHNAME', 'tessaly_holidays_of'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 20;
+COMMENT ON FUNCTION tessaly_holidays(integer, text) IS
+  'the holidays of one calendar in a Gregorian year, in order';

@@ -132,6 +132,17 @@ static int32 lookup_calendar(const char *name) {
   return number;
 }
 
+/* Every calendar that needs a year table gets the installed one: for the
+ * calls that cover all calendars at once. */
+static void install_every_table(void) {
+  int32 count = tessaly_calendar_count();
+  int32 number;
+
+  for (number = 1; number <= count && !chinese_table_installed; ++number)
+    if (!tessaly_calendar_years(number, NULL, NULL))
+      install_chinese_table();
+}
+
 static call_cache *cache_of(FunctionCallInfo fcinfo) {
   if (fcinfo->flinfo->fn_extra == NULL)
     fcinfo->flinfo->fn_extra = MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_cache));
@@ -181,6 +192,8 @@ PG_FUNCTION_INFO_V1(tessaly_date_problem_text);
 PG_FUNCTION_INFO_V1(tessaly_month_name_text);
 PG_FUNCTION_INFO_V1(tessaly_month_short_name_text);
 PG_FUNCTION_INFO_V1(tessaly_calendars);
+PG_FUNCTION_INFO_V1(tessaly_holidays_all);
+PG_FUNCTION_INFO_V1(tessaly_holidays_of);
 
 /* tessaly_to(date, calendar) -> (year, month, day), NULL where the calendar
  * has no date for the day (and for infinite dates). */
@@ -341,5 +354,60 @@ Datum tessaly_calendars(PG_FUNCTION_ARGS) {
     }
     tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
   }
+  return (Datum)0;
+}
+
+/* The rows of tessaly_holidays: key, name, calendar, year, month, day, date
+ * (NULL outside PostgreSQL's dates), days, region. */
+static void put_holidays(FunctionCallInfo fcinfo, int32 gregorian_year, int32 number) {
+  ReturnSetInfo *rsinfo = (ReturnSetInfo *)fcinfo->resultinfo;
+  static const char *const regions[] = {"everywhere", "diaspora", "israel"};
+  size_t count;
+  size_t i;
+  tessaly_holiday *holidays;
+
+  InitMaterializedSRF(fcinfo, 0);
+  count = tessaly_holidays(gregorian_year, number, 0, NULL, 0);
+  if (count == 0)
+    return;
+  holidays = palloc(sizeof(tessaly_holiday) * count);
+  count = Min(count, tessaly_holidays(gregorian_year, number, 0, holidays, count));
+  for (i = 0; i < count; ++i) {
+    const tessaly_holiday *h = &holidays[i];
+    const char *calendar = tessaly_calendar_name(h->number);
+    int64 date = (int64)h->day_number - POSTGRES_EPOCH_JDATE;
+    Datum values[9];
+    bool nulls[9] = {false, false, false, false, false, false, false, false, false};
+
+    values[0] = CStringGetTextDatum(h->key);
+    values[1] = CStringGetTextDatum(h->name);
+    values[2] = calendar != NULL ? CStringGetTextDatum(calendar) : (Datum)0;
+    nulls[2] = calendar == NULL;
+    values[3] = Int32GetDatum(h->year);
+    values[4] = Int32GetDatum(h->month);
+    values[5] = Int32GetDatum(h->day);
+    values[6] = IS_VALID_DATE(date) ? DateADTGetDatum((DateADT)date) : (Datum)0;
+    nulls[6] = !IS_VALID_DATE(date);
+    values[7] = Int32GetDatum(h->days);
+    values[8] = h->where >= 0 && h->where <= 2 ? CStringGetTextDatum(regions[h->where]) : (Datum)0;
+    nulls[8] = !(h->where >= 0 && h->where <= 2);
+    tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+  }
+  pfree(holidays);
+}
+
+/* tessaly_holidays(gregorian_year) -> the holidays of every calendar that
+ * has them, falling in that Gregorian year, in order. */
+Datum tessaly_holidays_all(PG_FUNCTION_ARGS) {
+  install_every_table();
+  put_holidays(fcinfo, PG_GETARG_INT32(0), 0);
+  return (Datum)0;
+}
+
+/* tessaly_holidays(gregorian_year, calendar) -> those of one calendar. */
+Datum tessaly_holidays_of(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 1);
+
+  put_holidays(fcinfo, PG_GETARG_INT32(0), number);
   return (Datum)0;
 }

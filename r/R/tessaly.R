@@ -53,6 +53,13 @@ calendars <- function() {
                 c("number", "name", "title", "first_year", "last_year"))
 }
 
+holidays <- function(year, calendar = NULL) {
+  check_numeric(year, "year")
+  if (!is.null(calendar)) check_calendar(calendar)
+  as_data_frame(.Call(C_tessaly_r_holidays, numbers(year), calendar),
+                c("key", "name", "calendar", "year", "month", "day", "date", "days", "region"))
+}
+
 # A data frame from equal-length columns, without data.frame()'s copies.
 as_data_frame <- function(columns, names) {
   names(columns) <- names

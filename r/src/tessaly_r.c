@@ -485,13 +485,83 @@ SEXP tessaly_r_calendars(void) {
 #define CALL_METHOD(name, arguments)                                                               \
   { #name, (DL_FUNC)(void (*)(void))(name), arguments }
 
-static const R_CallMethodDef call_methods[] = {CALL_METHOD(tessaly_r_to_calendar, 4),
-                                               CALL_METHOD(tessaly_r_from_calendar, 4),
-                                               CALL_METHOD(tessaly_r_valid_date, 4),
-                                               CALL_METHOD(tessaly_r_date_problem, 4),
-                                               CALL_METHOD(tessaly_r_month_name, 4),
-                                               CALL_METHOD(tessaly_r_calendars, 0),
-                                               {NULL, NULL, 0}};
+/* holidays: the holidays falling in each Gregorian year (NA years have
+ * none), of one calendar or (a NULL calendar) of all: key, name, calendar,
+ * year, month, day, the Unix day (a Date on the R side), days and region. */
+SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value) {
+  static const char *const regions[] = {"everywhere", "diaspora", "israel"};
+  check_numbers(year, "year");
+  int32_t number = 0;
+  if (calendar_value == R_NilValue) {
+    for (int32_t k = 1; k <= tessaly_calendar_count() && chinese_table == NULL; ++k) {
+      if (!tessaly_calendar_years(k, NULL, NULL)) {
+        install_chinese_table();
+      }
+    }
+  } else {
+    number = calendar_arg(calendar_value);
+  }
+  const R_xlen_t years = XLENGTH(year);
+  int32_t *gregorian_years = (int32_t *)R_alloc((size_t)years + 1, sizeof(int32_t));
+  char *missing = R_alloc((size_t)years + 1, 1);
+  size_t total = 0;
+  for (R_xlen_t i = 0; i < years; ++i) {
+    missing[i] = 0;
+    read_block(year, i, 1, whole_numbers, "year", &gregorian_years[i], &missing[i]);
+    if (!missing[i]) {
+      total += tessaly_holidays(gregorian_years[i], number, 0, NULL, 0);
+    }
+  }
+  if (total > (size_t)R_XLEN_T_MAX) {
+    Rf_error("too many holidays");
+  }
+  const R_xlen_t n = (R_xlen_t)total;
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 9));
+  const SEXPTYPE types[9] = {STRSXP, STRSXP,  STRSXP, INTSXP, INTSXP,
+                             INTSXP, REALSXP, INTSXP, STRSXP};
+  for (int column = 0; column < 9; ++column) {
+    SET_VECTOR_ELT(result, column, Rf_allocVector(types[column], n));
+  }
+  R_xlen_t row = 0;
+  for (R_xlen_t i = 0; i < years && row < n; ++i) {
+    if (missing[i]) {
+      continue;
+    }
+    size_t count = tessaly_holidays(gregorian_years[i], number, 0, NULL, 0);
+    tessaly_holiday *list = (tessaly_holiday *)R_alloc(count + 1, sizeof(tessaly_holiday));
+    count = tessaly_holidays(gregorian_years[i], number, 0, list, count);
+    for (size_t k = 0; k < count && row < n; ++k, ++row) {
+      const tessaly_holiday *h = &list[k];
+      const char *calendar = tessaly_calendar_name(h->number);
+      SET_STRING_ELT(VECTOR_ELT(result, 0), row, Rf_mkCharCE(h->key, CE_UTF8));
+      SET_STRING_ELT(VECTOR_ELT(result, 1), row, Rf_mkCharCE(h->name, CE_UTF8));
+      SET_STRING_ELT(VECTOR_ELT(result, 2), row,
+                     calendar != NULL ? Rf_mkCharCE(calendar, CE_UTF8) : NA_STRING);
+      INTEGER(VECTOR_ELT(result, 3))[row] = h->year;
+      INTEGER(VECTOR_ELT(result, 4))[row] = h->month;
+      INTEGER(VECTOR_ELT(result, 5))[row] = h->day;
+      REAL(VECTOR_ELT(result, 6))[row] = (double)h->day_number - UNIX_EPOCH_DAY_NUMBER;
+      INTEGER(VECTOR_ELT(result, 7))[row] = h->days;
+      SET_STRING_ELT(VECTOR_ELT(result, 8), row,
+                     h->where >= 0 && h->where <= 2 ? Rf_mkChar(regions[h->where]) : NA_STRING);
+    }
+  }
+  /* Rows the library did not fill on its second asking stay out. */
+  if (row < n) {
+    for (int column = 0; column < 9; ++column) {
+      SET_VECTOR_ELT(result, column, Rf_xlengthgets(VECTOR_ELT(result, column), row));
+    }
+  }
+  Rf_classgets(VECTOR_ELT(result, 6), Rf_mkString("Date"));
+  UNPROTECT(1);
+  return result;
+}
+
+static const R_CallMethodDef call_methods[] = {
+    CALL_METHOD(tessaly_r_to_calendar, 4), CALL_METHOD(tessaly_r_from_calendar, 4),
+    CALL_METHOD(tessaly_r_valid_date, 4),  CALL_METHOD(tessaly_r_date_problem, 4),
+    CALL_METHOD(tessaly_r_month_name, 4),  CALL_METHOD(tessaly_r_calendars, 0),
+    CALL_METHOD(tessaly_r_holidays, 2),    {NULL, NULL, 0}};
 
 void R_init_tessaly(DllInfo *info) {
   R_registerRoutines(info, NULL, call_methods, NULL, NULL);
