@@ -48,11 +48,37 @@ constexpr shape shapes[3] = {
 
 // ICU's name for the calendars it has, by the calendar list's name.
 constexpr std::pair<std::string_view, const char *> icu_names[] = {
-    {"gregorian", "gregorian"},        {"hebrew", "hebrew"},
-    {"islamic", "islamic-civil"},      {"persian", "persian"},
-    {"julian-gregorian", "gregorian"}, {"chinese", "chinese"},
+    {"gregorian", "gregorian"},
+    {"hebrew", "hebrew"},
+    {"islamic", "islamic-civil"},
+    {"persian", "persian"},
+    {"julian-gregorian", "gregorian"},
+    {"chinese", "chinese"},
     {"persian-modern", "persian"},
+    {"coptic", "coptic"},
+    {"ethiopic", "ethiopic"},
+    {"ethiopic-amete-alem", "ethiopic-amete-alem"},
+    {"indian", "indian"},
+    {"islamic-thursday", "islamic-tbla"},
+    {"umm-al-qura", "islamic-umalqura"},
+    {"thai-solar", "buddhist"},
+    {"minguo", "roc"},
 };
+
+// Each of ICU's calendars above once.
+std::vector<const char *> icu_calendars() {
+  std::vector<const char *> out;
+  for (const auto &[name, icu_name] : icu_names) {
+    bool seen = false;
+    for (const char *other : out) {
+      seen = seen || std::string_view(other) == icu_name;
+    }
+    if (!seen) {
+      out.push_back(icu_name);
+    }
+  }
+  return out;
+}
 
 struct calendar {
   std::string name;
@@ -308,7 +334,7 @@ void register_all() {
       add(std::string("tessaly/") + c.name + "/from/" + shape, column_size,
           [number, s](benchmark::State &state) { library_from(state, number, s); });
     }
-    for (const char *icu_name : {"gregorian", "hebrew", "islamic-civil", "persian", "chinese"}) {
+    for (const char *icu_name : icu_calendars()) {
       const std::size_t size =
           std::string(icu_name) == "chinese" ? icu_chinese_column_size : column_size;
       add(std::string("icu/") + icu_name + "/to/" + shape, size,

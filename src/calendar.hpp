@@ -30,9 +30,17 @@ enum calendar_index : std::uint32_t {
   julian_gregorian = 6,
   chinese = 7,
   persian_modern = 8,
+  coptic = 9,
+  ethiopic = 10,
+  ethiopic_amete_alem = 11,
+  indian = 12,
+  islamic_thursday = 13,
+  umm_al_qura = 14,
+  thai_solar = 15,
+  minguo = 16,
 };
 
-inline constexpr std::uint32_t calendar_count = 9;
+inline constexpr std::uint32_t calendar_count = 17;
 
 // Status of a year layout.
 inline constexpr std::int32_t layout_ok = 0;
@@ -150,6 +158,13 @@ constexpr joined_days joined_days_of(std::int32_t estimate_offset, std::int32_t 
 }
 inline constexpr joined_days no_joined_days = {1, 0};
 
+// A rule with no shortcuts: the search from the estimate finds every date.
+constexpr calendar_rule plain_rule(year_rule *layout, std::int32_t estimate_offset,
+                                   std::int32_t estimate_divisor) {
+  return {layout,  estimate_offset, estimate_divisor, no_joined_days, nullptr,
+          nullptr, nullptr,         nullptr,          nullptr};
+}
+
 // The year the search estimates for a day number; rules call it with their
 // own constants so that the division is by a constant.
 constexpr std::int32_t estimate_year(std::int32_t day_number, std::int32_t offset,
@@ -192,6 +207,14 @@ extern const calendar_rule french_republican_calendar;
 extern const calendar_rule persian_calendar;
 extern const calendar_rule chinese_calendar;
 extern const calendar_rule persian_modern_calendar;
+extern const calendar_rule coptic_calendar;
+extern const calendar_rule ethiopic_calendar;
+extern const calendar_rule ethiopic_amete_alem_calendar;
+extern const calendar_rule indian_calendar;
+extern const calendar_rule islamic_thursday_calendar;
+extern const calendar_rule umm_al_qura_calendar;
+extern const calendar_rule thai_solar_calendar;
+extern const calendar_rule minguo_calendar;
 
 // Closed forms for a calendar whose years join up from first_year to
 // last_year, begin on first_day(year) and hold months that begin

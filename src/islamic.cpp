@@ -1,5 +1,6 @@
 // Tabular Islamic calendar with the Friday epoch: year 1 begins on day
-// number 1948440 (16 July 622, Julian).
+// number 1948440 (16 July 622, Julian); and the same calendar with the
+// astronomical Thursday epoch, one day earlier (15 July 622).
 //
 // Twelve months alternate 30 and 29 days; in eleven years of each 30-year
 // cycle month 12 gains a thirtieth day. A cycle is 30 * 354 + 11 = 10631
@@ -13,12 +14,15 @@
 namespace tessaly {
 namespace {
 
-std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+// The layout of a year of the tabular calendar whose year 0 begins on day
+// number `year_zero` (1948086 with the Friday epoch).
+std::int32_t tabular_islamic_year(std::int64_t year_zero, std::int32_t year, std::int32_t bounds[2],
+                                  std::int8_t month_days[14]) {
   const std::int64_t y = year;
   const std::int64_t b = floor_mod(y, 30);
   const std::int64_t c = 11 * b + 3;
   // 10631 * cycles leaves 32 bits for far negative years: 64 bits throughout.
-  const std::int64_t first = 10631 * ((y - b) / 30) + 354 * b + 1948086 + c / 30;
+  const std::int64_t first = 10631 * ((y - b) / 30) + 354 * b + year_zero + c / 30;
   if (!store_day_number(first, bounds[0])) {
     return layout_unavailable;
   }
@@ -29,6 +33,15 @@ std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   // within it.
   month_days[11] = (c % 30 >= 19) ? 30 : 29;
   return layout_ok;
+}
+
+std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return tabular_islamic_year(1948086, year, bounds, month_days);
+}
+
+std::int32_t islamic_thursday_year(std::int32_t year, std::int32_t bounds[2],
+                                   std::int8_t month_days[14]) {
+  return tabular_islamic_year(1948085, year, bounds, month_days);
 }
 
 constexpr std::int32_t first_year = -6065558, last_year = 6054562;
@@ -82,5 +95,10 @@ const calendar_rule islamic_calendar = {islamic_year,
                                         islamic_day_of_date,
                                         nullptr,
                                         nullptr};
+
+// 354 days a year from AH 1446 (7 July 2024 with the Thursday epoch, day
+// number 2460499): near the present the estimate lies within a year of the
+// day's year.
+const calendar_rule islamic_thursday_calendar = plain_rule(islamic_thursday_year, 1948615, 354);
 
 } // namespace tessaly

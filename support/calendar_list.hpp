@@ -78,6 +78,22 @@ inline constexpr month_names persian_months = {
     "Aban",      "Azar",        "Dey",     "Bahman", "Esfand", ""};
 inline constexpr month_names persian_short_months = {
     "Far", "Ord", "Kho", "Tir", "Mor", "Shah", "Mehr", "Aban", "Azar", "Dey", "Bah", "Esf", ""};
+inline constexpr month_names coptic_months = {
+    "Thout",    "Paopi",   "Hathor", "Koiak", "Tobi",   "Meshir",        "Paremhat",
+    "Parmouti", "Pashons", "Paoni",  "Epip",  "Mesori", "Pi Kogi Enavot"};
+inline constexpr month_names coptic_short_months = {"Tho",  "Pao",  "Hat",  "Koi",  "Tob",
+                                                    "Mesh", "Prmh", "Prmt", "Pash", "Paon",
+                                                    "Epip", "Meso", "PKE"};
+inline constexpr month_names ethiopic_months = {"Meskerem", "Tekemt",  "Hedar",  "Tahsas", "Ter",
+                                                "Yekatit",  "Megabit", "Miazia", "Genbot", "Sene",
+                                                "Hamle",    "Nehase",  "Pagume"};
+inline constexpr month_names ethiopic_short_months = {
+    "Mesk", "Tek", "Hed", "Tah", "Ter", "Yek", "Meg", "Mia", "Gen", "Sene", "Ham", "Neh", "Pag"};
+inline constexpr month_names indian_months = {
+    "Chaitra", "Vaisakha",   "Jyaishtha", "Asadha", "Sravana",  "Bhadra", "Asvina",
+    "Kartika", "Agrahayana", "Pausa",     "Magha",  "Phalguna", ""};
+inline constexpr month_names indian_short_months = {"Cha", "Vai", "Jya", "Asa", "Sra", "Bha", "Asv",
+                                                    "Kar", "Agr", "Pau", "Mag", "Pha", ""};
 inline constexpr month_names no_month_names = {};
 
 inline constexpr calendar_entry calendar_list[] = {
@@ -182,6 +198,100 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874281,
      .months = &persian_months,
      .short_months = &persian_short_months,
+     .naming = month_naming::plain},
+    {.number = 10,
+     .name = "coptic",
+     .title = "Coptic",
+     .summary = "Era of the Martyrs, from 29 August 284 (Julian); month 13 is the five or six "
+                "epagomenal days",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -5884485,
+     .last_year = 5874493,
+     .months = &coptic_months,
+     .short_months = &coptic_short_months,
+     .naming = month_naming::plain},
+    {.number = 11,
+     .name = "ethiopic",
+     .title = "Ethiopic",
+     .summary = "Amete Mihret era, from 29 August 8 (Julian); month 13 (Pagume) has five or six "
+                "days",
+     .aliases = {"ethiopian", "amete-mihret"},
+     .years = year_range::fixed,
+     .first_year = -5884209,
+     .last_year = 5874769,
+     .months = &ethiopic_months,
+     .short_months = &ethiopic_short_months,
+     .naming = month_naming::plain},
+    {.number = 12,
+     .name = "ethiopic-amete-alem",
+     .title = "Ethiopic (Amete Alem)",
+     .summary = "the Ethiopic calendar counted from the Amete Alem era: Amete Mihret year + 5500",
+     .aliases = {"amete-alem"},
+     .years = year_range::fixed,
+     .first_year = -5878709,
+     .last_year = 5880269,
+     .months = &ethiopic_months,
+     .short_months = &ethiopic_short_months,
+     .naming = month_naming::plain},
+    {.number = 13,
+     .name = "indian",
+     .title = "Indian national",
+     .summary = "Saka era: year y begins on 22 March of Gregorian y + 78, 21 March in its leap "
+                "years",
+     .aliases = {"saka", "indian-national"},
+     .years = year_range::fixed,
+     .first_year = -5884400,
+     .last_year = 5874819,
+     .months = &indian_months,
+     .short_months = &indian_short_months,
+     .naming = month_naming::plain},
+    {.number = 14,
+     .name = "islamic-thursday",
+     .title = "Islamic (Thursday epoch)",
+     .summary =
+         "tabular, astronomical Thursday epoch (15 July 622, Julian), a day before the civil "
+         "one",
+     .aliases = {"islamic-tbla", "islamic-astronomical"},
+     .years = year_range::fixed,
+     .first_year = -6065558,
+     .last_year = 6054562,
+     .months = &islamic_months,
+     .short_months = &islamic_short_months,
+     .naming = month_naming::plain},
+    {.number = 15,
+     .name = "umm-al-qura",
+     .title = "Umm al-Qura",
+     .summary = "Saudi Arabia's calendar from its published month lengths, and no date beyond them",
+     .aliases = {"islamic-umalqura", "umalqura"},
+     .years = year_range::fixed,
+     .first_year = 1300,
+     .last_year = 1600,
+     .months = &islamic_months,
+     .short_months = &islamic_short_months,
+     .naming = month_naming::plain},
+    {.number = 16,
+     .name = "thai-solar",
+     .title = "Thai solar",
+     .summary = "Gregorian months and days, Buddhist Era year = Gregorian year + 543",
+     .aliases = {"thai", "buddhist"},
+     .years = year_range::fixed,
+     .first_year = -5883779,
+     .last_year = 5875440,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain},
+    {.number = 17,
+     .name = "minguo",
+     .title = "Minguo",
+     .summary = "Gregorian months and days, year = Gregorian year - 1911 (0 and below before "
+                "Minguo 1)",
+     .aliases = {"roc", "republic-of-china"},
+     .years = year_range::fixed,
+     .first_year = -5886233,
+     .last_year = 5872986,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
      .naming = month_naming::plain},
 };
 

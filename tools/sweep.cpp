@@ -62,8 +62,9 @@ struct estimate_rule {
   int64_t divisor;
 };
 constexpr estimate_rule estimates[tessaly::calendar_count] = {
-    {1721060, 365}, {1721060, 365}, {347996, 365}, {1948086, 354}, {2375475, 365},
-    {1947954, 365}, {1721060, 365}, {757862, 365}, {1947954, 365},
+    {1721060, 365}, {1721060, 365}, {347996, 365},  {1948086, 354}, {2375475, 365}, {1947954, 365},
+    {1721060, 365}, {757862, 365},  {1947954, 365}, {1825100, 365}, {1724360, 365}, {-283140, 365},
+    {1750101, 365}, {1948615, 354}, {1947166, 355}, {1523356, 365}, {2419066, 365},
 };
 
 int64_t estimated_year(int32_t day_number, uint32_t calendar) {
@@ -227,10 +228,10 @@ struct domain {
 
 struct target {
   std::string name;
-  uint32_t index;                   // calendar index of the conversions
-  bool joined = true;               // layouts must join up (false for hostile Chinese tables)
-  domain domains[9];                // per rule index
-  std::vector<unsigned char> table; // Chinese only
+  uint32_t index;     // calendar index of the conversions
+  bool joined = true; // layouts must join up (false for hostile Chinese tables)
+  domain domains[tessaly::calendar_count]; // per rule index
+  std::vector<unsigned char> table;        // Chinese only
   bool has_table = false;
   // Chinese: the table's layouts, for judging searches over hostile tables.
   int64_t table_first_year = 0;
@@ -526,7 +527,7 @@ void check_days(const target &t, const run &piece, totals &sum) {
 // Year checks.
 
 void check_years(const target &t, uint32_t rule, const run &piece, std::atomic<uint64_t> &count) {
-  const domain &dom = t.domains[rule <= 8 ? rule : 0];
+  const domain &dom = t.domains[rule < tessaly::calendar_count ? rule : 0];
   const bool valid_rule = rule < tessaly::calendar_count && rule != tessaly::julian_gregorian;
   layout previous{};
   bool have_previous = false;
@@ -627,8 +628,9 @@ std::vector<target> all_targets() {
   // The reform-joined calendar's own index has no rule, nor have these.
   targets.push_back({});
   targets.back().name = "invalid-indices";
-  targets.back().index = 9;
-  targets.back().year_rules = {9, 10, 0x7fffffff, 0x80000000, 0xffffffff};
+  targets.back().index = tessaly::calendar_count;
+  targets.back().year_rules = {tessaly::calendar_count, tessaly::calendar_count + 1, 0x7fffffff,
+                               0x80000000, 0xffffffff};
 
   struct chinese_case {
     const char *name;
@@ -675,7 +677,9 @@ void prepare(target &t) {
     if (!relevant_rule(t, rule) || rule == tessaly::julian_gregorian) {
       continue;
     }
-    int64_t seed_year = 0;
+    // The Umm al-Qura tables begin in AH 1300; every other rule lays out
+    // year 0.
+    int64_t seed_year = rule == tessaly::umm_al_qura ? 1300 : 0;
     if (rule == tessaly::chinese) {
       if (!t.has_table) {
         continue;
@@ -857,7 +861,7 @@ int main(int argc, char **argv) {
     std::atomic<uint64_t> years{0};
     if (opt.years) {
       for (uint32_t rule : t.year_rules) {
-        const domain &d = t.domains[rule <= 8 ? rule : 0];
+        const domain &d = t.domains[rule < tessaly::calendar_count ? rule : 0];
         std::vector<int64_t> centres = {0};
         if (!d.empty()) {
           centres.push_back(d.first_year);

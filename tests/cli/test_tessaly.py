@@ -97,6 +97,7 @@ class OneDate(unittest.TestCase):
             if reference.julian_day_number(y, m, d) == day_number
         )
         islamic = reference.islamic_date(day_number)
+        thursday = reference.islamic_date(day_number + 1)
         chinese = next(
             (y.year, slot, day)
             for y in reference.chinese_years()
@@ -115,6 +116,18 @@ class OneDate(unittest.TestCase):
             "julian-gregorian": ("2024-03-15", "15 March 2024 (Gregorian)"),
             "chinese": (iso(*chinese), f"{chinese[2]} Month {chinese[1]} {chinese[0]}"),
             "persian-modern": ("1402-12-25", "25 Esfand 1402"),
+            # 1 Meskerem 2016 (1 Thout 1740) was 12 September 2023, 1 Chaitra
+            # 1946 is 21 March 2024, and the Saudi Ramadan 1445 began on 11 March.
+            "coptic": ("1740-07-06", "6 Paremhat 1740"),
+            "ethiopic": ("2016-07-06", "6 Megabit 2016"),
+            "ethiopic-amete-alem": ("7516-07-06", "6 Megabit 7516"),
+            "indian": ("1945-12-25", "25 Phalguna 1945"),
+            # The Thursday epoch is a day earlier: its date is the civil one of
+            # the day after.
+            "islamic-thursday": (iso(*thursday), f"{thursday[2]} Ramadan 1445"),
+            "umm-al-qura": ("1445-09-05", "5 Ramadan 1445"),
+            "thai-solar": ("2567-03-15", "15 March 2567"),
+            "minguo": ("113-03-15", "15 March 113"),
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):
@@ -360,7 +373,7 @@ class BadInput(unittest.TestCase):
     def test_a_date_a_calendar_cannot_show_among_many(self):
         # Not asked for by name: the calendar says why, and the command succeeds.
         out = self.check(["1600-01-01"], 0, "")
-        self.assertIn("chinese            none: day number", out)
+        self.assertIn("chinese              none: day number", out)
         status, out, err = run("--from", "day-number", "--format", "csv", "1000000")
         self.assertEqual(status, 0, err)
         row = dict(zip(*csv_rows(out)))
@@ -757,7 +770,7 @@ class ChineseTable(unittest.TestCase):
             self.skipTest("an installed table would be found")
         status, out, err = run("2024-03-15", program=program)
         self.assertEqual(status, 0, err)
-        self.assertIn("chinese            none: no Chinese year table is loaded", out)
+        self.assertIn("chinese              none: no Chinese year table is loaded", out)
         self.assertIn("no Chinese dates: the shipped Chinese year table", err)
         status, _, err = run("--from", "chinese", "4661-01-01", program=program)
         self.assertEqual(status, 2)

@@ -65,8 +65,12 @@ test_that("validation agrees with the conversions over random dates of every cal
   set.seed(15)
   n <- 20000
   for (number in calendars()$number) {
+    # Years of days a few centuries around 1970, or where a calendar covers
+    # less (a table's years), years of its range.
     years <- to_calendar(sample(-200000:200000, n, replace = TRUE), number)$year
-    years[is.na(years)] <- 4600L # the Chinese table's years
+    range <- unlist(calendars()[number, c("first_year", "last_year")])
+    spare <- if (any(!is.na(years))) years[!is.na(years)] else seq(range[1], range[2])
+    years[is.na(years)] <- spare[sample.int(length(spare), sum(is.na(years)), replace = TRUE)]
     year <- years + sample(-2:2, n, replace = TRUE)
     month <- sample(-1:14, n, replace = TRUE)
     day <- sample(-1:32, n, replace = TRUE)
