@@ -29,6 +29,9 @@ CASES = [
     ("day numbers", ["--from", "day-number", "--to", "gregorian", "--format", "csv"]),
     ("day numbers", ["--from", "day-number", "--to", "hebrew", "--format", "csv"]),
     ("day numbers", ["--from", "day-number", "--to", "chinese", "--format", "csv"]),
+    # CSV rows of three columns (id, date, a quoted note), every column kept.
+    ("csv", ["--column", "date", "--to", "hebrew", "--format", "csv"]),
+    ("csv", ["--column", "date", "--to", "gregorian", "--format", "csv", "--replace"]),
 ]
 
 
@@ -38,13 +41,19 @@ def main():
     last = datetime.date(2999, 12, 31).toordinal()
     with tempfile.TemporaryDirectory() as directory:
         inputs = {"dates": os.path.join(directory, "dates.txt"),
-                  "day numbers": os.path.join(directory, "day-numbers.txt")}
+                  "day numbers": os.path.join(directory, "day-numbers.txt"),
+                  "csv": os.path.join(directory, "rows.csv")}
         with open(inputs["dates"], "w") as f:
             for _ in range(LINES):
                 f.write(datetime.date.fromordinal(rng.randint(first, last)).isoformat() + "\n")
         with open(inputs["day numbers"], "w") as f:
             for _ in range(LINES):
                 f.write(f"{rng.randint(2419451, 2487961)}\n")
+        with open(inputs["csv"], "w") as f:
+            f.write("id,date,note\n")
+            for i in range(LINES):
+                day = datetime.date.fromordinal(rng.randint(first, last)).isoformat()
+                f.write(f'{i},{day},"a, b"\n')
         print(f"{LINES} lines each, best of 3, output to /dev/null")
         for kind, args in CASES:
             best = None

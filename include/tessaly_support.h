@@ -108,6 +108,60 @@ TESSALY_SUPPORT_API size_t tessaly_date_problem(int32_t number, int32_t year, in
  * keeps it alive and unchanged while it is installed. */
 TESSALY_SUPPORT_API void tessaly_use_chinese_table(const void *table);
 
+/* Traditional Chinese names, in UTF-8 Chinese characters or, with `ascii`
+ * non-zero, in plain ASCII; snprintf-style. Years are the Chinese table's
+ * numbers (Gregorian year + 2637: 4661 is 2024). */
+
+/* The sexagenary (stem-branch) name of a year: "甲辰", "Jiachen". */
+TESSALY_SUPPORT_API size_t tessaly_chinese_year_name(int32_t year, int ascii, char *out,
+                                                     size_t size);
+/* Its zodiac animal: "龙", "Dragon". */
+TESSALY_SUPPORT_API size_t tessaly_chinese_zodiac(int32_t year, int ascii, char *out, size_t size);
+/* A day of a month numbered 1 to 12, `leap` non-zero for the leap month
+ * that repeats it (not layout positions): "闰二月初六", "leap month 2, day
+ * 6"; 0 and an empty text for a month or day outside 1 to 12 and 1 to 30. */
+TESSALY_SUPPORT_API size_t tessaly_chinese_day_name(int32_t month, int leap, int32_t day, int ascii,
+                                                    char *out, size_t size);
+
+/* Holidays. Each is a date of the calendar that defines it, computed
+ * through the library's conversions (Easter through its computus, the one
+ * rule of its own): Hebrew, tabular Islamic (the arithmetic calendar's
+ * dates, which may differ by a day or two from those fixed by sighting the
+ * moon), Persian, Chinese (from the table installed through
+ * tessaly_use_chinese_table; none without one), Christian (Gregorian and
+ * Julian) and French Republican. */
+typedef struct tessaly_holiday {
+  const char *key;  /* stable ASCII key: "passover", "easter-orthodox" */
+  const char *name; /* English name: "Passover", "Easter (Orthodox)" */
+  int32_t number;   /* the calendar number of the date below */
+  int32_t year;     /* the date in that calendar */
+  int32_t month;    /* layout position, as everywhere in the library */
+  int32_t day;
+  int32_t day_number; /* its day number */
+  int32_t days;       /* how many days it lasts (1 for one day) */
+  int32_t where;      /* TESSALY_HOLIDAY_EVERYWHERE, _DIASPORA or _ISRAEL */
+} tessaly_holiday;
+
+/* Where a holiday is kept so: Hebrew holidays whose date or length differ
+ * between the diaspora and Israel come once for each; the others are kept
+ * the same everywhere. As flags of tessaly_holidays, _DIASPORA and _ISRAEL
+ * choose the forms to list (0 lists both). */
+#define TESSALY_HOLIDAY_EVERYWHERE 0
+#define TESSALY_HOLIDAY_DIASPORA 1
+#define TESSALY_HOLIDAY_ISRAEL 2
+
+/* The holidays that fall in a Gregorian year, in the calendar `number` (0:
+ * every calendar that defines holidays; the Christian holidays belong to
+ * the Gregorian, 1, and Julian, 2, calendars; the Persian ones to the
+ * Persian form 6 within its years and 9 beyond them, or to whichever of the
+ * two is asked for). Sorted by day number, then by calendar number.
+ * Writes at most `capacity` of them to `out` (which may be null when
+ * capacity is 0) and returns how many there are, snprintf-style: a return
+ * value above capacity means the list was cut. 0 for a Gregorian year that
+ * does not lay out or an invalid calendar number. */
+TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number, uint32_t flags,
+                                            tessaly_holiday *out, size_t capacity);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -38,6 +38,10 @@ struct calendar_entry {
   const month_names *months; // position 1 to 13; empty where none
   const month_names *short_months;
   month_naming naming;
+  // The fewest and most days of month 13 where a year has one: the last
+  // year that lays out cannot take its end from the year after it, which
+  // does not lay out. {0, 0}: no month 13, or the list does not know.
+  std::array<std::int32_t, 2> last_month_days = {0, 0};
 };
 
 inline constexpr month_names solar_months = {
@@ -130,7 +134,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5878588,
      .months = &hebrew_months,
      .short_months = &hebrew_short_months,
-     .naming = month_naming::hebrew},
+     .naming = month_naming::hebrew,
+     .last_month_days = {29, 29}}, // Elul
     {.number = 4,
      .name = "islamic",
      .title = "Islamic",
@@ -152,7 +157,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5873110,
      .months = &french_months,
      .short_months = &french_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .last_month_days = {5, 6}}, // the complementary days
     {.number = 6,
      .name = "persian",
      .title = "Persian",

@@ -190,6 +190,10 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
       end = *first + *length;
     }
   }
+  const auto [fewest, most] = entry->last_month_days;
+  if (!end && fewest > 0 && fewest == most) {
+    end = layout.month_first[12] + fewest;
+  }
   if (!end) {
     return std::nullopt;
   }
@@ -222,6 +226,32 @@ std::optional<std::string> date_problem(std::int32_t number, std::int32_t year, 
   }
   const auto layout = layout_of(number, year);
   if (!layout) {
+    // The last year of a calendar whose month 13 may have either length:
+    // its other months are known, and so are the days every month 13 has.
+    const auto [fewest, most] = entry->last_month_days;
+    const auto month_13 = day_number_of(number, year, 13, 1);
+    if (fewest > 0 && month_13 && !day_number_of(number, year + 1, 1, 1)) {
+      if (month == 13 && day > fewest && day <= most) {
+        return "day " + std::to_string(day) + " of month 13 cannot be checked in " + year_text +
+               ", the last year of the " + std::string(entry->title) +
+               " calendar: the library lays out no year after it to tell where it ends";
+      }
+      if (month == 13 && day >= 1 && day <= fewest) {
+        return std::nullopt;
+      }
+      if (month >= 1 && month < 13) {
+        const auto start = day_number_of(number, year, month, 1);
+        const auto next = day_number_of(number, year, month + 1, 1);
+        const std::int32_t length = start && next ? *next - *start : 0;
+        if (day >= 1 && day <= length) {
+          return std::nullopt;
+        }
+        return "day " + std::to_string(day) + " does not exist: month " + std::to_string(month) +
+               " of " + year_text + " has " + std::to_string(length) + " days";
+      }
+      return "month " + std::to_string(month) + " does not exist; the months of " + year_text +
+             " are 1 to 13";
+    }
     return "year " + year_text + " is outside the " + year_range_text(number);
   }
   if (!has_position(*layout, month)) {

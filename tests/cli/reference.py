@@ -20,6 +20,20 @@ def gregorian_date(day_number):
     return d.year, d.month, d.day
 
 
+def proleptic_gregorian_date(day_number):
+    """Any day number, years before 1 and after 9999 included: the 400-year
+    cycle of 146097 days, counted from 1 March 0000."""
+    z = day_number - 1721120  # day number of 0000-03-01
+    era, day_of_era = divmod(z, 146097)
+    year_of_era = (day_of_era - day_of_era // 1460 + day_of_era // 36524
+                   - day_of_era // 146096) // 365
+    day_of_year = day_of_era - (365 * year_of_era + year_of_era // 4 - year_of_era // 100)
+    mp = (5 * day_of_year + 2) // 153
+    day = day_of_year - (153 * mp + 2) // 5 + 1
+    month = mp + 3 if mp < 10 else mp - 9
+    return year_of_era + 400 * era + (month <= 2), month, day
+
+
 def julian_day_number(year, month, day):
     # Days from 1 March of year 0 of the Julian calendar.
     a = (14 - month) // 12

@@ -18,6 +18,7 @@ import random
 import re
 import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -29,6 +30,9 @@ import reference  # noqa: E402
 from reference import UNIX_EPOCH  # noqa: E402
 
 TESSALY = os.environ.get("TESSALY", "tessaly")
+# The Windows build's tessaly.exe runs under Wine through this program.
+EMULATOR = [os.environ["TESSALY_EMULATOR"]] if os.environ.get("TESSALY_EMULATOR") else []
+native_only = unittest.skipIf(EMULATOR, "needs the program to run natively")
 SOURCE_DIR = os.environ.get("TESSALY_SOURCE_DIR", ".")
 SHIPPED_TABLE = os.path.join(SOURCE_DIR, "data", "chinese-1912-2102.bin")
 LISTING = os.path.join(SOURCE_DIR, "tests", "data", "chinese-years-1912-2102.tsv")
@@ -41,11 +45,11 @@ def run(*args, stdin=None, program=TESSALY, binary=False, data_limit=None):
     def limit():
         resource.setrlimit(resource.RLIMIT_DATA, (data_limit, data_limit))
 
-    if os.environ.get("TESSALY_SANITIZED") in ("1", "ON", "TRUE"):
+    if os.environ.get("TESSALY_SANITIZED") in ("1", "ON", "TRUE") or EMULATOR:
         data_limit = None
 
     result = subprocess.run(
-        [program, *args],
+        [*EMULATOR, program, *args],
         input=stdin if stdin is None or binary else stdin.encode(),
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
@@ -131,7 +135,9 @@ class OneDate(unittest.TestCase):
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):
-                self.assertEqual(lines[calendar], value)
+                # Chinese dates go on with their traditional names (test_chinese_names).
+                numbers, named = lines[calendar]
+                self.assertEqual((numbers, named.split(" (甲")[0]), value)
         # One line per calendar, in the order of their numbers.
         self.assertEqual(list(lines)[2:], list(expected))
 
@@ -164,7 +170,7 @@ class OneDate(unittest.TestCase):
             # The last day the range-table Persian form converts back, as --help says.
             ("day-number", "2797673", "persian", "2326-06-10"),
             # Year 0 is 1 BC.
-            ("gregorian", "0-02-29", "julian", "0-03-02"),
+            ("gregorian", "0-02-29", "julian", "0000-03-02"),
         ]
         for source, value, target, expected in cases:
             with self.subTest(source=source, value=value):
@@ -193,13 +199,67 @@ class OneDate(unittest.TestCase):
         for calendar, value, named in cases:
             with self.subTest(value=value):
                 lines = detail_lines(ok("--from", calendar, "--to", calendar, value))
-                self.assertEqual(lines[calendar], (value, named))
+                numbers, shown = lines[calendar]
+                if calendar == "chinese":
+                    shown = shown.partition(" (")[0]
+                self.assertEqual((numbers, shown), (value, named))
+
+    def test_chinese_names(self):
+        # Stem-branch years (1984 was jiazi, the first of the cycle) and their
+        # animals; Chinese month and day names, the leap month included
+        # (2023 repeated its second month from 22 March).
+        cases = [
+            ("2024-03-15", "6 Month 2 4661 (甲辰年二月初六; Jiachen, Dragon)",
+             "6 Month 2 4661 (Jiachen, Dragon)"),
+            ("1984-02-02", "1 Month 1 4621 (甲子年正月初一; Jiazi, Rat)", None),
+            ("2025-01-29", "1 Month 1 4662 (乙巳年正月初一; Yisi, Snake)", None),
+            ("2026-02-17", "1 Month 1 4663 (丙午年正月初一; Bingwu, Horse)", None),
+            ("2023-03-22", "1 Leap month 2 4660 (癸卯年闰二月初一; Guimao, Rabbit)",
+             "1 Leap month 2 4660 (Guimao, Rabbit)"),
+            ("2023-04-19", "29 Leap month 2 4660 (癸卯年闰二月廿九; Guimao, Rabbit)", None),
+            ("2023-02-08", "18 Month 1 4660 (癸卯年正月十八; Guimao, Rabbit)", None),
+            ("2024-02-09", "30 Month 12 4660 (癸卯年十二月三十; Guimao, Rabbit)", None),
+            ("2024-11-20", "20 Month 10 4661 (甲辰年十月二十; Jiachen, Dragon)", None),
+        ]
+        for value, named, ascii_named in cases:
+            with self.subTest(value):
+                self.assertEqual(detail_lines(ok(value, "--to", "chinese"))["chinese"][1], named)
+                if ascii_named:
+                    self.assertEqual(
+                        detail_lines(ok(value, "--to", "chinese", "--ascii"))["chinese"][1],
+                        ascii_named)
+        self.assertIn("Chinese year 4661 (甲辰 Jiachen, Dragon 龙):", ok("year", "chinese", "4661"))
 
     def test_today(self):
         before = datetime.date.today()
         out = ok("today", "--to", "gregorian", "--format", "csv", "--no-header")
         after = datetime.date.today()
         self.assertIn(csv_rows(out)[0][1], {before.isoformat(), after.isoformat()})
+
+    def test_iso_dates(self):
+        # Four-digit years, and a sign outside 0000 to 9999, in CSV and JSON
+        # and with --iso; the command reads them back.
+        cases = [(999, "0999"), (0, "0000"), (-44, "-0044"), (-5, "-0005"), (2024, "2024"),
+                 (10000, "+10000"), (-123456, "-123456")]
+        lines = "".join(f"{year}-03-01\n" for year, _ in cases)
+        out = ok("--from", "julian", "--to", "julian", "--format", "csv", "--no-header",
+                 stdin=lines)
+        self.assertEqual([row[1] for row in csv_rows(out)], [f"{y}-03-01" for _, y in cases])
+        back = ok("--from", "julian", "--to", "day-number", "--format", "csv", "--no-header",
+                  stdin="".join(row[1] + "\n" for row in csv_rows(out)))
+        again = ok("--from", "julian", "--to", "day-number", "--format", "csv", "--no-header",
+                   stdin=lines)
+        self.assertEqual([r[1] for r in csv_rows(back)], [r[1] for r in csv_rows(again)])
+        text = detail_lines(ok("--iso", "--from", "julian", "--to", "julian", "--", "-44-03-15"))
+        self.assertEqual(text["julian"][0], "-0044-03-15")
+        self.assertEqual(detail_lines(ok("--from", "julian", "--to", "julian", "--",
+                                         "-44-03-15"))["julian"][0], "-44-03-15")
+
+    def test_numbers_alone_are_day_numbers(self):
+        self.assertEqual(detail_lines(ok("2460385", "--to", "gregorian"))["gregorian"][0],
+                         "2024-03-15")
+        rows = csv_rows(ok("2451545", "today", "--to", "gregorian", "--format", "csv"))
+        self.assertEqual(rows[1], ["2451545", "2000-01-01"])
 
     def test_several_dates_and_formats(self):
         out = ok("2024-03-15", "2000-01-01", "--to", "day-number,hebrew", "--format", "jsonl")
@@ -278,9 +338,34 @@ class YearAndMonth(unittest.TestCase):
         # 1 March 2025 was 1 Adar 5785 and 1 Ramadan 1446.
         self.assertEqual(weeks[0][1].split(), ["1", "Adar", "2", "Adar"])
         self.assertEqual(weeks[0][2].split(), ["1", "Ram", "2", "Ram"])
+        self.assertEqual(ok("month", "2025-03", "--to", "hebrew,islamic"), out)
+        today = datetime.date.today()
+        self.assertEqual(ok("month"), ok("month", f"{today.year}-{today.month:02d}"))
+        self.assertEqual(ok("month", "today"), ok("month"))
+        self.assertIn(f"Gregorian year {today.year}:", ok("year", "gregorian"))
+        self.assertEqual(ok("year", "gregorian", "today"), ok("year", "gregorian"))
         sunday = ok("month", "2025-03", "--sunday").splitlines()
         self.assertEqual(sunday[1].split()[0], "Su")
         self.assertEqual(sunday[2].split(), ["1"])  # a Saturday
+
+    def test_month_grid_with_chinese_days(self):
+        # Chinese characters take two columns: the cells still start every
+        # nine columns of the terminal.
+        import unicodedata
+
+        def columns(text):
+            return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+        lines = ok("month", "2023-03", "--to", "chinese").splitlines()
+        chinese_rows = [line for line in lines[3:] if any(ord(c) > 0x2e80 for c in line)]
+        self.assertEqual(len(chinese_rows), 5)
+        self.assertEqual(chinese_rows[3].split()[2:4], ["闰二月", "初二"])  # 22 and 23 March
+        for line in chinese_rows:
+            starts = [columns(line[:i]) for i, c in enumerate(line)
+                      if c != " " and (i == 0 or line[i - 1] == " ")]
+            self.assertTrue(all(s % 9 == 1 for s in starts), (line, starts))
+        plain = ok("month", "2023-03", "--to", "chinese", "--ascii")
+        self.assertTrue(plain.isascii())
 
     def test_month_as_rows_and_in_other_calendars(self):
         rows = csv_rows(ok("month", "2024-02", "--also", "julian,unix", "--format", "csv"))
@@ -321,7 +406,8 @@ class BadInput(unittest.TestCase):
             (["--from", "klingon", "2024-01-01"], 2, 'unknown calendar "klingon"'),
             (["--to", "gregorian,,hebrew", "2024-01-01"], 2, "empty calendar name"),
             (["--to", "gregorian,mayan", "2024-01-01"], 2, '"mayan"'),
-            (["--bogus"], 2, "--bogus"),
+            (["--bogus"], 2, "tessaly: The following argument was not expected: --bogus"),
+            (["year"], 2, "tessaly: calendar is required"),
             (["--format", "xml", "2024-01-01"], 2, "xml"),
             (["year", "klingon", "5"], 2, '"klingon"'),
             (["year", "unix", "5"], 2, "not a calendar"),
@@ -354,6 +440,14 @@ class BadInput(unittest.TestCase):
             (["--from", "persian", "2327-12-29"], 0, ""),  # converts one way only
             (["--from", "persian", "2328-01-01"], 1, "year 2328 is outside"),
             (["--from", "chinese", "4000-01-01"], 1, "Chinese table (4282 to 4942)"),
+            # The last years that lay out, whose next years do not: Elul
+            # always has 29 days; the last complementary day cannot be told.
+            (["--from", "hebrew", "--to", "day-number", "5878588-13-29"], 0, ""),
+            (["--from", "hebrew", "5878588-13-30"], 1, "month 13 (Elul) of 5878588 has 29 days"),
+            (["--from", "hebrew", "5878589-01-01"], 1, "year 5878589 is outside"),
+            (["--from", "french-republican", "--to", "day-number", "5873110-13-05"], 0, ""),
+            (["--from", "french-republican", "5873110-13-06"], 1, "cannot be checked"),
+            (["--from", "french-republican", "5873110-12-31"], 1, "month 12 of 5873110 has 30"),
             (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
             (["--from", "day-number", "x"], 1, "not a day number"),
             (["--from", "day-number", "--", "-2147483648"], 1, "no 32-bit"),
@@ -369,6 +463,13 @@ class BadInput(unittest.TestCase):
         for args, status, message in cases:
             with self.subTest(args=args):
                 self.check(args, status, message)
+
+    def test_the_last_years_convert(self):
+        # dmy_to_day(1, 1, 5878588, 2) is 2147483213.
+        out = ok("--from", "hebrew", "--to", "day-number", "--format", "csv", "--no-header",
+                 stdin="5878588-01-01\n")
+        self.assertEqual(out, "5878588-01-01,2147483213\n")
+        self.assertIn("Hebrew year 5878588: 354 days", ok("year", "hebrew", "5878588"))
 
     def test_a_date_a_calendar_cannot_show_among_many(self):
         # Not asked for by name: the calendar says why, and the command succeeds.
@@ -398,8 +499,9 @@ class BadInput(unittest.TestCase):
         self.assertEqual(csv_rows(out), [["input", "day-number"], ["2024-03-15", "2460385"]])
         out = self.check(["--to", "day-number", "--format", "csv", "--keep-going"], 1,
                          "line 2:", stdin=lines)
+        # The blank line stays a row, so that rows and lines stay aligned.
         self.assertEqual(csv_rows(out)[1:], [["2024-03-15", "2460385"], ["2024-02-30", ""],
-                                             ["2024-03-16", "2460386"]])
+                                             ["", ""], ["2024-03-16", "2460386"]])
 
     def test_malformed_csv(self):
         lines = ('id,date\n1,2024-03-15\n2,"2024-03-16"\n3,"2024-03-1\n4\n5,2024"-03-18\n'
@@ -410,15 +512,20 @@ class BadInput(unittest.TestCase):
         status, out, err = run(*args, "--keep-going", stdin=lines)
         self.assertEqual(status, 1)
         records = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual([r["line"] for r in records], [2, 3, 4, 5, 6, 7, 8])
+        # The quoted field of line 4 runs on to line 6, where text follows
+        # its closing quote: one record, reported at the line it starts on.
+        self.assertEqual([r["line"] for r in records], [2, 3, 4, 7, 8])
         self.assertEqual([r.get("day-number") for r in records],
-                         [2460385, 2460386, None, None, None, None, 2460390])
-        for line, reason in [(4, "unterminated quoted field 2"),
-                             (5, "1 fields, and the date is in field 2"),
-                             (6, "a quote inside the unquoted field 2"),
+                         [2460385, 2460386, None, None, 2460390])
+        for line, reason in [(4, "text after the closing quote of field 2"),
                              (7, "text after the closing quote of field 2")]:
             self.assertIn(f"line {line}: ", err)
             self.assertIn(reason, err)
+        for lines, reason in [('d\n"2024-03-15\n', "unterminated quoted field 1"),
+                              ("a,d\n1,2024-03-1\"5\n", "a quote inside the unquoted field 2"),
+                              ("a,d\n1\n", "1 fields, and the date is in field 2")]:
+            self.check(["--column", "d"], 1, f"line 2: ", stdin=lines)
+            self.check(["--column", "d"], 1, reason, stdin=lines)
         self.check(["--column", "when"], 2, 'no column "when"', stdin=lines)
         self.check(["--column", "when"], 2, "no header line", stdin="")
 
@@ -432,6 +539,18 @@ class BadInput(unittest.TestCase):
         self.assertIn("line 3: \"\\x00\\xff\": not a date", err)
         self.assertEqual(out.splitlines()[-1], b"2024-03-16,2460386")
 
+    @native_only
+    def test_unreadable_input(self):
+        directory = os.open("/", os.O_RDONLY)
+        try:
+            result = subprocess.run([TESSALY, "--to", "unix"], stdin=directory,
+                                    capture_output=True, timeout=30)
+        finally:
+            os.close(directory)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(b"tessaly: cannot read standard input: Is a directory", result.stderr)
+
+    @native_only
     def test_no_input_from_a_terminal(self):
         primary, secondary = pty.openpty()
         try:
@@ -510,11 +629,11 @@ class Batch(unittest.TestCase):
         # A column by index, after a header line to skip.
         rows = csv_rows(ok("--column", "2", "--header", "--from", "unix", "--to", "gregorian",
                            "--format", "csv", stdin="a,b\nx,0\ny,19797\n"))
-        self.assertEqual(rows[1:], [["0", "1970-01-01"], ["19797", "2024-03-15"]])
-        # Fields that need quoting are quoted.
-        rows = csv_rows(ok("--column", "d", "--to", "unix", "--format", "csv",
-                           stdin='d\n" 1970-01-02 "\n'))
-        self.assertEqual(rows[1], ["1970-01-02", "1"])
+        self.assertEqual(rows, [["a", "b", "gregorian"], ["x", "0", "1970-01-01"],
+                                ["y", "19797", "2024-03-15"]])
+        # Quoted fields stay as they came.
+        out = ok("--column", "d", "--to", "unix", "--format", "csv", stdin='d\n" 1970-01-02 "\n')
+        self.assertEqual(out, 'd,unix\n" 1970-01-02 ",1\n')
 
     def test_validation_agrees_with_datetime(self):
         # Random year-month-day triples, most of them impossible: tessaly
@@ -598,7 +717,8 @@ class ChineseTable(unittest.TestCase):
         # A date beyond that range still converts from its Chinese date.
         lines = detail_lines(ok(*table, "--from", "chinese", "4739-12-29"))
         self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
-        self.assertEqual(lines["chinese"], ("4739-12-29", "29 Month 12 4739"))
+        self.assertEqual(lines["chinese"], ("4739-12-29",
+                                            "29 Month 12 4739 (壬戌年十二月廿九; Renxu, Dog)"))
         check = ok("chinese-table", "--check", SHIPPED_TABLE)
         self.assertIn(f"day numbers {days[0][0]} to {last_day} (1912-02-18 to 2099-09-14, "
                       "Chinese 4736-08-30) convert back", check)
@@ -741,10 +861,13 @@ class ChineseTable(unittest.TestCase):
                     self.assertEqual(status, 2, (args, err))
                     self.assertIn(message, err)
         status, _, err = run("--chinese-table", self.path("missing.bin"), "2024-03-15")
-        self.assertEqual((status, "cannot open" in err), (2, True))
+        self.assertEqual(status, 2)
+        self.assertIn("cannot open", err)
+        self.assertIn("No such file or directory", err)  # the system's reason
         status, _, err = run("--chinese-table", self.directory, "2024-03-15")
         self.assertEqual((status, "is a directory" in err), (2, True))
 
+    @native_only
     def test_another_table_and_no_table(self):
         # A two-year table of its own, through --chinese-table.
         rows = [r for r in reference.read_tsv("chinese-years-1912-2102.tsv")
@@ -785,8 +908,50 @@ class ChineseTable(unittest.TestCase):
         self.assertEqual(status, 2)
         self.assertIn("shorter than its 4-byte header", err)
 
+    def test_tables_far_from_the_era(self):
+        # Before about year -1460 the library's search misses a table's
+        # first days as well as its last; years past 32767 are still years
+        # of a table whose first year fits 16 bits.
+        for first_year, count in [(-2000, 300), (-32768, 60), (32700, 120)]:
+            with self.subTest(first_year=first_year):
+                listing = made_up_listing(first_year, count)
+                table = self.path("far.bin")
+                ok("chinese-table", "--from", "-", "-o", table, stdin=listing)
+                # Printed back, the listing encodes to the same table.
+                dumped = ok("chinese-table", "--dump", table)
+                ok("chinese-table", "--from", "-", "-o", self.path("again.bin"), stdin=dumped)
+                with open(table, "rb") as a, open(self.path("again.bin"), "rb") as b:
+                    self.assertEqual(a.read(), b.read())
+                # Every day of the table, converted back where it converts.
+                first = int(dumped.splitlines()[1].split("\t")[3])
+                last_row = dumped.splitlines()[-1].split("\t")
+                end = int(last_row[3]) + int(last_row[7])
+                _, out, _ = run("--chinese-table", table, "--from", "day-number", "--to",
+                                "chinese", "--format", "csv", "--no-header", "-k",
+                                stdin="".join(f"{n}\n" for n in range(first, end)))
+                converting = [first + i for i, line in enumerate(out.splitlines())
+                              if line.rpartition(",")[2]]
+                runs = []
+                for n in converting:
+                    if runs and runs[-1][1] == n - 1:
+                        runs[-1][1] = n
+                    else:
+                        runs.append([n, n])
+                check = ok("chinese-table", "--check", table)
+                self.assertEqual(re.findall(r"day numbers (-?\d+) to (-?\d+)", check),
+                                 [(str(a), str(b)) for a, b in runs])
+                if first_year < -1460:
+                    self.assertGreater(runs[0][0], first)
+                    status, _, err = run("--chinese-table", table, "--from", "day-number",
+                                         "--to", "chinese", "--", str(first))
+                    self.assertEqual(status, 1)
+                    self.assertIn("outside the days that convert to Chinese dates", err)
+
     def test_computed_tables(self):
         # China's years of the listing, computed from astronomy: the listing's bytes.
+        if "built without ERFA" in run("chinese-table", "--compute", "4549", "4549", "-o",
+                                       self.path("probe.bin"))[2]:
+            self.skipTest("built without ERFA")
         ok("chinese-table", "--compute", "4549", "4739", "-o", self.path("china.bin"))
         with open(self.path("china.bin"), "rb") as a, open(SHIPPED_TABLE, "rb") as b:
             self.assertEqual(a.read(), b.read())
@@ -836,6 +1001,301 @@ class ChineseTable(unittest.TestCase):
         status, _, err = run("chinese-table", "--from-icu", "4739-4549")
         self.assertEqual(status, 2)
         self.assertIn("not a range of Chinese years", err)
+
+
+def trunc_div4(year):
+    return -(-year // 4) if year < 0 else year // 4
+
+
+def made_up_listing(first_year, count):
+    """A Chinese year table's listing of `count` years from `first_year`:
+    twelve months of 29 and 30 days, or thirteen when the new year would
+    fall too close to its anchor otherwise. Tables far from the era test
+    where the library's year search gives up."""
+    def anchor(year):
+        return 365 * year + trunc_div4(year) + 757862
+
+    rows = ["chinese_year\tnew_year_gregorian\tleap_slot\tmonth_lengths"]
+    new_year = anchor(first_year) + 30
+    for year in range(first_year, first_year + count):
+        twelve_end = new_year + 354
+        months = [29, 30] * 6 if twelve_end - anchor(year + 1) >= 15 else [30, 29] * 6 + [30]
+        rows.append("\t".join([str(year), iso(*reference.proleptic_gregorian_date(new_year)),
+                               "6" if len(months) == 13 else "0",
+                               ",".join(map(str, months))]))
+        new_year += sum(months)
+    return "\n".join(rows) + "\n"
+
+
+class Csv(unittest.TestCase):
+    """CSV input and output as RFC 4180 has them: every column kept."""
+
+    def test_every_column_is_kept(self):
+        rows = [["id", "note", "when"],
+                ["1", 'says "hi", twice', "2024-03-15"],
+                ["2", "two\nlines", "2024-03-16 00:00:00"],
+                ["3", "", "2024-03-17T08:30:00+01:00"],
+                ["4", "x;y", "1969-07-20"]]
+        for delimiter in [",", ";", "\t"]:
+            buffer = io.StringIO()
+            csv.writer(buffer, delimiter=delimiter, lineterminator="\r\n").writerows(rows)
+            text = "\ufeff" + buffer.getvalue()
+            with self.subTest(delimiter=delimiter):
+                args = ["--column", "when", "--to", "hebrew,unix", "--format", "csv"]
+                if delimiter != ",":
+                    args += ["--delimiter", "tab" if delimiter == "\t" else delimiter]
+                out = ok(*args, stdin=text)
+                got = list(csv.reader(io.StringIO(out), delimiter=delimiter))
+                self.assertEqual(got, [rows[0] + ["hebrew", "unix"],
+                                       rows[1] + ["5784-07-05", "19797"],
+                                       rows[2] + ["5784-07-06", "19798"],
+                                       rows[3] + ["5784-07-07", "19799"],
+                                       rows[4] + ["5729-12-05", "-165"]])
+                # JSON Lines carry each record's fields, named by the header.
+                jsonl = [args[i] if args[i] != "csv" else "jsonl" for i in range(len(args))]
+                records = [json.loads(r) for r in ok(*jsonl, stdin=text).splitlines()]
+                self.assertEqual([r["row"] for r in records],
+                                 [dict(zip(rows[0], row)) for row in rows[1:]])
+                replaced = list(csv.reader(io.StringIO(ok(*args, "--replace", stdin=text)),
+                                           delimiter=delimiter))
+                self.assertEqual([r[:2] for r in replaced], [r[:2] for r in rows])
+                self.assertEqual(replaced[0][2:], ["hebrew", "unix"])
+                self.assertEqual(replaced[2][2:], ["5784-07-06", "19798"])
+
+    def test_random_files_survive_the_round_trip(self):
+        # Fields with every character that needs quoting; rows as records.
+        rng = random.Random(5)
+        alphabet = ['a', 'b', ',', '"', '\n', '\r\n', ' ', 'é', ';']
+        rows = [["k", "date", "v"]]
+        dates = []
+        for _ in range(3000):
+            n = rng.randint(reference.gregorian_day_number(1, 1, 1),
+                            reference.gregorian_day_number(9999, 12, 31))
+            dates.append(n)
+            rows.append(["".join(rng.choice(alphabet) for _ in range(rng.randint(0, 6))),
+                         iso(*reference.gregorian_date(n)),
+                         "".join(rng.choice(alphabet) for _ in range(rng.randint(0, 6)))])
+        buffer = io.StringIO()
+        csv.writer(buffer, quoting=csv.QUOTE_MINIMAL).writerows(rows)
+        out = ok("--column", "2", "--header", "--to", "day-number", "--format", "csv",
+                 stdin=buffer.getvalue())
+        got = list(csv.reader(io.StringIO(out, newline="")))
+        self.assertEqual(len(got), len(rows))
+        self.assertEqual([r[:3] for r in got[1:]], rows[1:])
+        self.assertEqual([int(r[3]) for r in got[1:]], dates)
+
+    def test_wide_rows_in_bounded_memory(self):
+        # 80 MB of rows, kept whole in the output, through a 32 MB data limit.
+        note = "x" * 4000
+        text = "id,date,note\n" + "".join(f"{i},2024-03-15,{note}\n" for i in range(20000))
+        status, out, err = run("--column", "date", "--to", "unix", "--format", "csv",
+                               stdin=text, data_limit=32 << 20)
+        self.assertEqual(status, 0, err)
+        lines = out.splitlines()
+        self.assertEqual(len(lines), 20001)
+        self.assertEqual(lines[-1], f"19999,2024-03-15,{note},19797")
+
+    def test_blank_lines_stay_rows(self):
+        out = ok("--column", "d", "--to", "unix", "--format", "csv",
+                 stdin="d\n1970-01-02\n\n  \n1970-01-03\n")
+        self.assertEqual(out, "d,unix\n1970-01-02,1\n,\n  ,\n1970-01-03,2\n")
+        records = [json.loads(r) for r in
+                   ok("--to", "unix", "--format", "jsonl", stdin="1970-01-02\n\n").splitlines()]
+        self.assertEqual([r["line"] for r in records], [1, 2])
+        self.assertTrue(records[1]["blank"])
+
+    def test_a_quoted_field_over_lines_is_one_record(self):
+        # Not the phantom record "b,2024-01-01" of the inner line.
+        text = 'id,note,date\n1,"a\nb,2024-01-01\nc",2024-01-02\n2,x,2024-02-30\n'
+        status, out, err = run("--column", "date", "--to", "julian", "--format", "csv", "-k",
+                               stdin=text)
+        self.assertEqual(status, 1)
+        self.assertEqual(csv_rows(out), [["id", "note", "date", "julian"],
+                                         ["1", "a\nb,2024-01-01\nc", "2024-01-02", "2023-12-20"],
+                                         ["2", "x", "2024-02-30", ""]])
+        self.assertIn('line 5: "2024-02-30": day 30 does not exist', err)
+        records = [json.loads(r) for r in
+                   run("--column", "date", "--to", "julian", "--format", "jsonl", "-k",
+                       stdin=text)[1].splitlines()]
+        self.assertEqual([r["line"] for r in records], [2, 5])
+
+    def test_a_header_longer_than_a_line_may_be(self):
+        for size, args in [(1 << 20, ["--column", "1", "--header", "-k"]),
+                           (1 << 20, ["--column", "date"]), (3 << 20, ["--column", "date"])]:
+            header = "x" * size + ",date\n"
+            with self.subTest(size=size, args=args):
+                status, out, err = run(*args, "--to", "unix", "--format", "csv",
+                                       stdin=header + "a,1970-01-02\n")
+                self.assertEqual(status, 2, err)
+                self.assertIn("tessaly: line 1: the header line is longer than 1048576 bytes",
+                              err)
+                self.assertEqual(out, "")
+
+    def test_bad_delimiters(self):
+        for delimiter in ['"', "ab", ""]:
+            with self.subTest(delimiter=delimiter):
+                status, _, err = run("--column", "1", "--delimiter", delimiter, stdin="x\n")
+                self.assertEqual(status, 2, err)
+                self.assertIn("--delimiter", err)
+
+
+class WriteErrors(unittest.TestCase):
+    """Output that cannot be written fails the command, whatever printed it."""
+
+    COMMANDS = [
+        ["--help"], ["--version"], ["2024-03-15"], ["year", "hebrew", "5785"],
+        ["month", "2025-03"], ["holidays", "2025"], ["chinese-table", "--check", SHIPPED_TABLE],
+        ["chinese-table", "--dump", SHIPPED_TABLE],
+        ["chinese-table", "--from", LISTING, "-o", "-"],
+        ["--to", "hebrew", "--format", "csv"],
+    ]
+
+    def test_a_full_device(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for args in self.COMMANDS:
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                result = subprocess.run([TESSALY, *args], input=b"2024-03-15\n" * 20000,
+                                        stdout=full, stderr=subprocess.PIPE, timeout=60)
+                self.assertNotEqual(result.returncode, 0, args)
+                self.assertIn(b"tessaly: cannot write", result.stderr)
+                self.assertIn(b"No space left on device", result.stderr)
+
+    def test_a_file_size_limit(self):
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (8192, 8192))
+
+        with tempfile.TemporaryDirectory() as directory:
+            for args in (["chinese-table", "--dump", SHIPPED_TABLE],
+                         ["chinese-table", "--dump", SHIPPED_TABLE, "-o",
+                          os.path.join(directory, "listing.tsv")]):
+                with self.subTest(args=args), open(os.path.join(directory, "out"), "wb") as f:
+                    result = subprocess.run([TESSALY, *args], stdout=f, stderr=subprocess.PIPE,
+                                            preexec_fn=limit, timeout=60)
+                    self.assertNotEqual(result.returncode, 0)
+                    self.assertIn(b"cannot write", result.stderr)
+            self.assertFalse(os.path.exists(os.path.join(directory, "listing.tsv")))
+
+    def test_a_reader_that_goes_away(self):
+        # With SIGPIPE ignored, as a parent may leave it, the first failed
+        # write ends the run, quietly; with it, the signal does.
+        for trap in ["trap '' PIPE;", ""]:
+            with self.subTest(trap=trap), tempfile.TemporaryFile() as err:
+                script = (f"{trap} yes 2024-03-15 | \"$0\" --to gregorian "
+                          f"2>/dev/fd/{err.fileno()} | head -n 1; echo ${{PIPESTATUS[1]}}")
+                proc = subprocess.run(["bash", "-c", script, TESSALY], stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, pass_fds=(err.fileno(),),
+                                      timeout=120)
+                lines = proc.stdout.decode().splitlines()
+                self.assertEqual(lines[0].split(), ["input", "gregorian"])
+                self.assertNotEqual(lines[-1], "0")
+                err.seek(0)
+                self.assertEqual(err.read(), b"")
+
+
+class Holidays(unittest.TestCase):
+    """Holidays against their published dates."""
+
+    def holidays(self, year, *args):
+        return [json.loads(line) for line in
+                ok("holidays", str(year), "--format", "jsonl", *args).splitlines()]
+
+    def test_published_dates(self):
+        cases = [
+            # (year, key, where, Gregorian date, date in its calendar)
+            (2025, "passover", "diaspora", "2025-04-13", (5785, 8, 15)),
+            (2025, "passover", "Israel", "2025-04-13", (5785, 8, 15)),
+            (2026, "passover", "diaspora", "2026-04-02", (5786, 8, 15)),
+            (2024, "rosh-hashanah", None, "2024-10-03", (5785, 1, 1)),
+            (2024, "yom-kippur", None, "2024-10-12", (5785, 1, 10)),
+            (2024, "sukkot", None, "2024-10-17", (5785, 1, 15)),
+            (2024, "simchat-torah", "diaspora", "2024-10-25", (5785, 1, 23)),
+            (2024, "shemini-atzeret-simchat-torah", "Israel", "2024-10-24", (5785, 1, 22)),
+            (2024, "hanukkah", None, "2024-12-26", (5785, 3, 25)),
+            (2024, "purim", None, "2024-03-24", (5784, 7, 14)),  # Adar II of a leap year
+            (2025, "purim", None, "2025-03-14", (5785, 6, 14)),
+            (2024, "shavuot", "diaspora", "2024-06-12", (5784, 10, 6)),
+            (2024, "tisha-bav", None, "2024-08-13", (5784, 12, 9)),
+            (2022, "tisha-bav", None, "2022-08-07", (5782, 12, 10)),  # 9 Av was a Shabbat
+            (2024, "easter", None, "2024-03-31", (2024, 3, 31)),
+            (2019, "easter", None, "2019-04-21", (2019, 4, 21)),
+            (2000, "easter", None, "2000-04-23", (2000, 4, 23)),
+            (2285, "easter", None, "2285-03-22", (2285, 3, 22)),  # the earliest it can be
+            (2038, "easter", None, "2038-04-25", (2038, 4, 25)),  # the latest
+            (2024, "easter-orthodox", None, "2024-05-05", (2024, 4, 22)),
+            (2021, "easter-orthodox", None, "2021-05-02", (2021, 4, 19)),
+            (2010, "easter-orthodox", None, "2010-04-04", (2010, 3, 22)),
+            (2025, "christmas-orthodox", None, "2025-01-07", (2024, 12, 25)),
+            (2026, "spring-festival", None, "2026-02-17", None),
+            (2024, "spring-festival", None, "2024-02-10", (4661, 1, 1)),
+            (2023, "spring-festival", None, "2023-01-22", (4660, 1, 1)),
+            # 2023 has a leap month after month 2: later months move one slot.
+            (2023, "dragon-boat", None, "2023-06-22", (4660, 6, 5)),
+            (2023, "mid-autumn", None, "2023-09-29", (4660, 9, 15)),
+            (2024, "mid-autumn", None, "2024-09-17", (4661, 8, 15)),
+            (2024, "nowruz", None, "2024-03-20", (1403, 1, 1)),
+            (2025, "nowruz", None, "2025-03-21", (1404, 1, 1)),
+            (2024, "sizdah-bedar", None, "2024-04-01", (1403, 1, 13)),
+            (2024, "yalda", None, "2024-12-20", (1403, 9, 30)),
+            (1793, "french-new-year", None, "1793-09-22", (2, 1, 1)),
+        ]
+        by_year = {}
+        for year, key, where, gregorian, own in cases:
+            with self.subTest(year=year, key=key, where=where):
+                if year not in by_year:
+                    by_year[year] = self.holidays(year)
+                found = [h for h in by_year[year] if h["key"] == key and h["where"] == where]
+                self.assertEqual(len(found), 1, found)
+                self.assertEqual(found[0]["gregorian"], gregorian)
+                if own:
+                    self.assertEqual((found[0]["year"], found[0]["month"], found[0]["day"]), own)
+
+    def test_islamic_holidays_are_the_tabular_dates(self):
+        dates = {"islamic-new-year": (1, 1), "ashura": (1, 10), "mawlid": (3, 12),
+                 "ramadan": (9, 1), "eid-al-fitr": (10, 1), "eid-al-adha": (12, 10)}
+        for year in [622, 1000, 1999, 2024, 2025, 2030, 2100]:
+            found = self.holidays(year, "--calendar", "islamic")
+            expected = sorted(
+                (n, key) for n in range(reference.gregorian_day_number(year, 1, 1),
+                                        reference.gregorian_day_number(year + 1, 1, 1))
+                for key, (month, day) in dates.items()
+                if reference.islamic_date(n)[1:] == (month, day))
+            with self.subTest(year=year):
+                self.assertEqual([(h["day_number"], h["key"]) for h in found], expected)
+        text = ok("holidays", "2025", "--calendar", "islamic")
+        self.assertIn("tabular (arithmetic) calendar", text)
+
+    def test_every_easter_is_a_sunday_in_its_window(self):
+        for year in range(1583, 2600, 7):
+            for h in self.holidays(year, "--calendar", "gregorian,julian"):
+                if h["key"].startswith("easter"):
+                    with self.subTest(year=year, key=h["key"]):
+                        self.assertEqual(h["weekday"], "Sunday")
+                        month, day = h["month"], h["day"]
+                        self.assertTrue((3, 22) <= (month, day) <= (4, 25), h)
+
+    def test_order_forms_and_formats(self):
+        everything = self.holidays(2025)
+        self.assertEqual([h["day_number"] for h in everything],
+                         sorted(h["day_number"] for h in everything))
+        self.assertEqual({h["gregorian"][:4] for h in everything}, {"2025"})
+        israel = self.holidays(2025, "--israel", "--calendar", "hebrew")
+        self.assertNotIn("diaspora", {h["where"] for h in israel})
+        self.assertIn("Israel", {h["where"] for h in israel})
+        rows = csv_rows(ok("holidays", "2025", "--format", "csv", "-c", "persian"))
+        self.assertEqual(rows[0], ["gregorian", "weekday", "key", "name", "where", "days",
+                                   "calendar", "date", "day_number"])
+        self.assertEqual([r[2] for r in rows[1:]], ["nowruz", "sizdah-bedar", "yalda"])
+        this_year = datetime.date.today().year
+        self.assertIn(f"Holidays of {this_year}", ok("holidays"))
+        for args, status, message in [(["holidays", "20x5"], 1, "not a year"),
+                                      (["holidays", "2025", "-c", "mayan"], 2, '"mayan"'),
+                                      (["holidays", "--", "-6000000"], 1, "outside")]:
+            with self.subTest(args=args):
+                got, _, err = run(*args)
+                self.assertEqual(got, status, err)
+                self.assertIn(message, err)
 
 
 class Readme(unittest.TestCase):

@@ -2,6 +2,8 @@
 
 #include "errors.hpp"
 
+#include <chinese_names.hpp>
+
 #include <tessaly.h>
 
 #include <algorithm>
@@ -202,9 +204,50 @@ std::optional<std::string> date_problem(std::int32_t number, const date &d) {
   return support::date_problem(number, d.year, d.month, d.day);
 }
 
+namespace {
+bool ascii_names = false;
+} // namespace
+
+void use_ascii_names(bool ascii) {
+  ascii_names = ascii;
+}
+
+bool ascii_names_only() {
+  return ascii_names;
+}
+
+std::string chinese_grid_name(const year_layout &layout, const date &d) {
+  const std::int32_t leap = layout.chinese_leap_position;
+  const std::int32_t month = leap != 0 && d.month >= leap ? d.month - 1 : d.month;
+  const std::string name = support::chinese_day_name(month, d.month == leap, d.day, false);
+  // "二月初一" names the month and the day; on the first day the month alone.
+  return d.day == 1 ? name.substr(0, name.size() - std::string_view("初一").size())
+                    : name.substr(name.size() - std::string_view("初一").size());
+}
+
+std::string chinese_year_text(std::int32_t year) {
+  const std::string cycle = support::chinese_year_name(year, true);
+  const std::string animal = support::chinese_zodiac(year, true);
+  return ascii_names ? cycle + ", " + animal
+                     : support::chinese_year_name(year, false) + " " + cycle + ", " + animal + " " +
+                           support::chinese_zodiac(year, false);
+}
+
 std::string named_date(const year_layout &layout, const date &d) {
   std::string text =
       std::to_string(d.day) + " " + month_name(layout, d.month) + " " + std::to_string(d.year);
+  if (layout.number == chinese) {
+    // The month the position is: positions after the leap month repeat the
+    // month before them.
+    const std::int32_t leap = layout.chinese_leap_position;
+    const std::int32_t month = leap != 0 && d.month >= leap ? d.month - 1 : d.month;
+    const std::string year_text =
+        support::chinese_year_name(d.year, true) + ", " + support::chinese_zodiac(d.year, true);
+    text += ascii_names ? " (" + year_text + ")"
+                        : " (" + support::chinese_year_name(d.year, false) + "年" +
+                              support::chinese_day_name(month, d.month == leap, d.day, false) +
+                              "; " + year_text + ")";
+  }
   if (layout.number == julian_gregorian) {
     const std::int32_t day_number =
         layout.month_first[static_cast<std::size_t>(d.month - 1)] + d.day - 1;

@@ -94,7 +94,18 @@ std::optional<std::string> date_problem(std::int32_t number, const date &d);
 
 // "5 Adar II 5784"; for the reform-joined calendar also which of the two
 // calendars the day is in.
+// Chinese dates also have their stem-branch year, zodiac animal and Chinese
+// month and day: "6 Month 2 4661 (甲辰年二月初六; Jiachen, Dragon)", or with
+// ASCII names only "6 Month 2 4661 (Jiachen, Dragon)".
 std::string named_date(const year_layout &layout, const date &d);
+// Chinese names in plain ASCII only (the command's --ascii).
+void use_ascii_names(bool ascii);
+bool ascii_names_only();
+// A Chinese day for a month grid: the month's name on its first day ("闰二月"),
+// the day's name on the others ("初六").
+std::string chinese_grid_name(const year_layout &layout, const date &d);
+// A Chinese year's stem-branch name and animal: "甲辰 Jiachen, Dragon 龙".
+std::string chinese_year_text(std::int32_t year);
 
 // Monday, Tuesday ... of a day number.
 std::string_view weekday_name(std::int32_t day_number);

@@ -6,9 +6,11 @@
 
 #include <tessaly.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -72,7 +74,53 @@ std::vector<std::string_view> split(std::string_view line, char separator) {
   }
 }
 
+usage_error row_error(const std::string &origin, const chinese_year_row &row,
+                      const std::string &reason) {
+  return usage_error(origin + (row.line > 0 ? ":" + std::to_string(row.line) : "") + ": year " +
+                     std::to_string(row.year) + ": " + reason);
+}
+
 } // namespace
+
+std::uint32_t chinese_entry(const chinese_year_row &row, const std::string &origin) {
+  auto refuse = [&](const std::string &reason) { return row_error(origin, row, reason); };
+  if (row.leap_slot != 0 && (row.leap_slot < 2 || row.leap_slot > 13)) {
+    throw refuse("leap_slot " + std::to_string(row.leap_slot) +
+                 ": the leap month is at position 2 to 13 (0 for none)");
+  }
+  const std::size_t months = row.leap_slot == 0 ? 12 : 13;
+  if (row.month_lengths.size() != months) {
+    throw refuse(std::to_string(row.month_lengths.size()) + " month lengths; a year " +
+                 (row.leap_slot == 0 ? "without a leap month has 12" : "with a leap month has 13"));
+  }
+  std::uint32_t long_months = 0;
+  for (std::size_t m = 0; m < months; ++m) {
+    const int length = row.month_lengths[m];
+    if (length != 29 && length != 30) {
+      throw refuse("month " + std::to_string(m + 1) + " has " + std::to_string(length) +
+                   " days; months have 29 or 30");
+    }
+    long_months |= (length == 30 ? 1u : 0u) << m;
+  }
+  const std::int64_t offset = row.new_year - chinese_anchor(row.year);
+  if (offset < 0 || offset > largest_offset) {
+    throw refuse("the new year " + gregorian_text(row.new_year) + " lies " +
+                 std::to_string(offset) + " days after the year's anchor " +
+                 gregorian_text(static_cast<std::int32_t>(chinese_anchor(row.year))) +
+                 "; the table holds 0 to " + std::to_string(largest_offset));
+  }
+  const std::uint32_t leap_after =
+      row.leap_slot == 0 ? 0 : static_cast<std::uint32_t>(row.leap_slot - 1);
+  const std::uint32_t code = 14 * static_cast<std::uint32_t>(offset) + leap_after;
+  if (code > largest_code) {
+    throw refuse("a new year " + std::to_string(offset) +
+                 " days after the anchor with a leap month after month " +
+                 std::to_string(leap_after) + " does not fit the entry's 11 bits");
+  }
+  return long_months | code << 13;
+}
+
+namespace {} // namespace
 
 const chinese_table *active_chinese_table() {
   return active;
@@ -141,66 +189,31 @@ chinese_table chinese_table::encode(const std::vector<chinese_year_row> &rows,
     }
   };
   const std::int32_t first_year = rows.front().year;
+  if (first_year < -32768 || first_year > 32767) {
+    throw row_error(origin, rows.front(),
+                    "the first year must fit the table's 16-bit first year (-32768 to 32767)");
+  }
   put(static_cast<std::uint32_t>(rows.size()), 2);
   put(static_cast<std::uint32_t>(static_cast<std::uint16_t>(first_year)), 2);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const chinese_year_row &row = rows[i];
-    auto refuse = [&](const std::string &reason) {
-      return usage_error(origin + (row.line > 0 ? ":" + std::to_string(row.line) : "") + ": year " +
-                         std::to_string(row.year) + ": " + reason);
-    };
-    if (i == 0 && (first_year < -32768 || first_year > 32767)) {
-      throw refuse("the first year must fit the table's 16-bit first year (-32768 to 32767)");
-    }
     if (i > 0 && row.year != rows[i - 1].year + 1) {
-      throw refuse("follows year " + std::to_string(rows[i - 1].year) +
-                   "; the years of a table are consecutive");
+      throw row_error(origin, row,
+                      "follows year " + std::to_string(rows[i - 1].year) +
+                          "; the years of a table are consecutive");
     }
-    if (row.leap_slot != 0 && (row.leap_slot < 2 || row.leap_slot > 13)) {
-      throw refuse("leap_slot " + std::to_string(row.leap_slot) +
-                   ": the leap month is at position 2 to 13 (0 for none)");
-    }
-    const std::size_t months = row.leap_slot == 0 ? 12 : 13;
-    if (row.month_lengths.size() != months) {
-      throw refuse(
-          std::to_string(row.month_lengths.size()) + " month lengths; a year " +
-          (row.leap_slot == 0 ? "without a leap month has 12" : "with a leap month has 13"));
-    }
-    std::uint32_t long_months = 0;
-    for (std::size_t m = 0; m < months; ++m) {
-      const int length = row.month_lengths[m];
-      if (length != 29 && length != 30) {
-        throw refuse("month " + std::to_string(m + 1) + " has " + std::to_string(length) +
-                     " days; months have 29 or 30");
-      }
-      long_months |= (length == 30 ? 1u : 0u) << m;
-    }
-    const std::int64_t offset = row.new_year - chinese_anchor(row.year);
-    if (offset < 0 || offset > largest_offset) {
-      throw refuse("the new year " + gregorian_text(row.new_year) + " lies " +
-                   std::to_string(offset) + " days after the year's anchor " +
-                   gregorian_text(static_cast<std::int32_t>(chinese_anchor(row.year))) +
-                   "; the table holds 0 to " + std::to_string(largest_offset));
-    }
-    const std::uint32_t leap_after =
-        row.leap_slot == 0 ? 0 : static_cast<std::uint32_t>(row.leap_slot - 1);
-    const std::uint32_t code = 14 * static_cast<std::uint32_t>(offset) + leap_after;
-    if (code > largest_code) {
-      throw refuse("a new year " + std::to_string(offset) +
-                   " days after the anchor with a leap "
-                   "month after month " +
-                   std::to_string(leap_after) + " does not fit the entry's 11 bits");
-    }
+    const std::uint32_t entry = chinese_entry(row, origin);
     if (i > 0) {
       const chinese_year_row &before = rows[i - 1];
       const std::int32_t expected = before.new_year + year_length(before);
       if (row.new_year != expected) {
-        throw refuse("begins on " + gregorian_text(row.new_year) + " but year " +
-                     std::to_string(before.year) + " ends on " + gregorian_text(expected - 1) +
-                     "; consecutive years must join up");
+        throw row_error(origin, row,
+                        "begins on " + gregorian_text(row.new_year) + " but year " +
+                            std::to_string(before.year) + " ends on " +
+                            gregorian_text(expected - 1) + "; consecutive years must join up");
       }
     }
-    put(long_months | code << 13, 3);
+    put(entry, 3);
   }
   return from_bytes(std::move(bytes), origin);
 }
@@ -225,16 +238,79 @@ void chinese_table::install() const {
   active = this;
 }
 
-std::int32_t chinese_table::last_day_converting_back() const {
-  // The search fails for every later day once it fails for one; only the
-  // last few years of the table need to be tried.
+chinese_table::day_range chinese_table::days() const {
   const chinese_year_row last = *row(last_year());
-  std::int32_t day_number = last.new_year + year_length(last) - 1;
-  const std::int32_t first = rows().front().new_year;
-  while (day_number >= first && !date_of(chinese, day_number)) {
-    --day_number;
+  return {row(first_year_)->new_year, last.new_year + year_length(last) - 1};
+}
+
+namespace {
+
+// Converts the days of [first, last] to Chinese dates through the vector
+// call, a block at a time, from the front or from the back, and hands each
+// day with whether it converted to `visit`, which returns false to stop.
+template <typename visitor>
+void scan_days(std::int32_t first, std::int32_t last, bool backwards, visitor visit) {
+  constexpr std::int32_t block = 4096;
+  std::vector<std::int32_t> unix_days(block), day(block), month(block), year(block);
+  const std::int32_t number = chinese;
+  for (std::int64_t done = 0; done <= std::int64_t{last} - first;) {
+    const auto n = static_cast<std::int32_t>(
+        std::min<std::int64_t>(block, std::int64_t{last} - first + 1 - done));
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int64_t day_number = backwards ? last - done - i : first + done + i;
+      unix_days[static_cast<std::size_t>(i)] =
+          static_cast<std::int32_t>(day_number - unix_epoch_day_number);
+    }
+    to_calendar(unix_days.data(), &n, &number, day.data(), month.data(), year.data());
+    for (std::int32_t i = 0; i < n; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (!visit(static_cast<std::int32_t>(unix_days[at] + unix_epoch_day_number), day[at] != -1)) {
+        return;
+      }
+    }
+    done += n;
   }
-  return day_number;
+}
+
+} // namespace
+
+std::optional<chinese_table::day_range> chinese_table::converting_back_bounds() const {
+  if (!bounds_) {
+    const day_range all = days();
+    std::optional<std::int32_t> first, last;
+    scan_days(all.first, all.last, false, [&](std::int32_t n, bool converts) {
+      if (converts) {
+        first = n;
+      }
+      return !converts;
+    });
+    if (first) {
+      scan_days(*first, all.last, true, [&](std::int32_t n, bool converts) {
+        if (converts) {
+          last = n;
+        }
+        return !converts;
+      });
+    }
+    bounds_.emplace(first ? std::optional<day_range>(day_range{*first, *last}) : std::nullopt);
+  }
+  return *bounds_;
+}
+
+std::vector<chinese_table::day_range> chinese_table::converting_back_ranges() const {
+  std::vector<day_range> ranges;
+  const day_range all = days();
+  scan_days(all.first, all.last, false, [&](std::int32_t n, bool converts) {
+    if (converts) {
+      if (ranges.empty() || ranges.back().last != n - 1) {
+        ranges.push_back({n, n});
+      } else {
+        ranges.back().last = n;
+      }
+    }
+    return true;
+  });
+  return ranges;
 }
 
 std::vector<chinese_year_row> read_chinese_listing(std::string_view text,
@@ -341,9 +417,7 @@ std::vector<chinese_year_row> read_chinese_listing(std::string_view text,
     check("new_year_offset", row.new_year - chinese_anchor(row.year));
     check("days", days);
     if (field("table_entry_hex")) {
-      // Encode this row alone to learn its entry; its own checks come first.
-      const chinese_table one = chinese_table::encode({row}, origin);
-      check("table_entry_hex", entry_at(one.bytes(), 0), true);
+      check("table_entry_hex", chinese_entry(row, origin), true);
     }
     rows.push_back(std::move(row));
   }
@@ -353,14 +427,14 @@ std::vector<chinese_year_row> read_chinese_listing(std::string_view text,
   return rows;
 }
 
-void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_row> &rows) {
+void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_row> &rows,
+                           const std::string &origin) {
   out.put("related_iso\tchinese_year\tnew_year_gregorian\tnew_year_jdn\tleap_slot\t"
           "new_year_offset\tmonth_lengths\tdays\ttable_entry_hex\n");
   for (const chinese_year_row &row : rows) {
     const auto new_year = date_of(gregorian, row.new_year);
-    const chinese_table one = chinese_table::encode({row}, "");
     char entry[16];
-    std::snprintf(entry, sizeof entry, "%06x", static_cast<unsigned>(entry_at(one.bytes(), 0)));
+    std::snprintf(entry, sizeof entry, "%06x", static_cast<unsigned>(chinese_entry(row, origin)));
     out.put_int(new_year ? new_year->year : 0);
     out.put('\t');
     out.put_int(row.year);
@@ -417,24 +491,27 @@ std::string read_file(const std::string &name, std::size_t limit) {
   if (name != "-" && std::filesystem::is_directory(name, error)) {
     throw usage_error("cannot read " + shown + ": it is a directory");
   }
+  errno = 0;
   std::FILE *file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    throw usage_error("cannot open " + shown);
+    throw usage_error("cannot open " + shown + ": " + system_reason(errno));
   }
   // Read in pieces up to one byte past the limit, so that neither a huge
   // file nor an endless device is read whole.
   std::string text;
   char buffer[1 << 16];
   std::size_t got = 0;
+  errno = 0;
   while (text.size() <= limit && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     text.append(buffer, got);
   }
   const bool failed = std::ferror(file) != 0;
+  const int reason = errno;
   if (file != stdin) {
     std::fclose(file);
   }
   if (failed) {
-    throw usage_error("cannot read " + shown);
+    throw usage_error("cannot read " + shown + ": " + system_reason(reason));
   }
   if (text.size() > limit) {
     throw usage_error(shown + " is too large (more than " + std::to_string(limit) + " bytes)");
@@ -443,19 +520,29 @@ std::string read_file(const std::string &name, std::size_t limit) {
 }
 
 void write_file(const std::string &name, std::string_view bytes) {
-  if (name == "-") {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0) {
-      throw usage_error("cannot write to standard output");
+  const bool to_stdout = name == "-";
+  const std::string shown = to_stdout ? "standard output" : name;
+  errno = 0;
+  std::FILE *file = to_stdout ? stdout : std::fopen(name.c_str(), "wb");
+  if (file == nullptr) {
+    throw usage_error("cannot write " + shown + ": " + system_reason(errno));
+  }
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  written = std::fflush(file) == 0 && written;
+  const int reason = errno;
+  if (!to_stdout) {
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+      std::remove(name.c_str()); // not a truncated table that looks whole
     }
-    return;
   }
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    throw usage_error("cannot write " + name);
+  if (!written) {
+    throw usage_error("cannot write " + shown + ": " + system_reason(reason));
   }
+}
+
+std::string system_reason(int error) {
+  return error != 0 ? std::strerror(error) : "input/output error";
 }
 
 } // namespace cli

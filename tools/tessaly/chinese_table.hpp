@@ -57,14 +57,25 @@ public:
 
   // Hands the table to the library. The table must outlive its use there.
   void install() const;
-  // The last day number that converts back to a Chinese date: the library's
-  // year search stops short of the table's end. Needs the table installed.
-  std::int32_t last_day_converting_back() const;
+  // Day numbers that convert back to Chinese dates. The library's year
+  // search stops short of a table's end, and, for tables of years long
+  // before the era, also misses the first days. Need the table installed.
+  struct day_range {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+  };
+  // The table's first and last days.
+  day_range days() const;
+  // The first and last day that convert back, or nothing; computed once.
+  std::optional<day_range> converting_back_bounds() const;
+  // Every run of days that convert back, in order.
+  std::vector<day_range> converting_back_ranges() const;
 
 private:
   std::vector<unsigned char> bytes_;
   std::int32_t first_year_ = 0;
   std::int32_t count_ = 0;
+  mutable std::optional<std::optional<day_range>> bounds_;
 };
 
 // The table installed last through chinese_table::install, or null.
@@ -76,8 +87,13 @@ const chinese_table *active_chinese_table();
 // which are checked against the others). Throws usage_error with the line.
 std::vector<chinese_year_row> read_chinese_listing(std::string_view text,
                                                    const std::string &origin);
-// Writes rows as such a listing, with every column.
-void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_row> &rows);
+// Writes rows as such a listing, with every column; `origin` names the
+// table in messages.
+void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_row> &rows,
+                           const std::string &origin);
+// The 24-bit table entry of one year (its year number may be any: only a
+// table's first year has to fit 16 bits). Throws usage_error naming the row.
+std::uint32_t chinese_entry(const chinese_year_row &row, const std::string &origin);
 
 // The file name of the table this command uses by default: China's, computed
 // from astronomy (lunisolar_table.cpp).
@@ -101,6 +117,8 @@ int run_compute_table(std::int32_t first, std::int32_t last, const std::string &
 std::string read_file(const std::string &name, std::size_t limit);
 // Writes a whole file, or standard output for "-"; throws usage_error.
 void write_file(const std::string &name, std::string_view bytes);
+// The system's reason for an errno value, for messages.
+std::string system_reason(int error);
 
 } // namespace cli
 

@@ -7,6 +7,7 @@
 #include <tessaly.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -23,45 +24,91 @@ bool fits_int32(std::int64_t value) {
   return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-// Reads lines of bounded length from a stream: a line longer than
-// longest_line is reported by its first characters, and the rest of it
-// skipped.
-class line_reader {
-public:
-  explicit line_reader(std::FILE *in) : in_(in), buffer_(longest_line + (1 << 16), '\0') {}
+// One record of the input: a line, or in CSV a row, whose quoted fields may
+// hold line breaks.
+struct record {
+  std::string_view text; // without its line ending
+  std::int64_t line = 0; // the line it starts on
+  bool too_long = false; // longer than longest_line: text holds its start only
+  std::string error;     // why it is not CSV, or empty
+  // CSV fields as spans of `text`, quotes included.
+  struct span {
+    std::size_t at = 0;
+    std::size_t length = 0;
+  };
+  std::vector<span> fields;
+};
 
-  // The next line without its line ending; false at the end of the input.
-  bool next(std::string_view &line, bool &too_long) {
-    too_long = false;
+// Reads records of bounded length from a stream: a record longer than
+// longest_line is reported by its first characters, and the rest of its
+// line skipped. In CSV (RFC 4180) a field in double quotes may hold the
+// delimiter, doubled quotes and line breaks; a record that breaks the rules
+// ends at the end of the line where it does, and is reported as malformed.
+// A UTF-8 byte-order mark at the start of the input is dropped; CRLF line
+// endings are accepted.
+class record_reader {
+public:
+  record_reader(std::FILE *in, bool csv, char delimiter)
+      : in_(in), buffer_(longest_line + (1 << 16), '\0'), csv_(csv), delimiter_(delimiter) {}
+
+  // The next record; false at the end of the input. The record's views stay
+  // valid until the next call.
+  bool next(record &r) {
+    r.too_long = false;
+    r.error.clear();
+    r.fields.clear();
     while (true) {
+      if (!started_) {
+        if (end_ - begin_ < 3 && !eof_) {
+          refill();
+          continue;
+        }
+        started_ = true;
+        if (end_ - begin_ >= 3 && std::memcmp(buffer_.data() + begin_, "\xef\xbb\xbf", 3) == 0) {
+          begin_ += 3;
+        }
+      }
       const char *start = buffer_.data() + begin_;
       const std::size_t available = end_ - begin_;
-      const void *newline = std::memchr(start, '\n', available);
-      if (newline != nullptr) {
-        const auto length = static_cast<std::size_t>(static_cast<const char *>(newline) - start);
-        begin_ += length + 1;
-        if (skipping_) {
+      if (skipping_) {
+        const void *newline = std::memchr(start, '\n', available);
+        if (newline != nullptr) {
+          begin_ += static_cast<std::size_t>(static_cast<const char *>(newline) - start) + 1;
           skipping_ = false; // the end of a line already reported
           continue;
         }
-        return take(std::string_view(start, length), line);
-      }
-      if (skipping_) {
         begin_ = end_;
-      } else if (available > longest_line) {
-        kept_.assign(start, longest_token);
-        line = kept_;
-        too_long = true;
-        skipping_ = true;
-        begin_ = end_;
-        ++line_number_;
-        return true;
-      } else if (eof_) {
+      } else if (available > 0 || eof_) {
         if (available == 0) {
           return false;
         }
-        begin_ = end_;
-        return take(std::string_view(start, available), line);
+        std::size_t length = 0, consumed = 0, lines = 0;
+        const bool found = scan(start, available, r, length, consumed, lines);
+        if (found || available > longest_line) {
+          r.line = line_number_ + 1;
+          if (found) {
+            begin_ += consumed;
+            line_number_ += static_cast<std::int64_t>(lines);
+          } else {
+            begin_ = end_;
+            skipping_ = true; // the rest of the line, up to its end
+            ++line_number_;
+          }
+          if (!found || length > longest_line) {
+            kept_.assign(start, longest_token);
+            r.text = kept_;
+            r.fields.clear();
+            r.error.clear();
+            r.too_long = true;
+            return true;
+          }
+          std::string_view text(start, length);
+          if (!text.empty() && text.back() == '\r') {
+            text.remove_suffix(1);
+          }
+          r.text = text;
+          return true;
+        }
       }
       if (eof_) {
         return false;
@@ -70,17 +117,98 @@ public:
     }
   }
 
-  std::int64_t line_number() const { return line_number_; }
   bool failed() const { return std::ferror(in_) != 0; }
 
 private:
-  bool take(std::string_view text, std::string_view &line) {
-    ++line_number_;
-    if (!text.empty() && text.back() == '\r') {
-      text.remove_suffix(1);
+  // Finds the end of the record at `s`: its length without the line break,
+  // the bytes it takes with it, and the lines it spans. False when the
+  // buffer ends first and more input may follow.
+  bool scan(const char *s, std::size_t n, record &r, std::size_t &length, std::size_t &consumed,
+            std::size_t &lines) {
+    auto line_end = [&](std::size_t at, std::size_t newlines) {
+      const void *newline = std::memchr(s + at, '\n', n - at);
+      if (newline == nullptr && !eof_) {
+        return false;
+      }
+      length =
+          newline == nullptr ? n : static_cast<std::size_t>(static_cast<const char *>(newline) - s);
+      consumed = newline == nullptr ? n : length + 1;
+      lines = newlines + 1;
+      return true;
+    };
+    if (!csv_) {
+      return line_end(0, 0);
     }
-    line = text;
-    return true;
+    r.fields.clear();
+    r.error.clear();
+    std::size_t at = 0, newlines = 0;
+    while (true) {
+      const std::size_t field_start = at;
+      const std::size_t number = r.fields.size() + 1;
+      if (at < n && s[at] == '"') {
+        ++at;
+        while (true) {
+          const void *quote = std::memchr(s + at, '"', n - at);
+          const std::size_t q =
+              quote == nullptr ? n : static_cast<std::size_t>(static_cast<const char *>(quote) - s);
+          for (std::size_t i = at; i < q; ++i) {
+            newlines += s[i] == '\n' ? 1 : 0;
+          }
+          if (quote == nullptr) {
+            if (!eof_) {
+              return false;
+            }
+            r.error = "unterminated quoted field " + std::to_string(number);
+            length = consumed = n;
+            lines = newlines + 1;
+            return true;
+          }
+          at = q + 1;
+          if (at == n && !eof_) {
+            return false;
+          }
+          if (at < n && s[at] == '"') {
+            ++at;
+            continue;
+          }
+          break;
+        }
+        r.fields.push_back({field_start, at - field_start});
+        if (at < n && s[at] == '\r' && at + 1 < n && s[at + 1] == '\n') {
+          ++at;
+        } else if (at + 1 == n && s[at] == '\r' && !eof_) {
+          return false;
+        }
+        if (at >= n || s[at] == '\n') {
+          return line_end(at, newlines);
+        }
+        if (s[at] != delimiter_) {
+          r.error = "text after the closing quote of field " + std::to_string(number);
+          return line_end(at, newlines);
+        }
+        ++at;
+        continue;
+      }
+      while (at < n && s[at] != delimiter_ && s[at] != '\n' && s[at] != '"') {
+        ++at;
+      }
+      if (at == n && !eof_) {
+        return false;
+      }
+      if (at < n && s[at] == '"') {
+        r.error = "a quote inside the unquoted field " + std::to_string(number);
+        return line_end(at, newlines);
+      }
+      std::size_t field_end = at;
+      if ((at == n || s[at] == '\n') && field_end > field_start && s[field_end - 1] == '\r') {
+        --field_end;
+      }
+      r.fields.push_back({field_start, field_end - field_start});
+      if (at == n || s[at] == '\n') {
+        return line_end(at, newlines);
+      }
+      ++at; // the delimiter
+    }
   }
 
   void refill() {
@@ -97,55 +225,31 @@ private:
   std::FILE *in_;
   std::string buffer_;
   std::string kept_;
+  bool csv_;
+  char delimiter_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  bool started_ = false;
   bool skipping_ = false;
   std::int64_t line_number_ = 0;
 };
 
-// One CSV line split into fields (RFC 4180 quoting within the line).
-// Returns an error text for a malformed line.
-std::optional<std::string> split_csv(std::string_view line, std::vector<std::string> &fields) {
-  fields.clear();
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t number = fields.size() + 1;
-    std::string field;
-    if (at < line.size() && line[at] == '"') {
-      ++at;
-      while (true) {
-        const std::size_t quote = line.find('"', at);
-        if (quote == std::string_view::npos) {
-          return "unterminated quoted field " + std::to_string(number);
-        }
-        field.append(line.substr(at, quote - at));
-        at = quote + 1;
-        if (at < line.size() && line[at] == '"') {
-          field.push_back('"');
-          ++at;
-          continue;
-        }
-        break;
-      }
-      if (at < line.size() && line[at] != ',') {
-        return "text after the closing quote of field " + std::to_string(number);
-      }
-    } else {
-      const std::size_t comma = std::min(line.find(',', at), line.size());
-      const std::string_view text = line.substr(at, comma - at);
-      if (text.find('"') != std::string_view::npos) {
-        return "a quote inside the unquoted field " + std::to_string(number);
-      }
-      field.assign(text);
-      at = comma;
-    }
-    fields.push_back(std::move(field));
-    if (at >= line.size()) {
-      return std::nullopt;
-    }
-    ++at; // the comma
+// The value of a CSV field: without its quotes, doubled quotes made single.
+std::string_view field_value(std::string_view raw, std::string &storage) {
+  if (raw.size() < 2 || raw.front() != '"') {
+    return raw;
   }
+  raw = raw.substr(1, raw.size() - 2);
+  if (raw.find('"') == std::string_view::npos) {
+    return raw;
+  }
+  storage.clear();
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    storage.push_back(raw[i]);
+    i += raw[i] == '"' ? 1 : 0;
+  }
+  return storage;
 }
 
 std::string lower(std::string_view s) {
@@ -181,16 +285,25 @@ public:
     }
   }
 
-  bool full() const { return lines_.size() == block_size; }
+  // Full at block_size lines, or earlier when the CSV rows it keeps would
+  // hold too much memory.
+  bool full() const { return lines_.size() == block_size || rows_.size() > (8u << 20); }
   bool empty() const { return lines_.empty(); }
 
-  void add(std::int64_t line_number, std::string_view token, std::string error = {}) {
+  // A line or record with its date `token`; in CSV, `row` is the whole
+  // record, kept for the output, and the token is the part of it at
+  // `field_at` that is `field_length` long.
+  void add(std::int64_t line_number, std::string_view token, std::string error = {},
+           std::string_view row = {}, std::size_t field_at = 0, std::size_t field_length = 0) {
+    const bool blank = error.empty() && trim(token).empty();
     if (error.empty() && token.size() > longest_token) {
       error = "longer than " + std::to_string(longest_token) + " characters; not a date";
     }
     const std::string_view kept = token.substr(0, std::min(token.size(), longest_token));
-    lines_.push_back({line_number, tokens_.size(), kept.size(), std::move(error)});
+    lines_.push_back({line_number, tokens_.size(), kept.size(), rows_.size(), row.size(), field_at,
+                      field_length, blank, std::move(error)});
     tokens_.append(kept);
+    rows_.append(row);
   }
 
   void convert();
@@ -199,9 +312,13 @@ public:
   // not keeping going, having written the lines before it.
   bool write(output_buffer &out, bool &any_failed, bool from_arguments);
 
+  // The header's names, for the CSV columns of JSON Lines output.
+  void set_columns(std::vector<std::string> names) { columns_ = std::move(names); }
+
   void clear() {
     lines_.clear();
     tokens_.clear();
+    rows_.clear();
   }
 
 private:
@@ -209,18 +326,28 @@ private:
     std::int64_t number;
     std::size_t token_at;
     std::size_t token_length;
+    std::size_t row_at;
+    std::size_t row_length;
+    std::size_t field_at;
+    std::size_t field_length;
+    bool blank; // no date, and none expected: kept as an empty row
     std::string error;
   };
 
   std::string_view token(const line &l) const {
     return {tokens_.data() + l.token_at, l.token_length};
   }
+  std::string_view row(const line &l) const { return {rows_.data() + l.row_at, l.row_length}; }
+  void write_csv_row(output_buffer &out, std::size_t i);
+  void write_json_row(output_buffer &out, std::string_view record) const;
   void parse(std::size_t i);
   void write_value(output_buffer &out, std::size_t target, std::size_t i);
 
   const conversion &plan_;
   std::vector<line> lines_;
   std::string tokens_;
+  std::string rows_;
+  std::vector<std::string> columns_;
   std::vector<std::int32_t> unix_days_, day_, month_, year_, back_day_, back_month_, back_year_;
   std::vector<std::array<std::vector<std::int32_t>, 3>> targets_; // day, month, year
   std::vector<std::vector<char>> missing_; // per target and line: no date there
@@ -233,7 +360,7 @@ void block::parse(std::size_t i) {
   day_[i] = month_[i] = 1;
   year_[i] = 2000;
   unix_days_[i] = 0;
-  if (!l.error.empty()) {
+  if (!l.error.empty() || l.blank) {
     return;
   }
   const std::string_view text = trim(token(l));
@@ -246,7 +373,7 @@ void block::parse(std::size_t i) {
         return;
       }
     } else {
-      d = parse_date(text);
+      d = parse_date(without_time(text));
     }
     if (!d) {
       l.error = "not a date (year-month-day, such as 2024-03-15)";
@@ -293,7 +420,7 @@ void block::convert() {
                 back_year_.data());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       line &l = lines_[i];
-      if (!l.error.empty() ||
+      if (!l.error.empty() || l.blank ||
           (back_day_[i] == day_[i] && back_month_[i] == month_[i] && back_year_[i] == year_[i])) {
         continue;
       }
@@ -323,7 +450,7 @@ void block::convert() {
     for (auto &missing : missing_) {
       missing[i] = 0;
     }
-    if (!l.error.empty()) {
+    if (!l.error.empty() || l.blank) {
       continue;
     }
     for (std::size_t t = 0; t < plan_.to.size(); ++t) {
@@ -351,7 +478,7 @@ std::size_t text_width(calendar_id target) {
 void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
   const calendar_id target = plan_.to[t];
   const line &l = lines_[i];
-  const bool failed = !l.error.empty() || missing_[t][i] != 0;
+  const bool failed = !l.error.empty() || l.blank || missing_[t][i] != 0;
   const bool json = plan_.format == output_format::jsonl;
   const std::size_t width = t + 1 == plan_.to.size() ? 0 : text_width(target);
   if (failed) {
@@ -381,7 +508,7 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
       out.put_int(day);
       out.put('}');
     } else if (plan_.format == output_format::text) {
-      out.put_padded(date_text(year, month, day), width);
+      out.put_padded(date_text(year, month, day, plan_.iso), width);
     } else {
       out.put_date(year, month, day);
     }
@@ -399,13 +526,19 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
     const line &l = lines_[i];
     if (!l.error.empty()) {
       any_failed = true;
-      out.flush();
+      if (plan_.errors_share_output) {
+        out.flush(); // messages among the lines they are about
+      }
       std::fprintf(stderr, "tessaly: %s%s: %s\n",
                    from_arguments ? "" : ("line " + std::to_string(l.number) + ": ").c_str(),
                    shown_token(token(l)).c_str(), l.error.c_str());
       if (!plan_.keep_going) {
         return false;
       }
+    }
+    if (l.blank && plan_.format == output_format::text) {
+      out.put('\n');
+      continue;
     }
     switch (plan_.format) {
     case output_format::text:
@@ -416,6 +549,10 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
       }
       break;
     case output_format::csv:
+      if (plan_.csv_rows) {
+        write_csv_row(out, i);
+        break;
+      }
       out.put_csv_field(trim(token(l)));
       for (std::size_t t = 0; t < plan_.to.size(); ++t) {
         out.put(',');
@@ -427,9 +564,14 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
       out.put_int(l.number);
       out.put(",\"input\":");
       out.put_json_string(trim(token(l)));
+      if (plan_.csv_input && !l.blank) {
+        write_json_row(out, row(l));
+      }
       if (!l.error.empty()) {
         out.put(",\"error\":");
         out.put_json_string(l.error);
+      } else if (l.blank) {
+        out.put(",\"blank\":true");
       } else {
         for (std::size_t t = 0; t < plan_.to.size(); ++t) {
           out.put(",\"");
@@ -444,6 +586,60 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
     out.put('\n');
   }
   return true;
+}
+
+// The fields of a CSV record, for JSON Lines: an object keyed by the
+// header's names, or an array without a header (or with a record whose
+// fields the header does not name one for one).
+void block::write_json_row(output_buffer &out, std::string_view record) const {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const char c = record[i];
+    if (c == '"') {
+      if (quoted && i + 1 < record.size() && record[i + 1] == '"') {
+        fields.back().push_back('"');
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == plan_.delimiter && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back().push_back(c);
+    }
+  }
+  const bool named = columns_.size() == fields.size();
+  out.put(named ? ",\"row\":{" : ",\"row\":[");
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) {
+      out.put(',');
+    }
+    if (named) {
+      out.put_json_string(columns_[i]);
+      out.put(':');
+    }
+    out.put_json_string(fields[i]);
+  }
+  out.put(named ? '}' : ']');
+}
+
+// A CSV record as it came, with the converted dates after it or in place
+// of its date field, in the input's delimiter.
+void block::write_csv_row(output_buffer &out, std::size_t i) {
+  const line &l = lines_[i];
+  const std::string_view whole = row(l);
+  const bool replace = plan_.replace_column && l.field_at + l.field_length <= whole.size();
+  out.put(replace ? whole.substr(0, l.field_at) : whole);
+  for (std::size_t t = 0; t < plan_.to.size(); ++t) {
+    if (t > 0 || !replace) {
+      out.put(plan_.delimiter);
+    }
+    write_value(out, t, i);
+  }
+  if (replace) {
+    out.put(whole.substr(l.field_at + l.field_length));
+  }
 }
 
 void write_header(output_buffer &out, const conversion &plan) {
@@ -465,73 +661,106 @@ void write_header(output_buffer &out, const conversion &plan) {
 
 int convert_stream(std::FILE *in, const conversion &plan, const std::optional<csv_column> &column,
                    output_buffer &out) {
-  line_reader reader(in);
+  const bool csv = column.has_value();
+  record_reader reader(in, csv, csv ? column->delimiter : ',');
   block lines(plan);
   bool any_failed = false;
-  std::vector<std::string> fields;
+  std::string unquoted;
   std::optional<std::size_t> field;
-  if (column && column->name.empty() && column->index > 0) {
-    field = static_cast<std::size_t>(column->index - 1);
+  if (csv && column->name.empty()) {
+    field = static_cast<std::size_t>(std::max(column->index, 1) - 1);
   }
-  bool header_pending = column && (!column->name.empty() || column->skip_header);
-  write_header(out, plan);
+  bool header_pending = csv && (!column->name.empty() || column->skip_header);
+  // CSV rows get the input's header, with the new columns' names; other
+  // output has its own header, printed before anything is read.
+  if (!plan.csv_rows) {
+    write_header(out, plan);
+  }
 
   auto flush_block = [&]() {
     lines.convert();
     const bool go_on = lines.write(out, any_failed, false);
     lines.clear();
-    return go_on;
+    // Once the output cannot be written (a reader gone with SIGPIPE
+    // ignored, a full disk), converting the rest is wasted.
+    return go_on && out.good();
   };
 
-  std::string_view text;
-  bool too_long = false;
-  while (reader.next(text, too_long)) {
-    if (too_long) {
-      lines.add(reader.line_number(), text,
-                "longer than " + std::to_string(longest_line) + " bytes");
-    } else if (header_pending) {
+  record r;
+  while (reader.next(r)) {
+    if (header_pending) {
       header_pending = false;
-      if (column->name.empty()) {
-        continue;
+      if (r.too_long) {
+        throw usage_error("line 1: the header line is longer than " + std::to_string(longest_line) +
+                          " bytes");
       }
-      if (const auto error = split_csv(text, fields)) {
-        throw usage_error("the header line is not CSV: " + *error);
+      if (!r.error.empty()) {
+        throw usage_error("the header line is not CSV: " + r.error);
       }
-      for (std::size_t i = 0; i < fields.size() && !field; ++i) {
-        if (trim(fields[i]) == column->name) {
+      for (std::size_t i = 0; i < r.fields.size() && !field && !column->name.empty(); ++i) {
+        const auto &f = r.fields[i];
+        if (trim(field_value(r.text.substr(f.at, f.length), unquoted)) == column->name) {
           field = i;
         }
       }
-      for (std::size_t i = 0; i < fields.size() && !field; ++i) {
-        if (lower(trim(fields[i])) == lower(column->name)) {
+      for (std::size_t i = 0; i < r.fields.size() && !field && !column->name.empty(); ++i) {
+        const auto &f = r.fields[i];
+        if (lower(trim(field_value(r.text.substr(f.at, f.length), unquoted))) ==
+            lower(column->name)) {
           field = i;
         }
       }
       if (!field) {
         throw usage_error("the header line has no column " + shown_token(column->name));
       }
-      continue;
-    } else if (trim(text).empty()) {
-      continue; // blank lines carry no date
-    } else if (field) {
-      if (const auto error = split_csv(text, fields)) {
-        lines.add(reader.line_number(), text, "malformed CSV: " + *error);
-      } else if (*field >= fields.size()) {
-        lines.add(reader.line_number(), text,
-                  "malformed CSV: " + std::to_string(fields.size()) +
-                      " fields, and the date is in field " + std::to_string(*field + 1));
-      } else {
-        lines.add(reader.line_number(), fields[*field]);
+      if (plan.format == output_format::jsonl) {
+        std::vector<std::string> names;
+        for (const auto &f : r.fields) {
+          names.emplace_back(field_value(r.text.substr(f.at, f.length), unquoted));
+        }
+        lines.set_columns(std::move(names));
       }
+      if (plan.csv_rows && plan.print_header) {
+        const bool replace = plan.replace_column && *field < r.fields.size();
+        const auto &date_field = replace ? r.fields[*field] : record::span{};
+        out.put(replace ? r.text.substr(0, date_field.at) : r.text);
+        for (std::size_t t = 0; t < plan.to.size(); ++t) {
+          if (t > 0 || !replace) {
+            out.put(plan.delimiter);
+          }
+          out.put_csv_field(calendar_name(plan.to[t]));
+        }
+        if (replace) {
+          out.put(r.text.substr(date_field.at + date_field.length));
+        }
+        out.put('\n');
+      }
+      continue;
+    }
+    if (r.too_long) {
+      lines.add(r.line, r.text, "longer than " + std::to_string(longest_line) + " bytes");
+    } else if (!csv) {
+      lines.add(r.line, r.text);
+    } else if (!r.error.empty()) {
+      lines.add(r.line, r.text, "malformed CSV: " + r.error, r.text);
+    } else if (trim(r.text).empty()) {
+      lines.add(r.line, {}, {}, r.text); // a blank line: an empty row
+    } else if (*field >= r.fields.size()) {
+      lines.add(r.line, r.text,
+                "malformed CSV: " + std::to_string(r.fields.size()) +
+                    " fields, and the date is in field " + std::to_string(*field + 1),
+                r.text);
     } else {
-      lines.add(reader.line_number(), text);
+      const auto &f = r.fields[*field];
+      lines.add(r.line, field_value(r.text.substr(f.at, f.length), unquoted), {}, r.text, f.at,
+                f.length);
     }
     if (lines.full() && !flush_block()) {
       return exit_some_failed;
     }
   }
   if (reader.failed()) {
-    throw usage_error("cannot read standard input");
+    throw usage_error("cannot read standard input: " + system_reason(errno));
   }
   if (header_pending && !column->name.empty()) {
     throw usage_error("no header line: the input is empty");
@@ -553,7 +782,7 @@ int convert_tokens(const std::vector<std::string> &tokens, const conversion &pla
       lines.convert();
       const bool go_on = lines.write(out, any_failed, true);
       lines.clear();
-      if (!go_on) {
+      if (!go_on || !out.good()) {
         return exit_some_failed;
       }
     }
@@ -574,15 +803,32 @@ std::string no_date_reason(std::int32_t number, std::int32_t day_number) {
     if (table == nullptr) {
       return "no Chinese year table is loaded";
     }
-    const std::int32_t first = table->row(table->first_year())->new_year;
-    const std::int32_t last = table->last_day_converting_back();
-    if (day_number < first || day_number > last) {
+    // Computed once per table: a column of failing lines costs no more
+    // than a column of good ones.
+    const auto bounds = table->converting_back_bounds();
+    if (!bounds) {
+      return "no day number converts back to a Chinese date with this table";
+    }
+    if (day_number < bounds->first || day_number > bounds->last) {
       return shown + " is outside the days that convert to Chinese dates with this table, " +
-             gregorian_text(first) + " to " + gregorian_text(last);
+             gregorian_text(bounds->first) + " to " + gregorian_text(bounds->last);
     }
   }
   return "the library finds no " + std::string(calendar_title(as_calendar(number))) + " date for " +
          shown;
+}
+
+std::string_view without_time(std::string_view token) {
+  const std::size_t separator = token.find_first_of(" T", 1);
+  if (separator == std::string_view::npos || separator + 1 >= token.size()) {
+    return token;
+  }
+  const std::string_view time = token.substr(separator + 1);
+  if (time[0] < '0' || time[0] > '9' ||
+      time.find_first_not_of("0123456789:.,+-Z ") != std::string_view::npos) {
+    return token;
+  }
+  return token.substr(0, separator);
 }
 
 std::int32_t today_unix_day() {

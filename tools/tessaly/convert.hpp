@@ -27,7 +27,20 @@ struct conversion {
   bool targets_named = false;
   output_format format = output_format::text;
   bool print_header = true;
+  // Text output with ISO 8601 dates (CSV and JSON always have them).
+  bool iso = false;
   bool keep_going = false;
+  // CSV output of CSV input: every record is written as it came, with the
+  // converted dates appended (or, with replace_column, in place of its date
+  // field), in the input's delimiter.
+  // Standard error goes where standard output goes (a terminal, 2>&1):
+  // each message is written between the lines around it. Otherwise messages
+  // are buffered, and a column of failing lines costs no write each.
+  bool errors_share_output = true;
+  bool csv_input = false; // JSON Lines then carry each record's fields
+  bool csv_rows = false;
+  bool replace_column = false;
+  char delimiter = ',';
 };
 
 // Where a line's date is: the whole line, or one CSV column chosen by its
@@ -36,7 +49,12 @@ struct csv_column {
   std::string name;       // a header name, or empty
   std::int32_t index = 0; // 1-based; 0 with no name: the whole line
   bool skip_header = false;
+  char delimiter = ',';
 };
+
+// A date without the time of day after it ("2024-03-15 00:00:00",
+// "2024-03-15T12:30:00Z" are 2024-03-15); other text as it is.
+std::string_view without_time(std::string_view token);
 
 // Converts one line or argument per date. Returns the exit status: 0, or 1
 // when a line failed (after the first failure unless keep_going).

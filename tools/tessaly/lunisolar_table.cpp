@@ -3,8 +3,11 @@
 #include "calendars.hpp"
 #include "chinese_table.hpp"
 #include "errors.hpp"
-#include "lunisolar.hpp"
 #include "output.hpp"
+
+#if defined(TESSALY_CLI_WITH_LUNISOLAR)
+#include "lunisolar.hpp"
+#endif
 
 #include <cinttypes>
 #include <cmath>
@@ -22,6 +25,11 @@ std::string_view shipped_table_name(const std::string &calendar) {
   return shipped_chinese_table_name;
 }
 
+#if !defined(TESSALY_CLI_WITH_LUNISOLAR)
+int run_compute_table(std::int32_t, std::int32_t, const std::string &, const std::string &, bool) {
+  throw usage_error("chinese-table --compute: this tessaly was built without ERFA");
+}
+#else
 int run_compute_table(std::int32_t first, std::int32_t last, const std::string &calendar,
                       const std::string &output, bool close_cases) {
   if (output.empty()) {
@@ -65,8 +73,10 @@ int run_compute_table(std::int32_t first, std::int32_t last, const std::string &
                     c.changes_table ? "yes" : "no");
       out.put(line);
     }
+    return finish_output(out, exit_ok);
   }
   return exit_ok;
 }
+#endif
 
 } // namespace cli

@@ -14,18 +14,23 @@
 #include "views.hpp"
 
 #include <CLI/CLI.hpp>
+#include <tessaly_support.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #define TESSALY_STDIN_IS_TERMINAL (_isatty(_fileno(stdin)) != 0)
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #define TESSALY_STDIN_IS_TERMINAL (isatty(STDIN_FILENO) != 0)
 #endif
@@ -104,8 +109,14 @@ convert both ways.
 
 constexpr const char *batch_help = R"(
 Batch: with no DATE, lines are read from standard input, one date or day
-number per line (or in the CSV column --column names) and converted 4096 at
-a time. Blank lines are skipped.
+number per line, and converted 4096 at a time. With --column, the input is
+CSV (RFC 4180: quoted fields may hold the delimiter, quotes and line
+breaks; a byte-order mark and CRLF line endings are accepted) and the dates
+are in that column; CSV output keeps every column and appends the converted
+ones (--replace: in place of the date column). A time of day after a date
+(2024-03-15 00:00:00, 2024-03-15T12:00Z) is ignored. Blank lines are kept
+as empty rows, so that output rows stay aligned with input lines. JSON
+Lines carry each CSV record's fields as "row".
 )";
 
 constexpr const char *listing_help = R"(
@@ -117,10 +128,37 @@ columns related_iso, new_year_jdn, new_year_offset, days and table_entry_hex
 may be given too and must agree with the others; --dump prints them all.
 )";
 
+constexpr const char *holidays_help = R"(
+Holidays: Hebrew (diaspora and Israel forms where they differ), Islamic
+(from the tabular calendar: where months begin with the sighting of the new
+moon, the dates may differ by a day or two), Persian, Chinese (from the
+year table), Christian (Western from the Gregorian computus, Orthodox from
+the Julian) and French Republican. Each is listed with its Gregorian date
+and its date in its own calendar, in order. Hebrew and Islamic days begin at
+sunset on the evening before the date shown.
+)";
+
 constexpr const char *exit_help = R"(
-Exit status: 0 on success, 1 when some dates or lines could not be converted,
-2 when the command line is wrong (an unknown calendar or option, an
-unreadable or malformed file, a missing Chinese table that is needed).)";
+Exit status: 0 on success, 1 when some dates or lines could not be converted
+or the output could not be written, 2 when the command line is wrong (an
+unknown calendar or option, an unreadable or malformed file, a missing
+Chinese table that is needed).)";
+
+// Whether standard output and standard error are one file, as on a
+// terminal or with 2>&1.
+bool errors_share_output() {
+#if defined(_WIN32)
+  return true;
+#else
+  struct stat out_stat {};
+  struct stat err_stat {};
+  if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0) {
+    return true;
+  }
+  return (out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino) ||
+         isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 output_format parse_format(const std::string &name) {
   if (name == "text") {
@@ -181,6 +219,7 @@ bool has_chinese(const std::vector<calendar_id> &ids) {
   return std::find(ids.begin(), ids.end(), as_calendar(chinese)) != ids.end();
 }
 
+#if defined(TESSALY_CLI_WITH_ICU)
 // Chinese years "FIRST-LAST" or one year.
 std::pair<std::int32_t, std::int32_t> parse_year_range(const std::string &text) {
   const std::size_t dash = text.find('-', 1);
@@ -230,11 +269,13 @@ int differing_months(const chinese_year_row &a, const chinese_year_row &b) {
   return differing;
 }
 
+#endif
+
 int run_chinese_table(const std::string &listing, const std::string &dump,
                       const std::string &icu_years, const std::string &check,
                       const std::string &output, chinese_tables &tables,
-                      const std::string &table_path, const std::string &lunisolar_calendar) {
-  output_buffer out(stdout);
+                      const std::string &table_path, const std::string &lunisolar_calendar,
+                      output_buffer &out) {
   if (!listing.empty()) {
     if (output.empty()) {
       throw usage_error("chinese-table --from: name the table to write with -o FILE");
@@ -243,40 +284,48 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
     const chinese_table table = chinese_table::encode(read_chinese_listing(text, listing), listing);
     const auto &bytes = table.bytes();
     write_file(output, {reinterpret_cast<const char *>(bytes.data()), bytes.size()});
-    return exit_ok;
+    return finish_stdout(exit_ok);
   }
   if (!dump.empty() || !check.empty()) {
     const chinese_table table = chinese_table::load(dump.empty() ? check : dump);
     table.install();
     if (!dump.empty()) {
+      const std::string origin = "Chinese year table " + dump;
       if (output.empty() || output == "-") {
-        write_chinese_listing(out, table.rows());
+        write_chinese_listing(out, table.rows(), origin);
       } else {
         output_buffer listing_text(nullptr);
-        write_chinese_listing(listing_text, table.rows());
+        write_chinese_listing(listing_text, table.rows(), origin);
         write_file(output, listing_text.text());
       }
       return exit_ok;
     }
-    const auto rows = table.rows();
-    const std::int32_t last_back = table.last_day_converting_back();
-    const auto last_date = date_of(chinese, last_back);
+    const chinese_table::day_range all = table.days();
     const auto gregorian_of = [](std::int32_t n) {
       const auto d = date_of(gregorian, n);
       return d ? date_text(d->year, d->month, d->day) : std::string("?");
     };
-    std::int32_t end = rows.back().new_year;
-    for (const int length : rows.back().month_lengths) {
-      end += length;
-    }
+    const auto chinese_of = [](std::int32_t n) {
+      const auto d = date_of(chinese, n);
+      return d ? date_text(d->year, d->month, d->day) : std::string("?");
+    };
     out.put("Chinese years " + std::to_string(table.first_year()) + " to " +
-            std::to_string(table.last_year()) + " (" + std::to_string(rows.size()) + " years), " +
-            gregorian_of(rows.front().new_year) + " to " + gregorian_of(end - 1) + "\n");
-    out.put("day numbers " + std::to_string(rows.front().new_year) + " to " +
-            std::to_string(last_back) + " (" + gregorian_of(rows.front().new_year) + " to " +
-            gregorian_of(last_back) + ", Chinese " +
-            (last_date ? date_text(last_date->year, last_date->month, last_date->day) : "?") +
-            ") convert back to Chinese dates\n");
+            std::to_string(table.last_year()) + " (" +
+            std::to_string(table.last_year() - table.first_year() + 1) + " years), " +
+            gregorian_of(all.first) + " to " + gregorian_of(all.last) + "\n");
+    // Usually one run from the table's first day; tables of years long
+    // before the era lose their first days too, and a run that does not
+    // start with the table says where it starts in Chinese dates.
+    const auto ranges = table.converting_back_ranges();
+    if (ranges.empty()) {
+      out.put("no day number converts back to a Chinese date\n");
+    }
+    for (const chinese_table::day_range &range : ranges) {
+      out.put("day numbers " + std::to_string(range.first) + " to " + std::to_string(range.last) +
+              " (" + gregorian_of(range.first) + " to " + gregorian_of(range.last) + ", Chinese " +
+              (range.first == all.first ? "" : chinese_of(range.first) + " to ") +
+              chinese_of(range.last) + ") convert back to Chinese dates\n");
+    }
     return exit_ok;
   }
 #if defined(TESSALY_CLI_WITH_ICU)
@@ -312,6 +361,7 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
   (void)icu_years;
   (void)tables;
   (void)table_path;
+  (void)lunisolar_calendar;
   throw usage_error("--from-icu: this tessaly was built without ICU");
 #endif
 }
@@ -323,9 +373,10 @@ int run(int argc, char **argv) {
   app.get_formatter()->column_width(32);
 
   std::vector<std::string> dates;
-  std::string from = "gregorian", to, format = "text", table_path, column;
+  std::string from = "gregorian", to, format = "text", table_path, column, delimiter;
   std::string lunisolar_calendar = "china";
-  bool header = false, no_header = false, keep_going = false;
+  bool header = false, no_header = false, keep_going = false, replace = false, iso = false,
+       ascii = false;
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
     command
@@ -339,12 +390,13 @@ int run(int argc, char **argv) {
         ->check(CLI::IsMember({"china", "korea", "vietnam"}));
   };
   app.add_option("dates", dates,
-                 "Dates (year-month-day), day numbers or \"today\"; without any, lines are read "
-                 "from standard input")
+                 "Dates (year-month-day) or \"today\"; day numbers when all are numbers or "
+                 "with --from day-number; without any, lines are read from standard input")
       ->type_name("DATE");
-  app.add_option("-f,--from", from, "Calendar of the dates, or day-number or unix")
-      ->type_name("CALENDAR")
-      ->capture_default_str();
+  const CLI::Option *from_option =
+      app.add_option("-f,--from", from, "Calendar of the dates, or day-number or unix")
+          ->type_name("CALENDAR")
+          ->capture_default_str();
   app.add_option("-t,--to", to, "Calendars to convert to, comma-separated (default: all)")
       ->type_name("CALENDARS");
   app.add_option("--format", format, "Output: text, csv or jsonl")
@@ -355,9 +407,20 @@ int run(int argc, char **argv) {
                  "Batch: the CSV column holding the dates, by header name or 1-based index")
       ->type_name("COLUMN");
   app.add_flag("--header", header, "Batch: the first line is a header (implied by a column name)");
+  const CLI::Option *delimiter_option =
+      app.add_option("-d,--delimiter", delimiter,
+                     "Batch: the CSV field delimiter, one character or \"tab\" (default: ,)")
+          ->type_name("CHAR");
+  app.add_flag("--replace", replace,
+               "Batch: CSV output puts the converted dates in place of the date column instead "
+               "of after the last column");
   app.add_flag("--no-header", no_header, "Print no header line in text and CSV output");
+  app.add_flag("--iso", iso,
+               "Text output with ISO 8601 dates (0999-01-01, -0044-03-15), as CSV and JSON have");
   app.add_flag("-k,--keep-going", keep_going,
                "Convert the other dates and lines after one fails (the exit status is still 1)");
+  app.add_flag("--ascii", ascii,
+               "Chinese names in plain ASCII only (no stem-branch characters, month or day names)");
   add_table_option(&app);
 
   CLI::App *year = app.add_subcommand("year", "The months of a year, with their first days");
@@ -366,29 +429,60 @@ int run(int argc, char **argv) {
   year->add_option("calendar", year_calendar, "Calendar name or number")
       ->type_name("CALENDAR")
       ->required();
-  year->add_option("year", year_number, "Year")->type_name("YEAR")->required();
+  year->add_option("year", year_number, "Year, or \"today\" (default: the year of today)")
+      ->type_name("YEAR");
   year->add_option("--format", year_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats);
+  year->add_flag("--ascii", ascii, "Chinese names in plain ASCII only");
   add_table_option(year);
 
   CLI::App *month = app.add_subcommand("month", "A month as a grid of weeks");
   std::string month_text, month_from = "gregorian", also, month_format = "text";
   bool sunday = false;
   month->footer(calendars_help() + exit_help);
-  month->add_option("month", month_text, "Year and month, such as 2025-03")
-      ->type_name("YEAR-MONTH")
-      ->required();
+  month
+      ->add_option("month", month_text,
+                   "Year and month, such as 2025-03, or \"today\" (default: this month)")
+      ->type_name("YEAR-MONTH");
   month->add_option("-f,--from", month_from, "Calendar of the month")
       ->type_name("CALENDAR")
       ->capture_default_str();
-  month->add_option("-a,--also", also, "Calendars to show beside each day, comma-separated")
+  month->add_option("-t,--to,-a,--also", also, "Calendars to show beside each day, comma-separated")
       ->type_name("CALENDARS");
   month->add_flag("--sunday", sunday, "Start weeks on Sunday rather than Monday");
   month->add_option("--format", month_format, "Output: text (a grid), csv or jsonl (a day a line)")
       ->type_name("FORMAT")
       ->check(formats);
+  month->add_flag("--ascii", ascii, "Chinese names in plain ASCII only");
   add_table_option(month);
+
+  CLI::App *holidays = app.add_subcommand(
+      "holidays", "The holidays of a Gregorian year, in the calendars that have them");
+  std::string holidays_year, holidays_format = "text";
+  std::vector<std::string> holidays_calendars;
+  bool israel = false, diaspora = false, holidays_iso = false;
+  holidays->footer(std::string(holidays_help) + chinese_help + exit_help);
+  holidays->add_option("year", holidays_year, "Gregorian year (default: this year)")
+      ->type_name("YEAR");
+  holidays
+      ->add_option("-c,--calendar", holidays_calendars,
+                   "Only the holidays of these calendars (repeat, or comma-separated); china, "
+                   "korea or vietnam: the Chinese ones from that country's table")
+      ->type_name("CALENDAR")
+      ->delimiter(',');
+  holidays->add_flag("--israel", israel, "Hebrew holidays as kept in Israel only");
+  holidays->add_flag("--iso", holidays_iso, "Text output with ISO 8601 dates");
+  holidays->add_flag("--diaspora", diaspora, "Hebrew holidays as kept outside Israel only");
+  holidays->add_option("--format", holidays_format, "Output: text, csv or jsonl")
+      ->type_name("FORMAT")
+      ->check(formats);
+  // --calendar names the calendars here; china, korea and vietnam among
+  // them choose whose lunisolar table the Chinese holidays come from.
+  holidays
+      ->add_option("--chinese-table", table_path,
+                   "Chinese year table to use instead of the shipped one")
+      ->type_name("FILE");
 
   CLI::App *tables_command = app.add_subcommand(
       "chinese-table", "Make, print or check a Chinese year table in the library's byte format");
@@ -427,22 +521,38 @@ int run(int argc, char **argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp &e) {
+    // --help and --version print through std::cout, onto stdout's buffer.
+    errno = 0;
+    app.exit(e);
+    std::cout.flush();
+    return finish_stdout(exit_ok);
+  } catch (const CLI::CallForAllHelp &e) {
+    errno = 0;
+    app.exit(e);
+    std::cout.flush();
+    return finish_stdout(exit_ok);
+  } catch (const CLI::CallForVersion &e) {
+    errno = 0;
+    app.exit(e);
+    std::cout.flush();
+    return finish_stdout(exit_ok);
   } catch (const CLI::ParseError &e) {
-    const int code = app.exit(e);
-    return code == 0 ? exit_ok : exit_usage;
+    throw usage_error(std::string(e.what()) + " (see tessaly --help)");
   }
 
   chinese_tables tables;
+  output_buffer out(stdout);
+  use_ascii_names(ascii);
   if (tables_command->parsed()) {
     if (!compute_years.empty()) {
-      return run_compute_table(compute_years[0], compute_years[1], lunisolar_calendar, output,
-                               close_cases);
+      return finish_output(out, run_compute_table(compute_years[0], compute_years[1],
+                                                  lunisolar_calendar, output, close_cases));
     }
-    return run_chinese_table(listing, dump, icu_years, check, output, tables, table_path,
-                             lunisolar_calendar);
+    return finish_output(out, run_chinese_table(listing, dump, icu_years, check, output, tables,
+                                                table_path, lunisolar_calendar, out));
   }
 
-  output_buffer out(stdout);
   int status = exit_ok;
   if (year->parsed()) {
     const calendar_id id = parse_calendar(year_calendar);
@@ -454,6 +564,31 @@ int run(int argc, char **argv) {
       tables.require();
     }
     status = show_year(id.number, year_number, parse_format(year_format), out);
+  } else if (holidays->parsed()) {
+    holidays_view view;
+    for (const std::string &name : holidays_calendars) {
+      if (name == "china" || name == "korea" || name == "vietnam") {
+        lunisolar_calendar = name;
+        view.calendars.push_back(chinese);
+        continue;
+      }
+      const calendar_id id = parse_calendar(name);
+      if (id.kind != scale::calendar) {
+        throw usage_error("holidays: " + shown_token(name) + " is a day count, not a calendar");
+      }
+      view.calendars.push_back(id.number);
+    }
+    view.flags = (israel ? std::uint32_t{TESSALY_HOLIDAY_ISRAEL} : 0u) |
+                 (diaspora ? std::uint32_t{TESSALY_HOLIDAY_DIASPORA} : 0u);
+    view.format = parse_format(holidays_format);
+    view.iso = holidays_iso;
+    tables.load(table_path, lunisolar_calendar);
+    if (std::find(view.calendars.begin(), view.calendars.end(), chinese) != view.calendars.end()) {
+      tables.require();
+    } else if (view.calendars.empty()) {
+      tables.warn_if_missing();
+    }
+    status = show_holidays(view, holidays_year, out);
   } else if (month->parsed()) {
     month_view view;
     const calendar_id id = parse_calendar(month_from);
@@ -472,11 +607,26 @@ int run(int argc, char **argv) {
   } else {
     conversion plan;
     plan.from = parse_calendar(from);
+    // Numbers alone, without --from, are day numbers.
+    if (from_option->count() == 0 && !dates.empty() &&
+        std::all_of(dates.begin(), dates.end(),
+                    [](const std::string &token) {
+                      return parse_int32(token).has_value() || trim(token) == "today";
+                    }) &&
+        std::any_of(dates.begin(), dates.end(),
+                    [](const std::string &token) { return parse_int32(token).has_value(); })) {
+      plan.from = parse_calendar("day-number");
+    }
+    plan.iso = iso;
     plan.targets_named = !to.empty();
     plan.to = to.empty() ? every_calendar() : parse_calendar_list(to);
     plan.format = parse_format(format);
     plan.print_header = !no_header;
     plan.keep_going = keep_going;
+    plan.errors_share_output = errors_share_output();
+    if (!plan.errors_share_output) {
+      std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+    }
     tables.load(table_path, lunisolar_calendar);
     if (plan.from == as_calendar(chinese) || (plan.targets_named && has_chinese(plan.to))) {
       tables.require();
@@ -484,12 +634,29 @@ int run(int argc, char **argv) {
       tables.warn_if_missing();
     }
     std::optional<csv_column> csv;
-    if (!column.empty() || header) {
+    if (!column.empty() || header || delimiter_option->count() > 0 || replace) {
       if (!dates.empty()) {
-        throw usage_error("--column and --header apply to lines read from standard input");
+        throw usage_error(
+            "--column, --header, --delimiter and --replace apply to lines read from standard "
+            "input");
       }
       csv.emplace();
       csv->skip_header = header;
+      if (delimiter_option->count() > 0) {
+        if (delimiter == "tab" || delimiter == "\\t") {
+          delimiter = "\t";
+        }
+        if (delimiter.size() != 1 || delimiter[0] == '"' || delimiter[0] == '\n' ||
+            delimiter[0] == '\r') {
+          throw usage_error("--delimiter " + shown_token(delimiter) +
+                            ": the delimiter is one character other than a quote or a line break");
+        }
+        csv->delimiter = delimiter[0];
+      }
+      plan.csv_input = true;
+      plan.csv_rows = plan.format == output_format::csv;
+      plan.replace_column = replace;
+      plan.delimiter = csv->delimiter;
       if (!column.empty()) {
         const auto index = parse_int32(column);
         if (index && column.find_first_not_of("0123456789") == std::string::npos) {
@@ -513,18 +680,19 @@ int run(int argc, char **argv) {
       status = convert_stream(stdin, plan, csv, out);
     }
   }
-  out.flush();
-  if (!out.good()) {
-    std::fprintf(stderr, "tessaly: cannot write the output\n");
-    return exit_some_failed;
-  }
-  return status;
+  return finish_output(out, status);
 }
 
 } // namespace
 } // namespace cli
 
 int main(int argc, char **argv) {
+#if defined(_WIN32)
+  // Bytes in, bytes out, as on every other system: text mode would turn
+  // line feeds into CRLF on the way out and end the input at a ^Z byte.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   try {
     return cli::run(argc, argv);
   } catch (const cli::usage_error &e) {

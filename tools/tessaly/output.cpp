@@ -2,7 +2,14 @@
 
 #include "errors.hpp"
 
+#if defined(TESSALY_CLI_WITH_UTF8PROC)
+#include <utf8proc.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace cli {
 
@@ -22,9 +29,27 @@ void output_buffer::put_padded(std::string_view s, std::size_t width) {
   maybe_flush();
 }
 
+namespace {
+
+// Writes `year` as ISO 8601 does: at least four digits, a sign outside 0 to
+// 9999. Returns the end.
+char *put_iso_year(char *p, std::int32_t year) {
+  const std::int64_t y = year;
+  if (y < 0 || y > 9999) {
+    *p++ = y < 0 ? '-' : '+';
+  }
+  const std::int64_t magnitude = y < 0 ? -y : y;
+  for (std::int64_t scale = 1000; scale > 1 && magnitude < scale; scale /= 10) {
+    *p++ = '0';
+  }
+  return std::to_chars(p, p + 12, magnitude).ptr;
+}
+
+} // namespace
+
 void output_buffer::put_date(std::int32_t year, std::int32_t month, std::int32_t day) {
   char digits[40];
-  char *p = std::to_chars(digits, digits + 12, year).ptr;
+  char *p = put_iso_year(digits, year);
   for (const std::int32_t part : {month, day}) {
     *p++ = '-';
     if (part >= 0 && part < 10) {
@@ -124,6 +149,7 @@ void output_buffer::flush() {
   if (file_ == nullptr) {
     return;
   }
+  errno = 0;
   if (!text_.empty() && good_) {
     good_ = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
   }
@@ -131,13 +157,80 @@ void output_buffer::flush() {
   if (good_ && std::fflush(file_) != 0) {
     good_ = false;
   }
+  if (!good_ && error_ == 0) {
+    error_ = errno != 0 ? errno : EIO;
+  }
+}
+
+namespace {
+
+int report_write_failure(int error, int status) {
+  // A reader that stopped reading (head -1) is not an error worth a message;
+  // the status still says that not everything was written.
+  if (error != EPIPE) {
+    std::fprintf(stderr, "tessaly: cannot write the output: %s\n", std::strerror(error));
+  }
+  return status == exit_ok ? exit_some_failed : status;
+}
+
+} // namespace
+
+int finish_output(output_buffer &out, int status) {
+  out.flush();
+  return out.good() ? status : report_write_failure(out.error(), status);
+}
+
+int finish_stdout(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    return report_write_failure(errno != 0 ? errno : EIO, status);
+  }
+  return status;
 }
 
 std::size_t display_width(std::string_view s) {
-  std::size_t width = 0;
-  for (const char c : s) {
-    width += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
+  // Dates and numbers, most of what is padded, are ASCII: a column each.
+  if (std::all_of(s.begin(), s.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return s.size();
   }
+  std::size_t width = 0;
+#if defined(TESSALY_CLI_WITH_UTF8PROC)
+  // utf8proc knows every character's width: 2 for the wide and fullwidth
+  // ones of East Asian scripts, 0 for combining marks.
+  while (!s.empty()) {
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t *>(s.data()),
+                         static_cast<utf8proc_ssize_t>(s.size()), &code);
+    if (length <= 0) {
+      ++width; // a byte that is not UTF-8 shows as one replacement character
+      s.remove_prefix(1);
+      continue;
+    }
+    width += static_cast<std::size_t>(std::max(0, utf8proc_charwidth(code)));
+    s.remove_prefix(static_cast<std::size_t>(length));
+  }
+#else
+  // Without utf8proc (the Windows build): the blocks of wide characters
+  // that the command prints, CJK ideographs and their punctuation, and the
+  // fullwidth forms; every other character one column.
+  while (!s.empty()) {
+    const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(s));
+    std::uint32_t code = static_cast<unsigned char>(s[0]);
+    if (length > 1) {
+      code &= 0xffu >> (length + 1);
+      for (std::size_t i = 1; i < length; ++i) {
+        code = code << 6 | (static_cast<unsigned char>(s[i]) & 0x3fu);
+      }
+    }
+    const bool wide = (code >= 0x1100 && code <= 0x115f) || (code >= 0x2e80 && code <= 0xa4cf) ||
+                      (code >= 0xac00 && code <= 0xd7a3) || (code >= 0xf900 && code <= 0xfaff) ||
+                      (code >= 0xfe30 && code <= 0xfe4f) || (code >= 0xff00 && code <= 0xff60) ||
+                      (code >= 0xffe0 && code <= 0xffe6) || (code >= 0x20000 && code <= 0x3fffd);
+    width += wide ? 2 : 1;
+    s.remove_prefix(length);
+  }
+#endif
   return width;
 }
 
@@ -151,6 +244,24 @@ std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day) {
     text += std::to_string(part);
   }
   return text;
+}
+
+std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t day) {
+  char digits[16];
+  char *p = put_iso_year(digits, year);
+  std::string text(digits, p);
+  for (const std::int32_t part : {month, day}) {
+    text += '-';
+    if (part >= 0 && part < 10) {
+      text += '0';
+    }
+    text += std::to_string(part);
+  }
+  return text;
+}
+
+std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso) {
+  return iso ? iso_date_text(year, month, day) : date_text(year, month, day);
 }
 
 std::string shown_token(std::string_view token) {

@@ -31,15 +31,17 @@ public:
   void put_int(std::int64_t value);
   // Pads with spaces to `width` characters after writing `s`.
   void put_padded(std::string_view s, std::size_t width);
-  // A date as year-month-day with two-digit month and day.
+  // A date in ISO 8601 form (iso_date_text).
   void put_date(std::int32_t year, std::int32_t month, std::int32_t day);
   void put_csv_field(std::string_view s);
   void put_json_string(std::string_view s);
 
   void flush();
   const std::string &text() const { return text_; }
-  // False once a write has failed (a closed pipe, a full disk).
+  // False once a write has failed (a closed pipe, a full disk); error() is
+  // the system's errno of that failure.
   bool good() const { return good_; }
+  int error() const { return error_; }
 
 private:
   static constexpr std::size_t flush_size = 1 << 16;
@@ -51,15 +53,29 @@ private:
   std::FILE *file_;
   std::string text_;
   bool good_ = true;
+  int error_ = 0;
 };
 
-// Characters a terminal shows for UTF-8 text: continuation bytes take no
-// column of their own (month names such as Vendémiaire are not ASCII).
+// Flushes the command's output and reports a failed write on standard error
+// (quietly for a reader that has gone away, as a filter in a pipeline is
+// expected to). Returns `status`, or 1 when the output could not be written.
+int finish_output(output_buffer &out, int status);
+// The same for what went to stdout directly (--help, --version); the caller
+// clears errno before writing.
+int finish_stdout(int status);
+
+// The columns a terminal gives UTF-8 text: Chinese characters take two,
+// combining marks none (month names such as Vendémiaire are not ASCII).
 std::size_t display_width(std::string_view s);
 
-// The date text used wherever a date is printed as numbers: 2024-03-15,
-// -44-03-15.
+// The date text of the text views: 2024-03-15, 999-01-01, -44-03-15.
 std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day);
+// ISO 8601: years of four digits at least, with a sign outside 0000 to 9999
+// (0999-01-01, -0044-03-15, +10000-01-01), as CSV and JSON output and
+// --iso print them.
+std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t day);
+// date_text or iso_date_text.
+std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso);
 
 } // namespace cli
 

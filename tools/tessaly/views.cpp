@@ -20,12 +20,17 @@ void report(std::string_view token, const std::string &problem) {
 
 // The Gregorian date of a day number, where the library finds one (not for
 // the last few thousand years of the 32-bit range).
-std::optional<std::string> gregorian_text(std::int32_t day_number) {
+std::optional<std::string> gregorian_text(std::int32_t day_number, bool iso = false) {
   const auto d = date_of(gregorian, day_number);
   if (!d) {
     return std::nullopt;
   }
-  return date_text(d->year, d->month, d->day);
+  return date_text(d->year, d->month, d->day, iso);
+}
+
+// Today's date in a calendar, or nothing where the library finds none.
+std::optional<date> today_in(std::int32_t number) {
+  return date_of(number, static_cast<std::int32_t>(today_unix_day() + unix_epoch_day_number));
 }
 
 // The label column of a date in every calendar: the longest calendar name
@@ -150,7 +155,7 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
         }
         continue;
       }
-      const std::string numbers = date_text(d->year, d->month, d->day);
+      const std::string numbers = date_text(d->year, d->month, d->day, plan.iso);
       out.put_padded(numbers, std::max<std::size_t>(13, numbers.size() + 2));
       out.put(named_date(*layout, *d));
       out.put('\n');
@@ -164,7 +169,13 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
 
 int show_year(std::int32_t number, std::string_view year_token, output_format format,
               output_buffer &out) {
-  const auto year = parse_int32(year_token);
+  const auto today = today_in(number);
+  const bool this_year = year_token.empty() || trim(year_token) == "today";
+  if (this_year && !today) {
+    report("today", "today has no " + std::string(calendar_title(as_calendar(number))) + " date");
+    return exit_some_failed;
+  }
+  const auto year = this_year ? std::optional<std::int32_t>(today->year) : parse_int32(year_token);
   if (!year) {
     report(year_token, "not a year");
     return exit_some_failed;
@@ -180,6 +191,9 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     out.put(calendar_title(id));
     out.put(" year ");
     out.put_int(*year);
+    if (number == chinese) {
+      out.put(" (" + chinese_year_text(*year) + ")");
+    }
     out.put(": ");
     out.put_int(layout->days());
     out.put(" days in ");
@@ -243,7 +257,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       out.put(',');
       out.put_int(layout->month_length[i]);
       out.put(',');
-      out.put(gregorian_text(first).value_or(""));
+      out.put(gregorian_text(first, true).value_or(""));
       out.put(',');
       out.put_int(first);
       break;
@@ -259,7 +273,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       out.put(",\"days\":");
       out.put_int(layout->month_length[i]);
       out.put(",\"first_day_gregorian\":");
-      if (const auto text = gregorian_text(first)) {
+      if (const auto text = gregorian_text(first, true)) {
         out.put_json_string(*text);
       } else {
         out.put("null");
@@ -275,7 +289,15 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
 }
 
 int show_month(const month_view &view, std::string_view month_token, output_buffer &out) {
-  const auto month = parse_year_month(month_token);
+  const bool this_month = month_token.empty() || trim(month_token) == "today";
+  const auto today = this_month ? today_in(view.number) : std::nullopt;
+  if (this_month && !today) {
+    report("today",
+           "today has no " + std::string(calendar_title(as_calendar(view.number))) + " date");
+    return exit_some_failed;
+  }
+  const auto month = this_month ? std::optional<date>(date{today->year, today->month, 1})
+                                : parse_year_month(month_token);
   if (!month) {
     report(month_token, "not a month (year-month, such as 2025-03)");
     return exit_some_failed;
@@ -423,6 +445,10 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
               text = std::to_string(n);
             } else if (id.kind == scale::unix_day) {
               text = std::to_string(n - unix_epoch_day_number);
+            } else if (o.d && o.layout != nullptr && id.number == chinese && !ascii_names_only()) {
+              // As Chinese calendars print it: the month's name on its first
+              // day, the day's name on the others (二月, 初二, ...).
+              text = " " + chinese_grid_name(*o.layout, *o.d);
             } else if (o.d && o.layout != nullptr) {
               const std::string day = std::to_string(o.d->day);
               text = std::string(2 - std::min<std::size_t>(2, day.size()), ' ') + day + " " +

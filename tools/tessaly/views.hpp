@@ -32,6 +32,16 @@ struct month_view {
 };
 int show_month(const month_view &view, std::string_view month_token, output_buffer &out);
 
+// The holidays of a Gregorian year ("today" or empty: this year) in the
+// calendars asked for (none: every calendar that has them).
+struct holidays_view {
+  std::vector<std::int32_t> calendars;
+  std::uint32_t flags = 0; // TESSALY_HOLIDAY_DIASPORA, _ISRAEL, or 0 for both
+  output_format format = output_format::text;
+  bool iso = false;
+};
+int show_holidays(const holidays_view &view, std::string_view year_token, output_buffer &out);
+
 } // namespace cli
 
 #endif

@@ -1,0 +1,119 @@
+// Holidays and Chinese names through the support library's C interface.
+#include "tessaly.h"
+#include "tessaly_support.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<tessaly_holiday> holidays(std::int32_t year, std::int32_t number = 0,
+                                      std::uint32_t flags = 0) {
+  std::vector<tessaly_holiday> found(tessaly_holidays(year, number, flags, nullptr, 0));
+  EXPECT_EQ(tessaly_holidays(year, number, flags, found.data(), found.size()), found.size());
+  return found;
+}
+
+TEST(SupportHolidays, CountsAsSnprintfDoes) {
+  const auto all = holidays(2025);
+  ASSERT_GT(all.size(), 20u);
+  tessaly_holiday some[5] = {};
+  some[3].key = "untouched";
+  EXPECT_EQ(tessaly_holidays(2025, 0, 0, some, 3), all.size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_STREQ(some[i].key, all[static_cast<std::size_t>(i)].key);
+    EXPECT_EQ(some[i].day_number, all[static_cast<std::size_t>(i)].day_number);
+  }
+  EXPECT_STREQ(some[3].key, "untouched");
+  // Nothing for a calendar that does not exist or a year that does not lay out.
+  EXPECT_EQ(tessaly_holidays(2025, 99, 0, nullptr, 0), 0u);
+  EXPECT_EQ(tessaly_holidays(2025, -1, 0, nullptr, 0), 0u);
+  EXPECT_EQ(tessaly_holidays(INT32_MAX, 0, 0, nullptr, 0), 0u);
+  EXPECT_EQ(tessaly_holidays(INT32_MIN, 0, 0, nullptr, 0), 0u);
+}
+
+// Over the whole Gregorian range, near its ends too, where the library's
+// year search gives up: every holiday lies in its Gregorian year, is the day
+// its own date names, and the list is in order.
+TEST(SupportHolidays, EveryHolidayIsItsDateInItsYear) {
+  std::vector<std::int32_t> years;
+  for (std::int64_t y = -5884322; y <= 5874897; y += 104729) {
+    years.push_back(static_cast<std::int32_t>(y));
+  }
+  for (const std::int32_t y : {-5884322, -5884321, -1, 0, 1, 1582, 1583, 2024, 5874896, 5874897}) {
+    years.push_back(y);
+  }
+  for (const std::int32_t year : years) {
+    tessaly_year gregorian{};
+    ASSERT_TRUE(tessaly_year_of(TESSALY_GREGORIAN, year, &gregorian)) << year;
+    const auto found = holidays(year);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const tessaly_holiday &h = found[i];
+      SCOPED_TRACE(std::to_string(year) + " " + h.key);
+      EXPECT_GE(h.day_number, gregorian.first_day);
+      EXPECT_LT(h.day_number, gregorian.end_day);
+      EXPECT_EQ(dmy_to_day(h.day, h.month, h.year, h.number - 1), h.day_number);
+      char problem[256];
+      EXPECT_EQ(tessaly_date_problem(h.number, h.year, h.month, h.day, problem, sizeof problem), 0u)
+          << problem;
+      if (i > 0) {
+        EXPECT_LE(found[i - 1].day_number, h.day_number);
+      }
+    }
+    // Far from the eras some calendars have no years here; in the middle,
+    // every calendar but the Chinese (no table installed) has holidays.
+    if (year > -4000 && year < 4000) {
+      for (const std::int32_t number :
+           {TESSALY_GREGORIAN, TESSALY_JULIAN, TESSALY_HEBREW, TESSALY_ISLAMIC}) {
+        EXPECT_FALSE(holidays(year, number).empty()) << year << " " << number;
+      }
+    }
+  }
+}
+
+TEST(SupportHolidays, IsraelAndDiasporaForms) {
+  for (const auto &[flags, excluded] :
+       {std::pair{TESSALY_HOLIDAY_ISRAEL, TESSALY_HOLIDAY_DIASPORA},
+        std::pair{TESSALY_HOLIDAY_DIASPORA, TESSALY_HOLIDAY_ISRAEL}}) {
+    const auto found = holidays(2025, TESSALY_HEBREW, static_cast<std::uint32_t>(flags));
+    ASSERT_FALSE(found.empty());
+    for (const tessaly_holiday &h : found) {
+      EXPECT_NE(h.where, excluded) << h.key;
+    }
+  }
+  EXPECT_GT(holidays(2025, TESSALY_HEBREW).size(),
+            holidays(2025, TESSALY_HEBREW, TESSALY_HOLIDAY_ISRAEL).size());
+}
+
+std::string text_of(size_t (*name)(int32_t, int, char *, size_t), std::int32_t year, int ascii) {
+  char text[64];
+  const size_t length = name(year, ascii, text, sizeof text);
+  EXPECT_EQ(length, std::string(text).size());
+  return text;
+}
+
+TEST(SupportChineseNames, CycleOfSixtyAndCut) {
+  // 4621 is 1984, jiazi; the cycle repeats every sixty years, either way.
+  for (const std::int32_t year : {4621, 4681, 4561, -59, 1, 4621 + 60 * 1000}) {
+    EXPECT_EQ(text_of(tessaly_chinese_year_name, year, 1), "Jiazi") << year;
+    EXPECT_EQ(text_of(tessaly_chinese_zodiac, year, 1), "Rat") << year;
+  }
+  EXPECT_EQ(text_of(tessaly_chinese_year_name, 4661, 0), "甲辰");
+  EXPECT_EQ(text_of(tessaly_chinese_zodiac, 4680, 1), "Pig");
+  EXPECT_FALSE(text_of(tessaly_chinese_year_name, INT32_MIN, 1).empty());
+  char cut[4];
+  EXPECT_EQ(tessaly_chinese_year_name(4661, 1, cut, sizeof cut), 7u); // "Jiachen"
+  EXPECT_STREQ(cut, "Jia");
+  char day[64];
+  EXPECT_EQ(tessaly_chinese_day_name(2, 1, 6, 0, day, sizeof day),
+            std::string("闰二月初六").size());
+  EXPECT_STREQ(day, "闰二月初六");
+  EXPECT_EQ(tessaly_chinese_day_name(13, 0, 1, 0, day, sizeof day), 0u);
+  EXPECT_STREQ(day, "");
+  EXPECT_EQ(tessaly_chinese_day_name(1, 0, 31, 1, day, sizeof day), 0u);
+}
+
+} // namespace
