@@ -1,0 +1,413 @@
+/*
+ * The tessaly extension: SQL functions over the installed Tessaly library and
+ * its support library. Every conversion is one call of the library; calendar
+ * names, validation and month names come from the support library, so the
+ * extension knows no calendar of its own.
+ *
+ * Conventions, as PostgreSQL's own date functions have them: every function
+ * is IMMUTABLE, STRICT and PARALLEL SAFE; an unknown calendar is an error
+ * (SQLSTATE 22023); a date that does not exist, or a day that the calendar
+ * has no date for, is NULL.
+ *
+ * State: the Chinese year table, read once per backend (and per parallel
+ * worker) from the installed library's data directory the first time a
+ * calendar needs it. Backends are single-threaded, so the library's
+ * process-wide table pointer needs no lock here.
+ */
+#include "postgres.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "access/htup_details.h"
+#include "datatype/timestamp.h"
+#include "fmgr.h"
+#include "funcapi.h"
+#include "lib/stringinfo.h"
+#include "mb/pg_wchar.h"
+#include "storage/fd.h"
+#include "utils/builtins.h"
+#include "utils/date.h"
+#include "utils/memutils.h"
+#include "utils/tuplestore.h"
+
+#include <tessaly.h>
+#include <tessaly_support.h>
+
+PG_MODULE_MAGIC;
+
+#ifndef TESSALY_DATA_DIR
+#error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
+#endif
+
+/* The Chinese year table this extension installs, from the library's own
+ * installation: never a path that SQL could choose. */
+#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-4282-4942.bin"
+
+/* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
+#define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)
+
+/* Calendar names are short; longer texts are looked up every time. */
+#define CACHED_NAME_BYTES 64
+
+/* What one call site keeps between rows: the calendar text it saw last and
+ * its number, and for composite results the blessed row type. */
+typedef struct call_cache {
+  int32 number;
+  int name_length;
+  char name[CACHED_NAME_BYTES];
+  TupleDesc row_type;
+} call_cache;
+
+static bool chinese_table_installed = false;
+
+/* Reads the installed Chinese table into memory that lives as long as the
+ * backend and installs it. The library reads as many entries as the header
+ * says, so the file must be exactly that long; anything else is refused
+ * before the library sees it. */
+static void install_chinese_table(void) {
+  FILE *file;
+  unsigned char *bytes;
+  unsigned char *kept;
+  size_t length;
+  int16 years;
+
+  file = AllocateFile(CHINESE_TABLE_PATH, PG_BINARY_R);
+  if (file == NULL) {
+    int error = errno;
+
+    ereport(ERROR, (errcode_for_file_access(),
+                    errmsg("could not open the Chinese year table \"%s\": %s", CHINESE_TABLE_PATH,
+                           strerror(error)),
+                    errhint("The table is installed with the Tessaly library.")));
+  }
+  bytes = palloc(CHINESE_TABLE_MAX_BYTES + 1);
+  length = fread(bytes, 1, CHINESE_TABLE_MAX_BYTES + 1, file);
+  FreeFile(file);
+  years = length >= 4 ? (int16)(uint16)(bytes[0] | (bytes[1] << 8)) : 0;
+  if (years < 1 || length != 4 + 3 * (size_t)years)
+    ereport(ERROR, (errcode(ERRCODE_DATA_CORRUPTED),
+                    errmsg("the Chinese year table \"%s\" is malformed", CHINESE_TABLE_PATH),
+                    errdetail("It holds %zu bytes.", length)));
+  kept = MemoryContextAlloc(TopMemoryContext, length);
+  memcpy(kept, bytes, length);
+  pfree(bytes);
+  tessaly_use_chinese_table(kept);
+  chinese_table_installed = true;
+}
+
+/* "gregorian, julian, ..., persian-modern", for error hints. */
+static char *calendar_names(void) {
+  StringInfoData names;
+  int32 count = tessaly_calendar_count();
+  int32 number;
+
+  initStringInfo(&names);
+  for (number = 1; number <= count; ++number)
+    appendStringInfo(&names, "%s%s", number > 1 ? ", " : "", tessaly_calendar_name(number));
+  return names.data;
+}
+
+/* The calendar number of a text argument, by name, alias or number; an
+ * unknown calendar is an error. A calendar whose years come from a table
+ * gets the installed table first. */
+static int32 lookup_calendar(const char *name) {
+  int32 number = tessaly_calendar_number(name);
+
+  if (number == 0) {
+    /* A long text is quoted by its beginning, cut between characters. */
+    int length = (int)strlen(name);
+    int quoted = pg_mbcliplen(name, length, CACHED_NAME_BYTES);
+
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("unknown calendar \"%.*s%s\"", quoted, name, quoted < length ? "..." : ""),
+             errhint("The calendars are %s, or their numbers 1 to %d.", calendar_names(),
+                     tessaly_calendar_count())));
+  }
+  if (!chinese_table_installed && !tessaly_calendar_years(number, NULL, NULL))
+    install_chinese_table();
+  return number;
+}
+
+/* Every calendar that needs a year table gets the installed one: for the
+ * calls that cover all calendars at once. */
+static void install_every_table(void) {
+  int32 count = tessaly_calendar_count();
+  int32 number;
+
+  for (number = 1; number <= count && !chinese_table_installed; ++number)
+    if (!tessaly_calendar_years(number, NULL, NULL))
+      install_chinese_table();
+}
+
+static call_cache *cache_of(FunctionCallInfo fcinfo) {
+  if (fcinfo->flinfo->fn_extra == NULL)
+    fcinfo->flinfo->fn_extra = MemoryContextAllocZero(fcinfo->flinfo->fn_mcxt, sizeof(call_cache));
+  return (call_cache *)fcinfo->flinfo->fn_extra;
+}
+
+/* The calendar argument of a call, remembered per call site: a column
+ * converted to one calendar looks its name up once. */
+static int32 calendar_arg(FunctionCallInfo fcinfo, int argno) {
+  text *arg = PG_GETARG_TEXT_PP(argno);
+  const char *bytes = VARDATA_ANY(arg);
+  int length = (int)VARSIZE_ANY_EXHDR(arg);
+  call_cache *cache = cache_of(fcinfo);
+  int32 number;
+
+  if (cache->number != 0 && cache->name_length == length &&
+      memcmp(cache->name, bytes, (size_t)length) == 0)
+    return cache->number;
+  number = lookup_calendar(text_to_cstring(arg));
+  if (length <= CACHED_NAME_BYTES) {
+    memcpy(cache->name, bytes, (size_t)length);
+    cache->name_length = length;
+    cache->number = number;
+  }
+  return number;
+}
+
+/* Whether a date of the calendar exists, as the command decides it: a date
+ * that converts to a day number and back unchanged exists; any other is
+ * checked against its year's layout, which also accepts the dates that the
+ * library converts to day numbers only (the last years of a Chinese table). */
+static bool date_exists(int32 number, int32 year, int32 month, int32 day, int32 *day_number) {
+  int32 back_day = 0, back_month = 0, back_year = 0;
+  char problem[8];
+
+  *day_number = dmy_to_day(day, month, year, number - 1);
+  day_to_dmy(*day_number, &back_day, &back_month, &back_year, (uint32)(number - 1));
+  if (back_day == day && back_month == month && back_year == year)
+    return true;
+  return tessaly_date_problem(number, year, month, day, problem, sizeof problem) == 0;
+}
+
+PG_FUNCTION_INFO_V1(tessaly_to);
+PG_FUNCTION_INFO_V1(tessaly_from);
+PG_FUNCTION_INFO_V1(tessaly_valid);
+PG_FUNCTION_INFO_V1(tessaly_date_problem_text);
+PG_FUNCTION_INFO_V1(tessaly_month_name_text);
+PG_FUNCTION_INFO_V1(tessaly_month_short_name_text);
+PG_FUNCTION_INFO_V1(tessaly_calendars);
+PG_FUNCTION_INFO_V1(tessaly_holidays_all);
+PG_FUNCTION_INFO_V1(tessaly_holidays_of);
+
+/* tessaly_to(date, calendar) -> (year, month, day), NULL where the calendar
+ * has no date for the day (and for infinite dates). */
+Datum tessaly_to(PG_FUNCTION_ARGS) {
+  DateADT date = PG_GETARG_DATEADT(0);
+  int32 number = calendar_arg(fcinfo, 1);
+  call_cache *cache = cache_of(fcinfo);
+  int32 day = -1, month = 0, year = 0;
+  Datum values[3];
+  bool nulls[3] = {false, false, false};
+
+  if (DATE_NOT_FINITE(date))
+    PG_RETURN_NULL();
+  /* Finite dates are Julian day numbers 0 to 2147483493: no overflow. */
+  day_to_dmy(date + POSTGRES_EPOCH_JDATE, &day, &month, &year, (uint32)(number - 1));
+  if (day == -1)
+    PG_RETURN_NULL();
+  if (cache->row_type == NULL) {
+    TupleDesc row_type;
+    MemoryContext old;
+
+    if (get_call_result_type(fcinfo, NULL, &row_type) != TYPEFUNC_COMPOSITE)
+      ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                      errmsg("tessaly_to must return the composite type tessaly_date")));
+    old = MemoryContextSwitchTo(fcinfo->flinfo->fn_mcxt);
+    cache->row_type = BlessTupleDesc(CreateTupleDescCopy(row_type));
+    MemoryContextSwitchTo(old);
+  }
+  values[0] = Int32GetDatum(year);
+  values[1] = Int32GetDatum(month);
+  values[2] = Int32GetDatum(day);
+  PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(cache->row_type, values, nulls)));
+}
+
+/* tessaly_from(year, month, day, calendar) -> date, NULL for a date that
+ * does not exist or that lies outside PostgreSQL's dates. */
+Datum tessaly_from(PG_FUNCTION_ARGS) {
+  int32 year = PG_GETARG_INT32(0);
+  int32 month = PG_GETARG_INT32(1);
+  int32 day = PG_GETARG_INT32(2);
+  int32 number = calendar_arg(fcinfo, 3);
+  int32 day_number;
+  int64 date;
+
+  if (!date_exists(number, year, month, day, &day_number))
+    PG_RETURN_NULL();
+  date = (int64)day_number - POSTGRES_EPOCH_JDATE;
+  if (!IS_VALID_DATE(date))
+    PG_RETURN_NULL();
+  PG_RETURN_DATEADT((DateADT)date);
+}
+
+/* tessaly_valid(year, month, day, calendar) -> whether the date exists. */
+Datum tessaly_valid(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  int32 day_number;
+
+  PG_RETURN_BOOL(
+      date_exists(number, PG_GETARG_INT32(0), PG_GETARG_INT32(1), PG_GETARG_INT32(2), &day_number));
+}
+
+/* The support library's texts are snprintf-style: a first try in a buffer
+ * that fits every name and message it has, a second of the exact size. */
+static text *support_text(size_t (*writer)(int32, int32, int32, int32, char *, size_t),
+                          int32 number, int32 a, int32 b, int32 c) {
+  char buffer[256];
+  size_t length = writer(number, a, b, c, buffer, sizeof buffer);
+  char *longer;
+  text *result;
+
+  if (length == 0)
+    return NULL;
+  if (length < sizeof buffer)
+    return cstring_to_text_with_len(buffer, (int)length);
+  longer = palloc(length + 1);
+  writer(number, a, b, c, longer, length + 1);
+  result = cstring_to_text_with_len(longer, (int)length);
+  pfree(longer);
+  return result;
+}
+
+static size_t write_date_problem(int32 number, int32 year, int32 month, int32 day, char *out,
+                                 size_t size) {
+  return tessaly_date_problem(number, year, month, day, out, size);
+}
+
+static size_t write_month_name(int32 number, int32 year, int32 month, int32 unused, char *out,
+                               size_t size) {
+  (void)unused;
+  return tessaly_month_name(number, year, month, out, size);
+}
+
+static size_t write_month_short_name(int32 number, int32 year, int32 month, int32 unused, char *out,
+                                     size_t size) {
+  (void)unused;
+  return tessaly_month_short_name(number, year, month, out, size);
+}
+
+/* tessaly_date_problem(year, month, day, calendar) -> why the date does not
+ * exist, in the command's words; NULL when it does. */
+Datum tessaly_date_problem_text(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  text *problem = support_text(write_date_problem, number, PG_GETARG_INT32(0), PG_GETARG_INT32(1),
+                               PG_GETARG_INT32(2));
+
+  if (problem == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(problem);
+}
+
+/* tessaly_month_name(year, month, calendar) -> the name of month position
+ * `month` in that year ("Adar I", "Leap month 4"), NULL for a position the
+ * year does not have. */
+Datum tessaly_month_name_text(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 2);
+  text *name = support_text(write_month_name, number, PG_GETARG_INT32(0), PG_GETARG_INT32(1), 0);
+
+  if (name == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(name);
+}
+
+Datum tessaly_month_short_name_text(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 2);
+  text *name =
+      support_text(write_month_short_name, number, PG_GETARG_INT32(0), PG_GETARG_INT32(1), 0);
+
+  if (name == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(name);
+}
+
+/* tessaly_calendars() -> (number, name, title, first_year, last_year), one
+ * row per calendar; the years are those of the installed table for a
+ * calendar that takes its years from one. */
+Datum tessaly_calendars(PG_FUNCTION_ARGS) {
+  ReturnSetInfo *rsinfo = (ReturnSetInfo *)fcinfo->resultinfo;
+  int32 count = tessaly_calendar_count();
+  int32 number;
+
+  InitMaterializedSRF(fcinfo, 0);
+  for (number = 1; number <= count; ++number) {
+    Datum values[5];
+    bool nulls[5] = {false, false, false, false, false};
+    int32 first = 0, last = 0;
+
+    if (!chinese_table_installed && !tessaly_calendar_years(number, NULL, NULL))
+      install_chinese_table();
+    values[0] = Int32GetDatum(number);
+    values[1] = CStringGetTextDatum(tessaly_calendar_name(number));
+    values[2] = CStringGetTextDatum(tessaly_calendar_title(number));
+    if (tessaly_calendar_years(number, &first, &last)) {
+      values[3] = Int32GetDatum(first);
+      values[4] = Int32GetDatum(last);
+    } else {
+      nulls[3] = nulls[4] = true;
+      values[3] = values[4] = (Datum)0;
+    }
+    tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+  }
+  return (Datum)0;
+}
+
+/* The rows of tessaly_holidays: key, name, calendar, year, month, day, date
+ * (NULL outside PostgreSQL's dates), days, region. */
+static void put_holidays(FunctionCallInfo fcinfo, int32 gregorian_year, int32 number) {
+  ReturnSetInfo *rsinfo = (ReturnSetInfo *)fcinfo->resultinfo;
+  static const char *const regions[] = {"everywhere", "diaspora", "israel"};
+  size_t count;
+  size_t i;
+  tessaly_holiday *holidays;
+
+  InitMaterializedSRF(fcinfo, 0);
+  count = tessaly_holidays(gregorian_year, number, 0, NULL, 0);
+  if (count == 0)
+    return;
+  holidays = palloc(sizeof(tessaly_holiday) * count);
+  count = Min(count, tessaly_holidays(gregorian_year, number, 0, holidays, count));
+  for (i = 0; i < count; ++i) {
+    const tessaly_holiday *h = &holidays[i];
+    const char *calendar = tessaly_calendar_name(h->number);
+    int64 date = (int64)h->day_number - POSTGRES_EPOCH_JDATE;
+    Datum values[9];
+    bool nulls[9] = {false, false, false, false, false, false, false, false, false};
+
+    values[0] = CStringGetTextDatum(h->key);
+    values[1] = CStringGetTextDatum(h->name);
+    values[2] = calendar != NULL ? CStringGetTextDatum(calendar) : (Datum)0;
+    nulls[2] = calendar == NULL;
+    values[3] = Int32GetDatum(h->year);
+    values[4] = Int32GetDatum(h->month);
+    values[5] = Int32GetDatum(h->day);
+    values[6] = IS_VALID_DATE(date) ? DateADTGetDatum((DateADT)date) : (Datum)0;
+    nulls[6] = !IS_VALID_DATE(date);
+    values[7] = Int32GetDatum(h->days);
+    values[8] = h->where >= 0 && h->where <= 2 ? CStringGetTextDatum(regions[h->where]) : (Datum)0;
+    nulls[8] = !(h->where >= 0 && h->where <= 2);
+    tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+  }
+  pfree(holidays);
+}
+
+/* tessaly_holidays(gregorian_year) -> the holidays of every calendar that
+ * has them, falling in that Gregorian year, in order. */
+Datum tessaly_holidays_all(PG_FUNCTION_ARGS) {
+  install_every_table();
+  put_holidays(fcinfo, PG_GETARG_INT32(0), 0);
+  return (Datum)0;
+}
+
+/* tessaly_holidays(gregorian_year, calendar) -> those of one calendar. */
+Datum tessaly_holidays_of(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 1);
+
+  put_holidays(fcinfo, PG_GETARG_INT32(0), number);
+  return (Datum)0;
+}

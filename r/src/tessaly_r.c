@@ -1,0 +1,581 @@
+/*
+ * The R package's native side: .Call entry points over the installed Tessaly
+ * library and its support library. Columns go through the library's vector
+ * calls in blocks; calendar names, validation and month names come from the
+ * support library, so the package knows no calendar of its own.
+ *
+ * Every entry point checks the types and lengths of what it is given itself
+ * (the R functions check them first, with friendlier messages, but these
+ * can be called directly), and raises R errors for anything else. Buffers
+ * come from R_alloc, so an error leaves nothing behind.
+ */
+/* madvise, where the system has it. */
+#define _DEFAULT_SOURCE
+
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include <R.h>
+#include <R_ext/Rdynload.h>
+#include <Rinternals.h>
+
+#include <tessaly.h>
+#include <tessaly_support.h>
+
+#ifndef TESSALY_DATA_DIR
+#error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
+#endif
+
+/* The Chinese year table the package installs, from the library's own
+ * installation. */
+#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-4282-4942.bin"
+
+/* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
+#define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)
+
+/* Elements per call of the library: small enough for the buffers to stay in
+ * cache, large enough for the calls' own cost not to count. */
+#define BLOCK 4096
+
+/* Day number of 1 January 1970, the origin of Unix days and of R's Dates. */
+#define UNIX_EPOCH_DAY_NUMBER 2440588
+
+static unsigned char *chinese_table = NULL;
+
+/* Reads the installed Chinese table and installs it. The library reads as
+ * many entries as the header says, so the file must be exactly that long;
+ * anything else is refused before the library sees it. */
+static void install_chinese_table(void) {
+  FILE *file = fopen(CHINESE_TABLE_PATH, "rb");
+  if (file == NULL) {
+    Rf_error("could not open the Chinese year table \"%s\": %s", CHINESE_TABLE_PATH,
+             strerror(errno));
+  }
+  unsigned char *bytes = (unsigned char *)R_alloc(CHINESE_TABLE_MAX_BYTES + 1, 1);
+  size_t length = fread(bytes, 1, CHINESE_TABLE_MAX_BYTES + 1, file);
+  fclose(file);
+  int years = length >= 4 ? (int16_t)(uint16_t)(bytes[0] | (bytes[1] << 8)) : 0;
+  if (years < 1 || length != 4 + 3 * (size_t)years) {
+    Rf_error("the Chinese year table \"%s\" is malformed (%d bytes)", CHINESE_TABLE_PATH,
+             (int)length);
+  }
+  unsigned char *kept = (unsigned char *)malloc(length);
+  if (kept == NULL) {
+    Rf_error("out of memory for the Chinese year table");
+  }
+  memcpy(kept, bytes, length);
+  tessaly_use_chinese_table(kept);
+  chinese_table = kept;
+}
+
+/* "gregorian, julian, ..., persian-modern" into a buffer of R_alloc. */
+static const char *calendar_names(void) {
+  int32_t count = tessaly_calendar_count();
+  size_t size = 1;
+  for (int32_t number = 1; number <= count; ++number) {
+    size += strlen(tessaly_calendar_name(number)) + 2;
+  }
+  char *names = R_alloc(size, 1);
+  names[0] = '\0';
+  for (int32_t number = 1; number <= count; ++number) {
+    if (number > 1) {
+      strcat(names, ", ");
+    }
+    strcat(names, tessaly_calendar_name(number));
+  }
+  return names;
+}
+
+/* The calendar number of an R value: one name (or alias, or number in
+ * decimal) or one whole number. A calendar whose years come from a table
+ * gets the installed table first. */
+static int32_t calendar_arg(SEXP calendar) {
+  int32_t number = 0;
+  if (Rf_length(calendar) != 1) {
+    Rf_error("`calendar` must be one calendar name or number, not %d values", Rf_length(calendar));
+  }
+  if (TYPEOF(calendar) == STRSXP) {
+    SEXP name = STRING_ELT(calendar, 0);
+    if (name == NA_STRING) {
+      Rf_error("`calendar` must not be NA");
+    }
+    const char *text = Rf_translateCharUTF8(name);
+    number = tessaly_calendar_number(text);
+    if (number == 0) {
+      /* A long text is quoted by its beginning, cut between characters. */
+      const size_t length = strlen(text);
+      int quoted = length > 64 ? 64 : (int)length;
+      while (quoted > 0 && ((unsigned char)text[quoted] & 0xC0) == 0x80) {
+        --quoted;
+      }
+      Rf_error("unknown calendar \"%.*s%s\"; the calendars are %s, or their numbers 1 to %d "
+               "(see calendars())",
+               quoted, text, (size_t)quoted < length ? "..." : "", calendar_names(),
+               tessaly_calendar_count());
+    }
+  } else if (TYPEOF(calendar) == INTSXP || TYPEOF(calendar) == REALSXP) {
+    double value = Rf_asReal(calendar);
+    if (ISNAN(value)) {
+      Rf_error("`calendar` must not be NA");
+    }
+    if (!(value >= 1 && value <= tessaly_calendar_count() && value == floor(value))) {
+      Rf_error("unknown calendar number %g; the calendars are numbers 1 to %d (see calendars())",
+               value, tessaly_calendar_count());
+    }
+    number = (int32_t)value;
+  } else {
+    Rf_error("`calendar` must be a calendar name or number, not of type %s",
+             Rf_type2char((SEXPTYPE)TYPEOF(calendar)));
+  }
+  if (chinese_table == NULL && !tessaly_calendar_years(number, NULL, NULL)) {
+    install_chinese_table();
+  }
+  return number;
+}
+
+/* How doubles become 32-bit values: whole numbers only, or floored (Dates,
+ * which R floors wherever it shows them). */
+enum reading { whole_numbers, floored_days };
+
+/* Elements start to start + count - 1 of an integer or double column (its
+ * only element throughout, for a column of length 1) as 32-bit values, with
+ * missing[k] set for NA and for values that do not fit (and left alone
+ * otherwise, so that columns can share it). */
+static void read_block(SEXP x, R_xlen_t start, int32_t count, enum reading how, const char *what,
+                       int32_t *restrict out, char *restrict missing) {
+  const R_xlen_t step = XLENGTH(x) == 1 ? 0 : 1;
+  if (TYPEOF(x) == INTSXP) {
+    const int *restrict in = INTEGER(x) + start * step;
+    if (step == 0) {
+      for (int32_t k = 0; k < count; ++k) {
+        out[k] = in[0];
+        missing[k] |= (char)(in[0] == NA_INTEGER);
+      }
+      return;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+      out[k] = in[k];
+      missing[k] |= (char)(in[k] == NA_INTEGER);
+    }
+    return;
+  }
+  const double *in = REAL(x) + start * step;
+  for (int32_t k = 0; k < count; ++k) {
+    const double value = in[k * step];
+    /* NaN fails both comparisons. */
+    const int fits = value >= -2147483648.0 && value < 2147483648.0;
+    int32_t whole = fits ? (int32_t)value : 0;
+    if (how == floored_days) {
+      whole -= (int32_t)(fits && (double)whole > value);
+    } else if (fits ? (double)whole != value : isfinite(value) && value != floor(value)) {
+      Rf_error("`%s` must hold whole numbers, not %g (element %.0f)", what, value,
+               (double)((start + k) * step) + 1);
+    }
+    out[k] = whole;
+    missing[k] |= (char)!fits;
+  }
+}
+
+/* Columns of millions of elements are fresh memory that the system maps in
+ * page by page as they are first written, which can cost as much as the
+ * conversion. Where the system offers it, ask for large pages instead. */
+static void prefer_large_pages(void *start, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t large = (uintptr_t)2 << 20;
+  if (bytes >= 2 * large) {
+    uintptr_t first = ((uintptr_t)start + large - 1) & ~(large - 1);
+    uintptr_t end = ((uintptr_t)start + bytes) & ~(large - 1);
+    if (end > first) {
+      (void)madvise((void *)first, end - first, MADV_HUGEPAGE);
+    }
+  }
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+static SEXP fresh_vector(SEXPTYPE type, R_xlen_t n) {
+  SEXP x = Rf_allocVector(type, n);
+  if (type == INTSXP || type == LGLSXP) {
+    prefer_large_pages(INTEGER(x), (size_t)n * sizeof(int));
+  } else if (type == REALSXP) {
+    prefer_large_pages(REAL(x), (size_t)n * sizeof(double));
+  }
+  return x;
+}
+
+static void check_numbers(SEXP x, const char *what) {
+  if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
+    Rf_error("`%s` must be numeric, not of type %s", what, Rf_type2char((SEXPTYPE)TYPEOF(x)));
+  }
+}
+
+/* The common length of columns that are each that long or of length 1. */
+static R_xlen_t common_length(SEXP year, SEXP month, SEXP day) {
+  R_xlen_t lengths[3] = {XLENGTH(year), XLENGTH(month), XLENGTH(day)};
+  R_xlen_t n = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (lengths[k] != 1) {
+      if (n != 1 && lengths[k] != n) {
+        Rf_error("year, month and day must have one length, or length 1 (lengths %.0f, %.0f "
+                 "and %.0f)",
+                 (double)lengths[0], (double)lengths[1], (double)lengths[2]);
+      }
+      n = lengths[k];
+    }
+  }
+  return n;
+}
+
+/* to_calendar: days (Unix days or day numbers) to year, month and day
+ * columns, NA where the input is NA or the calendar has no date for it. */
+SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, SEXP dates_value) {
+  if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
+    Rf_error("`x` must be a Date or an integer vector of days, not of type %s",
+             Rf_type2char((SEXPTYPE)TYPEOF(x)));
+  }
+  const int32_t number = calendar_arg(calendar_value);
+  const int day_numbers = Rf_asLogical(day_numbers_value) == TRUE;
+  const int dates = Rf_asLogical(dates_value) == TRUE;
+  const R_xlen_t n = XLENGTH(x);
+
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 3));
+  SEXP year = fresh_vector(INTSXP, n);
+  SET_VECTOR_ELT(result, 0, year);
+  SEXP month = fresh_vector(INTSXP, n);
+  SET_VECTOR_ELT(result, 1, month);
+  SEXP day = fresh_vector(INTSXP, n);
+  SET_VECTOR_ELT(result, 2, day);
+  int *years = INTEGER(year), *months = INTEGER(month), *days_out = INTEGER(day);
+
+  /* Unix days in an integer column go to the library in place; anything else
+   * through a block buffer. */
+  const int in_place = TYPEOF(x) == INTSXP && !day_numbers;
+  int32_t *buffer = in_place ? NULL : (int32_t *)R_alloc(BLOCK, sizeof(int32_t));
+  char *missing = in_place ? NULL : R_alloc(BLOCK, 1);
+
+  for (R_xlen_t start = 0; start < n; start += BLOCK) {
+    const int32_t count = (int32_t)(n - start < BLOCK ? n - start : BLOCK);
+    const int32_t *unix_days;
+    if (in_place) {
+      unix_days = INTEGER(x) + start;
+    } else {
+      memset(missing, 0, (size_t)count);
+      read_block(x, start, count, dates ? floored_days : whole_numbers, "x", buffer, missing);
+      if (day_numbers) {
+        for (int32_t k = 0; k < count; ++k) {
+          const int64_t value = (int64_t)buffer[k] - UNIX_EPOCH_DAY_NUMBER;
+          missing[k] |= (char)(value < INT32_MIN);
+          buffer[k] = value < INT32_MIN ? 0 : (int32_t)value;
+        }
+      }
+      unix_days = buffer;
+    }
+    to_calendar(unix_days, &count, &number, days_out + start, months + start, years + start);
+    for (int32_t k = 0; k < count; ++k) {
+      const int is_missing = in_place ? unix_days[k] == NA_INTEGER : missing[k];
+      if (is_missing || days_out[start + k] == -1) {
+        years[start + k] = months[start + k] = days_out[start + k] = NA_INTEGER;
+      }
+    }
+    if ((start / BLOCK) % 256 == 255) {
+      R_CheckUserInterrupt();
+    }
+  }
+  UNPROTECT(1);
+  return result;
+}
+
+/* What from_calendar and valid_date share: each date's Unix day (into
+ * `dates`, NA where it does not exist), or whether it exists (into `valid`,
+ * NA for an NA among the inputs), as the command decides it. A date that
+ * converts to a day and back unchanged exists; any other is checked against
+ * its year's layout, which also accepts the dates that the library converts
+ * to days only (the last years of a Chinese table). */
+static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, R_xlen_t n,
+                          double *dates, int *valid) {
+  int32_t *buffers = (int32_t *)R_alloc(7 * BLOCK, sizeof(int32_t));
+  int32_t *years = buffers, *months = buffers + BLOCK, *days = buffers + 2 * BLOCK;
+  int32_t *unix_days = buffers + 3 * BLOCK;
+  int32_t *back_years = buffers + 4 * BLOCK, *back_months = buffers + 5 * BLOCK;
+  int32_t *back_days = buffers + 6 * BLOCK;
+  char *missing = R_alloc(BLOCK, 1);
+  char problem[8];
+
+  for (R_xlen_t start = 0; start < n; start += BLOCK) {
+    const int32_t count = (int32_t)(n - start < BLOCK ? n - start : BLOCK);
+    memset(missing, 0, (size_t)count);
+    read_block(year, start, count, whole_numbers, "year", years, missing);
+    read_block(month, start, count, whole_numbers, "month", months, missing);
+    read_block(day, start, count, whole_numbers, "day", days, missing);
+    from_calendar(unix_days, &count, &number, days, months, years);
+    to_calendar(unix_days, &count, &number, back_days, back_months, back_years);
+    for (int32_t k = 0; k < count; ++k) {
+      int exists = NA_LOGICAL;
+      if (!missing[k]) {
+        exists =
+            back_days[k] == days[k] && back_months[k] == months[k] && back_years[k] == years[k];
+        if (!exists) {
+          exists = tessaly_date_problem(number, years[k], months[k], days[k], problem,
+                                        sizeof problem) == 0;
+        }
+      }
+      if (dates != NULL) {
+        dates[start + k] = exists == TRUE ? (double)unix_days[k] : NA_REAL;
+      } else {
+        valid[start + k] = exists;
+      }
+    }
+    if ((start / BLOCK) % 256 == 255) {
+      R_CheckUserInterrupt();
+    }
+  }
+}
+
+/* from_calendar: dates to a Date column, NA for dates that do not exist. */
+SEXP tessaly_r_from_calendar(SEXP year, SEXP month, SEXP day, SEXP calendar_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  check_numbers(day, "day");
+  const R_xlen_t n = common_length(year, month, day);
+  const int32_t number = calendar_arg(calendar_value);
+  SEXP out = PROTECT(fresh_vector(REALSXP, n));
+  convert_dates(year, month, day, number, n, REAL(out), NULL);
+  Rf_classgets(out, Rf_mkString("Date"));
+  UNPROTECT(1);
+  return out;
+}
+
+/* valid_date: whether each date exists; NA for NA input. */
+SEXP tessaly_r_valid_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  check_numbers(day, "day");
+  const R_xlen_t n = common_length(year, month, day);
+  const int32_t number = calendar_arg(calendar_value);
+  SEXP out = PROTECT(fresh_vector(LGLSXP, n));
+  convert_dates(year, month, day, number, n, NULL, LOGICAL(out));
+  UNPROTECT(1);
+  return out;
+}
+
+/* The support library's texts are snprintf-style: a first try in a buffer
+ * that fits every name and message it has, a second of the exact size. NA
+ * for an empty text. */
+typedef size_t text_fn(int32_t number, int32_t a, int32_t b, int32_t c, char *out, size_t size);
+
+static SEXP support_text(text_fn *write_text, int32_t number, int32_t a, int32_t b, int32_t c) {
+  char buffer[256];
+  size_t length = write_text(number, a, b, c, buffer, sizeof buffer);
+  if (length == 0) {
+    return NA_STRING;
+  }
+  if (length < sizeof buffer) {
+    return Rf_mkCharLenCE(buffer, (int)length, CE_UTF8);
+  }
+  char *longer = R_alloc(length + 1, 1);
+  write_text(number, a, b, c, longer, length + 1);
+  return Rf_mkCharLenCE(longer, (int)length, CE_UTF8);
+}
+
+static size_t write_date_problem(int32_t number, int32_t year, int32_t month, int32_t day,
+                                 char *out, size_t size) {
+  return tessaly_date_problem(number, year, month, day, out, size);
+}
+
+static size_t write_month_name(int32_t number, int32_t year, int32_t month, int32_t unused,
+                               char *out, size_t size) {
+  (void)unused;
+  return tessaly_month_name(number, year, month, out, size);
+}
+
+static size_t write_month_short_name(int32_t number, int32_t year, int32_t month, int32_t unused,
+                                     char *out, size_t size) {
+  (void)unused;
+  return tessaly_month_short_name(number, year, month, out, size);
+}
+
+/* date_problem: why each date does not exist; NA where it does (and for NA
+ * input). A value beyond 32 bits is a year, month or day of no calendar. */
+SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  check_numbers(day, "day");
+  const R_xlen_t n = common_length(year, month, day);
+  const int32_t number = calendar_arg(calendar_value);
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  int32_t y, m, d;
+  for (R_xlen_t i = 0; i < n; ++i) {
+    char missing = 0;
+    read_block(year, i, 1, whole_numbers, "year", &y, &missing);
+    read_block(month, i, 1, whole_numbers, "month", &m, &missing);
+    read_block(day, i, 1, whole_numbers, "day", &d, &missing);
+    SET_STRING_ELT(out, i, missing ? NA_STRING : support_text(write_date_problem, number, y, m, d));
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+/* month_name: the name of month position `month` in `year`; NA for a
+ * position the year does not have. */
+SEXP tessaly_r_month_name(SEXP year, SEXP month, SEXP calendar_value, SEXP short_value) {
+  check_numbers(year, "year");
+  check_numbers(month, "month");
+  const R_xlen_t n = common_length(year, month, month);
+  const int32_t number = calendar_arg(calendar_value);
+  text_fn *write_text =
+      Rf_asLogical(short_value) == TRUE ? write_month_short_name : write_month_name;
+  SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
+  int32_t y, m;
+  for (R_xlen_t i = 0; i < n; ++i) {
+    char missing = 0;
+    read_block(year, i, 1, whole_numbers, "year", &y, &missing);
+    read_block(month, i, 1, whole_numbers, "month", &m, &missing);
+    SET_STRING_ELT(out, i, missing ? NA_STRING : support_text(write_text, number, y, m, 0));
+  }
+  UNPROTECT(1);
+  return out;
+}
+
+/* calendars: number, name, title, first_year and last_year columns, the
+ * years those of the installed table for a calendar that has one. */
+SEXP tessaly_r_calendars(void) {
+  const int32_t count = tessaly_calendar_count();
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 5));
+  SEXP numbers = Rf_allocVector(INTSXP, count);
+  SET_VECTOR_ELT(result, 0, numbers);
+  SEXP names = Rf_allocVector(STRSXP, count);
+  SET_VECTOR_ELT(result, 1, names);
+  SEXP titles = Rf_allocVector(STRSXP, count);
+  SET_VECTOR_ELT(result, 2, titles);
+  SEXP firsts = Rf_allocVector(INTSXP, count);
+  SET_VECTOR_ELT(result, 3, firsts);
+  SEXP lasts = Rf_allocVector(INTSXP, count);
+  SET_VECTOR_ELT(result, 4, lasts);
+  for (int32_t number = 1; number <= count; ++number) {
+    const R_xlen_t i = number - 1;
+    int32_t first = 0, last = 0;
+    if (chinese_table == NULL && !tessaly_calendar_years(number, NULL, NULL)) {
+      install_chinese_table();
+    }
+    INTEGER(numbers)[i] = number;
+    SET_STRING_ELT(names, i, Rf_mkCharCE(tessaly_calendar_name(number), CE_UTF8));
+    SET_STRING_ELT(titles, i, Rf_mkCharCE(tessaly_calendar_title(number), CE_UTF8));
+    const int has_years = tessaly_calendar_years(number, &first, &last);
+    INTEGER(firsts)[i] = has_years ? first : NA_INTEGER;
+    INTEGER(lasts)[i] = has_years ? last : NA_INTEGER;
+  }
+  UNPROTECT(1);
+  return result;
+}
+
+/* R calls each entry point with the number of arguments registered; the cast
+ * goes through void (*)(void), the type that compilers accept as any
+ * function's. */
+#define CALL_METHOD(name, arguments)                                                               \
+  { #name, (DL_FUNC)(void (*)(void))(name), arguments }
+
+/* holidays: the holidays falling in each Gregorian year (NA years have
+ * none), of one calendar or (a NULL calendar) of all: key, name, calendar,
+ * year, month, day, the Unix day (a Date on the R side), days and region. */
+SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value) {
+  static const char *const regions[] = {"everywhere", "diaspora", "israel"};
+  check_numbers(year, "year");
+  int32_t number = 0;
+  if (calendar_value == R_NilValue) {
+    for (int32_t k = 1; k <= tessaly_calendar_count() && chinese_table == NULL; ++k) {
+      if (!tessaly_calendar_years(k, NULL, NULL)) {
+        install_chinese_table();
+      }
+    }
+  } else {
+    number = calendar_arg(calendar_value);
+  }
+  const R_xlen_t years = XLENGTH(year);
+  int32_t *gregorian_years = (int32_t *)R_alloc((size_t)years + 1, sizeof(int32_t));
+  char *missing = R_alloc((size_t)years + 1, 1);
+  size_t total = 0;
+  for (R_xlen_t i = 0; i < years; ++i) {
+    missing[i] = 0;
+    read_block(year, i, 1, whole_numbers, "year", &gregorian_years[i], &missing[i]);
+    if (!missing[i]) {
+      total += tessaly_holidays(gregorian_years[i], number, 0, NULL, 0);
+    }
+  }
+  if (total > (size_t)R_XLEN_T_MAX) {
+    Rf_error("too many holidays");
+  }
+  const R_xlen_t n = (R_xlen_t)total;
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 9));
+  const SEXPTYPE types[9] = {STRSXP, STRSXP,  STRSXP, INTSXP, INTSXP,
+                             INTSXP, REALSXP, INTSXP, STRSXP};
+  for (int column = 0; column < 9; ++column) {
+    SET_VECTOR_ELT(result, column, Rf_allocVector(types[column], n));
+  }
+  R_xlen_t row = 0;
+  for (R_xlen_t i = 0; i < years && row < n; ++i) {
+    if (missing[i]) {
+      continue;
+    }
+    size_t count = tessaly_holidays(gregorian_years[i], number, 0, NULL, 0);
+    tessaly_holiday *list = (tessaly_holiday *)R_alloc(count + 1, sizeof(tessaly_holiday));
+    count = tessaly_holidays(gregorian_years[i], number, 0, list, count);
+    for (size_t k = 0; k < count && row < n; ++k, ++row) {
+      const tessaly_holiday *h = &list[k];
+      const char *calendar = tessaly_calendar_name(h->number);
+      SET_STRING_ELT(VECTOR_ELT(result, 0), row, Rf_mkCharCE(h->key, CE_UTF8));
+      SET_STRING_ELT(VECTOR_ELT(result, 1), row, Rf_mkCharCE(h->name, CE_UTF8));
+      SET_STRING_ELT(VECTOR_ELT(result, 2), row,
+                     calendar != NULL ? Rf_mkCharCE(calendar, CE_UTF8) : NA_STRING);
+      INTEGER(VECTOR_ELT(result, 3))[row] = h->year;
+      INTEGER(VECTOR_ELT(result, 4))[row] = h->month;
+      INTEGER(VECTOR_ELT(result, 5))[row] = h->day;
+      REAL(VECTOR_ELT(result, 6))[row] = (double)h->day_number - UNIX_EPOCH_DAY_NUMBER;
+      INTEGER(VECTOR_ELT(result, 7))[row] = h->days;
+      SET_STRING_ELT(VECTOR_ELT(result, 8), row,
+                     h->where >= 0 && h->where <= 2 ? Rf_mkChar(regions[h->where]) : NA_STRING);
+    }
+  }
+  /* Rows the library did not fill on its second asking stay out. */
+  if (row < n) {
+    for (int column = 0; column < 9; ++column) {
+      SET_VECTOR_ELT(result, column, Rf_xlengthgets(VECTOR_ELT(result, column), row));
+    }
+  }
+  Rf_classgets(VECTOR_ELT(result, 6), Rf_mkString("Date"));
+  UNPROTECT(1);
+  return result;
+}
+
+static const R_CallMethodDef call_methods[] = {
+    CALL_METHOD(tessaly_r_to_calendar, 4), CALL_METHOD(tessaly_r_from_calendar, 4),
+    CALL_METHOD(tessaly_r_valid_date, 4),  CALL_METHOD(tessaly_r_date_problem, 4),
+    CALL_METHOD(tessaly_r_month_name, 4),  CALL_METHOD(tessaly_r_calendars, 0),
+    CALL_METHOD(tessaly_r_holidays, 2),    {NULL, NULL, 0}};
+
+void R_init_tessaly(DllInfo *info) {
+  R_registerRoutines(info, NULL, call_methods, NULL, NULL);
+  R_useDynamicSymbols(info, FALSE);
+  R_forceSymbols(info, TRUE);
+}
+
+/* The library keeps only a pointer to the table: it is uninstalled before
+ * the package's memory goes. */
+void R_unload_tessaly(DllInfo *info) {
+  (void)info;
+  if (chinese_table != NULL) {
+    tessaly_use_chinese_table(NULL);
+    free(chinese_table);
+    chinese_table = NULL;
+  }
+}

@@ -1,0 +1,4 @@
+library(testthat)
+library(tessaly)
+
+test_check("tessaly")
