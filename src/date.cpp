@@ -284,12 +284,19 @@ struct date_column {
 };
 
 // The loop both vector calls share: the blocks that the calendar's column
-// form takes (`column_form(i, rest)` converts from element i on and says how
-// many it converted), and each element it leaves, one by one.
-template <typename ColumnForm, typename Element>
-void convert_column(std::int32_t count, ColumnForm column_form, Element element) {
+// form takes (it converts from an element on and says how many it
+// converted), if it has one, and each element it leaves, one by one.
+template <typename ColumnForm, typename UnixDay, typename DateField, typename Element>
+void convert_column(std::int32_t count, ColumnForm *column_form, UnixDay *unix_days, DateField *day,
+                    DateField *month, DateField *year, Element element) {
+  if (column_form == nullptr) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      element(i);
+    }
+    return;
+  }
   for (std::int32_t i = 0; i < count; ++i) {
-    i += column_form(i, count - i);
+    i += column_form(unix_days + i, count - i, day + i, month + i, year + i);
     if (i == count) {
       break;
     }
@@ -378,21 +385,15 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   }
   // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
-  dates_column_rule *const column_form = column_shortcuts(calendar_index).dates_of_days;
   day_column column;
-  convert_column(
-      count,
-      [&](std::int32_t i, std::int32_t rest) {
-        return column_form != nullptr ? column_form(days + i, rest, day + i, month + i, year + i)
-                                      : 0;
-      },
-      [&](std::int32_t i) {
-        std::int32_t d = -1, m = 0, y = 0;
-        column.convert(calendar_index, days[i], d, m, y);
-        day[i] = d;
-        month[i] = m;
-        year[i] = y;
-      });
+  convert_column(count, column_shortcuts(calendar_index).dates_of_days, days, day, month, year,
+                 [&](std::int32_t i) {
+                   std::int32_t d = -1, m = 0, y = 0;
+                   column.convert(calendar_index, days[i], d, m, y);
+                   day[i] = d;
+                   month[i] = m;
+                   year[i] = y;
+                 });
 }
 
 void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t *calendar,
@@ -402,23 +403,17 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
     return;
   }
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
-  days_column_rule *const column_form = column_shortcuts(calendar_index).days_of_dates;
   date_column column;
-  convert_column(
-      count,
-      [&](std::int32_t i, std::int32_t rest) {
-        return column_form != nullptr ? column_form(days + i, rest, day + i, month + i, year + i)
-                                      : 0;
-      },
-      [&](std::int32_t i) {
-        // Where the Unix day would not fit, the day number 0's Unix day.
-        const std::int64_t unix_day =
-            std::int64_t{column.convert(calendar_index, day[i], month[i], year[i])} -
-            unix_epoch_day_number;
-        constexpr std::int32_t failed = -unix_epoch_day_number;
-        std::int32_t stored = failed;
-        days[i] = store_day_number(unix_day, stored) ? stored : failed;
-      });
+  convert_column(count, column_shortcuts(calendar_index).days_of_dates, days, day, month, year,
+                 [&](std::int32_t i) {
+                   // Where the Unix day would not fit, the day number 0's Unix day.
+                   const std::int64_t unix_day =
+                       std::int64_t{column.convert(calendar_index, day[i], month[i], year[i])} -
+                       unix_epoch_day_number;
+                   constexpr std::int32_t failed = -unix_epoch_day_number;
+                   std::int32_t stored = failed;
+                   days[i] = store_day_number(unix_day, stored) ? stored : failed;
+                 });
 }
 
 const char *month_names[13] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",  "Jul",
