@@ -261,45 +261,59 @@ void plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
   }
 }
 
+// Runs a column block by block: `block(first, n)` converts a block whose
+// `checked` values all lie from low to high, and `element(i)` converts one
+// element of the first block that has a value outside, up to that element,
+// where the column form stops.
+template <typename Block, typename Element>
+std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
+                       std::int32_t low, std::int32_t high, Block block, Element element) {
+  std::int32_t done = 0;
+  while (done < count) {
+    const std::int32_t n = std::min(block_size, count - done);
+    if (separate && all_within(checked + done, n, low, high)) {
+      block(done, n);
+      done += n;
+      continue;
+    }
+    for (const std::int32_t end = done + n; done < end; ++done) {
+      if (checked[done] < low || checked[done] > high) {
+        return done;
+      }
+      element(done);
+    }
+  }
+  return count;
+}
+
 template <solar_kind kind>
 std::int32_t solar_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                  std::int32_t *day, std::int32_t *month, std::int32_t *year) {
   const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
                         !share(unix_days, year, count) && !share(day, month, count) &&
                         !share(day, year, count) && !share(month, year, count);
-  std::int32_t done = 0;
-  while (done < count) {
-    const std::int32_t n = std::min(block_size, count - done);
-    if (separate && all_within(unix_days + done, n, narrow_first_unix_day, narrow_last_unix_day)) {
-      constexpr std::int32_t last_julian = last_julian_day_number - unix_epoch_day_number;
-      // A reform-joined block on one side of the reform takes that side's
-      // loop alone.
-      if (kind == solar_kind::reform &&
-          all_within(unix_days + done, n, last_julian + 1, narrow_last_unix_day)) {
-        narrow_dates<solar_kind::gregorian>(unix_days + done, n, day + done, month + done,
-                                            year + done);
-      } else if (kind == solar_kind::reform &&
-                 all_within(unix_days + done, n, narrow_first_unix_day, last_julian)) {
-        narrow_dates<solar_kind::julian>(unix_days + done, n, day + done, month + done,
-                                         year + done);
-      } else {
-        narrow_dates<kind>(unix_days + done, n, day + done, month + done, year + done);
-      }
-      done += n;
-      continue;
+  const auto block = [&](std::int32_t first, std::int32_t n) {
+    constexpr std::int32_t last_julian = last_julian_day_number - unix_epoch_day_number;
+    const std::int32_t *const from = unix_days + first;
+    // A reform-joined block on one side of the reform takes that side's
+    // loop alone.
+    if (kind == solar_kind::reform && all_within(from, n, last_julian + 1, narrow_last_unix_day)) {
+      narrow_dates<solar_kind::gregorian>(from, n, day + first, month + first, year + first);
+    } else if (kind == solar_kind::reform &&
+               all_within(from, n, narrow_first_unix_day, last_julian)) {
+      narrow_dates<solar_kind::julian>(from, n, day + first, month + first, year + first);
+    } else {
+      narrow_dates<kind>(from, n, day + first, month + first, year + first);
     }
-    for (const std::int32_t end = done + n; done < end; ++done) {
-      const std::int32_t unix_day = unix_days[done];
-      if (unix_day < narrow_first_unix_day || unix_day > narrow_last_unix_day) {
-        return done;
-      }
-      const narrow_date date = narrow_date_of<kind>(unix_day);
-      day[done] = date.day;
-      month[done] = date.month;
-      year[done] = date.year;
-    }
-  }
-  return count;
+  };
+  const auto element = [&](std::int32_t i) {
+    const narrow_date date = narrow_date_of<kind>(unix_days[i]);
+    day[i] = date.day;
+    month[i] = date.month;
+    year[i] = date.year;
+  };
+  return in_blocks(count, separate, unix_days, narrow_first_unix_day, narrow_last_unix_day, block,
+                   element);
 }
 
 template <solar_kind kind>
@@ -308,40 +322,30 @@ std::int32_t solar_days_of_dates(std::int32_t *unix_days, std::int32_t count,
                                  const std::int32_t *year) {
   const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
                         !share(unix_days, year, count);
-  std::int32_t done = 0;
-  while (done < count) {
-    const std::int32_t n = std::min(block_size, count - done);
-    if (separate && all_within(year + done, n, narrow_first_year, narrow_last_year)) {
-      // Blocks of plain dates (months 1 to 13, days that cannot overflow)
-      // skip the clamps and checks, and a reform-joined block of years on
-      // one side of 1582 takes that side's loop alone.
-      const bool plain =
-          all_within(month + done, n, 1, 13) && all_within(day + done, n, -(1 << 30), 1 << 30);
-      const bool gregorian_block =
-          kind == solar_kind::gregorian ||
-          (kind == solar_kind::reform && all_within(year + done, n, 1583, narrow_last_year));
-      const bool julian_block =
-          kind == solar_kind::julian ||
-          (kind == solar_kind::reform && all_within(year + done, n, narrow_first_year, 1581));
-      if (plain && gregorian_block) {
-        plain_days<true>(unix_days + done, n, day + done, month + done, year + done);
-      } else if (plain && julian_block) {
-        plain_days<false>(unix_days + done, n, day + done, month + done, year + done);
-      } else {
-        narrow_days<kind>(unix_days + done, n, day + done, month + done, year + done);
-      }
-      done += n;
-      continue;
+  const auto block = [&](std::int32_t first, std::int32_t n) {
+    // Blocks of plain dates (months 1 to 13, days that cannot overflow)
+    // skip the clamps and checks, and a reform-joined block of years on
+    // one side of 1582 takes that side's loop alone.
+    const bool plain =
+        all_within(month + first, n, 1, 13) && all_within(day + first, n, -(1 << 30), 1 << 30);
+    const bool gregorian_block =
+        kind == solar_kind::gregorian ||
+        (kind == solar_kind::reform && all_within(year + first, n, 1583, narrow_last_year));
+    const bool julian_block =
+        kind == solar_kind::julian ||
+        (kind == solar_kind::reform && all_within(year + first, n, narrow_first_year, 1581));
+    if (plain && gregorian_block) {
+      plain_days<true>(unix_days + first, n, day + first, month + first, year + first);
+    } else if (plain && julian_block) {
+      plain_days<false>(unix_days + first, n, day + first, month + first, year + first);
+    } else {
+      narrow_days<kind>(unix_days + first, n, day + first, month + first, year + first);
     }
-    for (const std::int32_t end = done + n; done < end; ++done) {
-      const std::int32_t y = year[done];
-      if (y < narrow_first_year || y > narrow_last_year) {
-        return done;
-      }
-      unix_days[done] = narrow_unix_day_of<kind>(day[done], month[done], y);
-    }
-  }
-  return count;
+  };
+  const auto element = [&](std::int32_t i) {
+    unix_days[i] = narrow_unix_day_of<kind>(day[i], month[i], year[i]);
+  };
+  return in_blocks(count, separate, year, narrow_first_year, narrow_last_year, block, element);
 }
 
 } // namespace
