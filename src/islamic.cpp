@@ -19,12 +19,13 @@ namespace {
 constexpr std::int32_t year_zero_first_day = 1948086;
 constexpr std::int32_t year_one_first_day = 1948440;
 constexpr std::int32_t estimate_divisor = 354;
+constexpr std::int64_t cycle_days = 30 * 354 + 11, cycle_years = 30;
 
-// The first day of a year in one formula: 10631 days a cycle of 30 years,
-// and the leap days (11 b + 3) / 30 so far in it. In 64 bits: 10631 * year
-// leaves 32 bits for far years.
+// The first day of a year in one formula: the days of the cycles so far,
+// and the leap days (11 b + 3) / 30 so far in its cycle. In 64 bits: the
+// product leaves 32 bits for far years.
 constexpr std::int64_t first_day(std::int64_t year) {
-  return year_zero_first_day + floor_div(10631 * year + 3, 30);
+  return year_zero_first_day + floor_div(cycle_days * year + 3, cycle_years);
 }
 
 static_assert(first_day(1) == year_one_first_day);
@@ -64,7 +65,7 @@ bool islamic_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_
                          std::int32_t &year) {
   // The year whose first day is the last at or before the day.
   const std::int64_t near =
-      floor_div(30 * (std::int64_t{day_number} - year_zero_first_day) + 26, 10631);
+      floor_div(cycle_years * (std::int64_t{day_number} - year_zero_first_day) + 26, cycle_days);
   return closed_forms::date(day_number, near, islamic_joined_days, first_year, last_year, day,
                             month, year);
 }
@@ -73,11 +74,11 @@ std::int32_t islamic_day_of_date(std::int32_t day, std::int32_t month, std::int3
   return closed_forms::day_number(day, month, year, first_year, last_year);
 }
 
-// A mean year is 10631 / 30 days.
+// A mean year is the cycle's days over its years.
 search_start islamic_search_start(std::int32_t day_number) {
   return joined_years_start(estimate_year(day_number, year_zero_first_day, estimate_divisor),
-                            mean_year(day_number, year_one_first_day, 10631, 30), first_year,
-                            last_year);
+                            mean_year(day_number, year_one_first_day, cycle_days, cycle_years),
+                            first_year, last_year);
 }
 
 constexpr calendar_shortcuts islamic_shortcuts = {
