@@ -205,18 +205,24 @@ struct day_column {
       last_closed_form_year = y;
       last_closed_form_index = index;
     } else {
-      std::int32_t bounds[2];
-      std::int8_t month_days[14];
-      search_path path;
-      const search_start start = start_of_search(rule, day_number);
-      if (search_layouts(rule, day_number, start, y, bounds, month_days, path)) {
-        last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
-        last.keep_way(rule, start, path);
-      } else {
-        // The failed search laid out years of its own: what is kept no
-        // longer describes the last layout.
-        last.kept.index = calendar_count;
-      }
+      search_and_keep(rule, index, day_number, d, m, y);
+    }
+  }
+
+  // The plain path, which keeps the year it finds.
+  void search_and_keep(const calendar_rule &rule, std::uint32_t index, std::int32_t day_number,
+                       std::int32_t &d, std::int32_t &m, std::int32_t &y) {
+    std::int32_t bounds[2];
+    std::int8_t month_days[14];
+    search_path path;
+    const search_start start = start_of_search(rule, day_number);
+    if (search_layouts(rule, day_number, start, y, bounds, month_days, path)) {
+      last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
+      last.keep_way(rule, start, path);
+    } else {
+      // The failed search laid out years of its own: what is kept no
+      // longer describes the last layout.
+      last.kept.index = calendar_count;
     }
   }
 
