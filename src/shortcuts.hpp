@@ -19,9 +19,8 @@
 
 namespace tessaly {
 
-// Each shortcut must leave every output and
-// every effect exactly as the general algorithm would: the estimate and
-// one-year search for a date, the layout and month sum for a day number.
+// Each shortcut must leave every output and every effect exactly as the
+// plain algorithm would.
 //
 // A search start may replace the estimate by a year nearer the day's year
 // when the search from the estimate would reach that year with the same
