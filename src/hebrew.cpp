@@ -158,21 +158,24 @@ constexpr std::int64_t tabled_new_year(std::int32_t year) {
 static_assert(tabled_new_year(5785) == 2460587 &&
               tabled_new_year(table_end_year - 1) == bounds_of(table_end_year - 1).first);
 
-std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  std::int64_t first = 0, next = 0;
+// First day of a year and of the year after, from the table where it
+// holds them.
+constexpr hebrew_bounds bounds_of_any(std::int32_t year) {
   if (year >= table_first_year && year < table_end_year - 1) {
-    first = tabled_new_year(year);
-    next = tabled_new_year(year + 1);
-  } else {
-    const hebrew_bounds year_bounds = bounds_of(year);
-    first = year_bounds.first;
-    next = year_bounds.next;
+    const std::int64_t first = tabled_new_year(year);
+    const std::int64_t next = tabled_new_year(year + 1);
+    return {first, next, next - first > 370};
   }
-  if (!store_day_number(first, bounds[0])) {
+  return bounds_of(year);
+}
+
+std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const hebrew_bounds year_bounds = bounds_of_any(year);
+  if (!store_day_number(year_bounds.first, bounds[0])) {
     return layout_unavailable;
   }
   // Leap years have 383 to 385 days, common years 353 to 355.
-  const std::int64_t length = next - first;
+  const std::int64_t length = year_bounds.next - year_bounds.first;
   const bool leap = length > 370;
   std::memcpy(month_days, leap ? leap_months : common_months, 14);
   // A deficient year (353 or 383 days) shortens Kislev, a complete one (355
@@ -250,16 +253,6 @@ static_assert(hebrew_month_starts.of_kind[0][15] == 353 &&
 // The kind of a year from its length.
 constexpr std::int32_t kind_of(std::int64_t length) {
   return static_cast<std::int32_t>(length > 370 ? length - 383 + 3 : length - 353);
-}
-
-// First day of a year and of the year after.
-constexpr hebrew_bounds bounds_of_any(std::int32_t year) {
-  if (year >= table_first_year && year < table_end_year - 1) {
-    const std::int64_t first = tabled_new_year(year);
-    const std::int64_t next = tabled_new_year(year + 1);
-    return {first, next, next - first > 370};
-  }
-  return bounds_of(year);
 }
 
 // A day number of the years the table holds, from its molad year: the day
