@@ -139,7 +139,7 @@ search_start start_of_search(const calendar_rule &rule, std::int32_t day_number)
 
 // The search over full layouts; on success the layout of the day's year is
 // in bounds and month_days.
-bool search_layouts(const calendar_rule &rule, std::int32_t day_number, search_start start,
+bool search_layouts(const calendar_rule &rule, std::int32_t day_number, const search_start &start,
                     std::int32_t &year, std::int32_t bounds[2], std::int8_t month_days[14],
                     search_path &path) {
   return search_year(day_number, start, year, path, [&](std::int32_t y, year_span &span) {
@@ -174,27 +174,14 @@ std::int32_t month_sum(const std::int32_t bounds[2], const std::int8_t month_day
 // The vector calls convert element by element through these two, which
 // keep the year laid out last.
 
-// The calendar and year of the last element a closed form converted.
-struct closed_form_run {
-  std::uint32_t index = calendar_count;
-  std::int32_t year = 0;
-
-  // Takes an element's calendar and year; true when they are the last one's.
-  bool continues(std::uint32_t element_index, std::int32_t element_year) {
-    const bool same = element_index == index && element_year == year;
-    index = element_index;
-    year = element_year;
-    return same;
-  }
-};
-
 // Unix days to dates. A closed form has the effects of the search for its
 // own year, which need not be those of the kept year's layouts; so a closed
 // form drops the kept year, and two days running in one year keep that year
 // again, so that the days after them in a sorted column need no closed form.
 struct day_column {
   kept_search last;
-  closed_form_run run;
+  std::int32_t last_closed_form_year = 0;
+  std::uint32_t last_closed_form_index = calendar_count;
 
   void convert(std::uint32_t calendar, std::int64_t unix_day, std::int32_t &d, std::int32_t &m,
                std::int32_t &y) {
@@ -212,9 +199,11 @@ struct day_column {
       y = last.kept.year;
     } else if (shortcuts.date_of_day != nullptr && shortcuts.date_of_day(day_number, d, m, y)) {
       last.kept.index = calendar_count;
-      if (run.continues(index, y)) {
+      if (y == last_closed_form_year && index == last_closed_form_index) {
         keep_year_of(rule, index, day_number, y, joined);
       }
+      last_closed_form_year = y;
+      last_closed_form_index = index;
     } else {
       search_and_keep(rule, index, day_number, d, m, y);
     }
@@ -266,7 +255,8 @@ struct day_column {
 // Dates to day numbers, with the same keeping of the year.
 struct date_column {
   kept_year last;
-  closed_form_run run;
+  std::int32_t last_closed_form_year = 0;
+  std::uint32_t last_closed_form_index = calendar_count;
 
   std::int32_t convert(std::uint32_t calendar, std::int32_t d, std::int32_t m, std::int32_t y) {
     const std::uint32_t index = index_for_date(calendar, d, m, y);
@@ -283,9 +273,12 @@ struct date_column {
     if (shortcuts.day_of_date != nullptr) {
       const std::int32_t day_number = shortcuts.day_of_date(d, m, y);
       last.index = calendar_count;
-      if (run.continues(index, y) && lay_out(*rule, y, bounds, month_days) == layout_ok) {
+      if (y == last_closed_form_year && index == last_closed_form_index &&
+          lay_out(*rule, y, bounds, month_days) == layout_ok) {
         last.keep(index, y, bounds, month_days);
       }
+      last_closed_form_year = y;
+      last_closed_form_index = index;
       return day_number;
     }
     if (lay_out(*rule, y, bounds, month_days) != layout_ok) {

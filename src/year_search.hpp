@@ -55,8 +55,8 @@ struct year_span {
 // only a host's Chinese table can do that), when a layout puts the day both
 // before and after the year, and when the year would leave 32 bits.
 template <typename LayOutYear>
-bool search_year(std::int32_t day_number, search_start start, std::int32_t &year, search_path &path,
-                 LayOutYear &&lay_out_year) {
+bool search_year(std::int32_t day_number, const search_start &start, std::int32_t &year,
+                 search_path &path, LayOutYear &&lay_out_year) {
   std::int32_t y = start.year;
   std::int32_t direction = start.direction;
   for (;;) {
