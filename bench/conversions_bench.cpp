@@ -3,6 +3,7 @@
 // reads and writes the columns, the closed-form Gregorian conversion and
 // ICU's calendars. After the runs it prints ns per element, elements per
 // second and the ratios to the yardsticks for every case.
+#include "calendar_list.hpp"
 #include "closed_form_gregorian.hpp"
 #include "lunar_table.hpp"
 #include "tessaly.h"
@@ -20,6 +21,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,22 +46,61 @@ constexpr shape shapes[3] = {
     {"wide", "random days -4000 to 4000"},
 };
 
+// ICU's name for the calendars it has, by the calendar list's name.
+constexpr std::pair<std::string_view, const char *> icu_names[] = {
+    {"gregorian", "gregorian"},
+    {"hebrew", "hebrew"},
+    {"islamic", "islamic-civil"},
+    {"persian", "persian"},
+    {"julian-gregorian", "gregorian"},
+    {"chinese", "chinese"},
+    {"persian-modern", "persian"},
+    {"coptic", "coptic"},
+    {"ethiopic", "ethiopic"},
+    {"ethiopic-amete-alem", "ethiopic-amete-alem"},
+    {"indian", "indian"},
+    {"islamic-thursday", "islamic-tbla"},
+    {"umm-al-qura", "islamic-umalqura"},
+    {"thai-solar", "buddhist"},
+    {"minguo", "roc"},
+};
+
+// Each of ICU's calendars above once.
+std::vector<const char *> icu_calendars() {
+  std::vector<const char *> out;
+  for (const auto &[name, icu_name] : icu_names) {
+    bool seen = false;
+    for (const char *other : out) {
+      seen = seen || std::string_view(other) == icu_name;
+    }
+    if (!seen) {
+      out.push_back(icu_name);
+    }
+  }
+  return out;
+}
+
 struct calendar {
-  const char *name;
+  std::string name;
   std::int32_t number;
   const char *icu_name; // null: ICU has no such calendar
 };
-constexpr calendar calendars[9] = {
-    {"gregorian", 1, "gregorian"},
-    {"julian", 2, nullptr},
-    {"hebrew", 3, "hebrew"},
-    {"islamic", 4, "islamic-civil"},
-    {"french_republican", 5, nullptr},
-    {"persian_table", 6, "persian"},
-    {"julian_gregorian", 7, "gregorian"},
-    {"chinese", 8, "chinese"},
-    {"persian_arithmetic", 9, "persian"},
-};
+
+// Every calendar of the calendar list.
+const std::vector<calendar> &calendars() {
+  static const std::vector<calendar> all = [] {
+    std::vector<calendar> out;
+    for (const auto &entry : tessaly::support::calendar_list) {
+      const char *icu = nullptr;
+      for (const auto &[name, icu_name] : icu_names) {
+        icu = name == entry.name ? icu_name : icu;
+      }
+      out.push_back({std::string(entry.name), entry.number, icu});
+    }
+    return out;
+  }();
+  return all;
+}
 
 const std::vector<std::int32_t> &unix_days(int shape_index) {
   static std::map<int, std::vector<std::int32_t>> columns;
@@ -285,14 +327,14 @@ void register_all() {
         [s](benchmark::State &state) { closed_form_to(state, s); });
     add("closed_form/from/" + shape, column_size,
         [s](benchmark::State &state) { closed_form_from(state, s); });
-    for (const calendar &c : calendars) {
+    for (const calendar &c : calendars()) {
       const std::int32_t number = c.number;
       add(std::string("tessaly/") + c.name + "/to/" + shape, column_size,
           [number, s](benchmark::State &state) { library_to(state, number, s); });
       add(std::string("tessaly/") + c.name + "/from/" + shape, column_size,
           [number, s](benchmark::State &state) { library_from(state, number, s); });
     }
-    for (const char *icu_name : {"gregorian", "hebrew", "islamic-civil", "persian", "chinese"}) {
+    for (const char *icu_name : icu_calendars()) {
       const std::size_t size =
           std::string(icu_name) == "chinese" ? icu_chinese_column_size : column_size;
       add(std::string("icu/") + icu_name + "/to/" + shape, size,
@@ -325,13 +367,13 @@ void print_summary() {
         std::printf("| closed-form Gregorian | %s | %s | %.2f | %.3g | 1.00 | | |\n", direction,
                     s.name, closed, 1e9 / closed);
       }
-      for (const calendar &c : calendars) {
+      for (const calendar &c : calendars()) {
         const double ours = figure(std::string("tessaly/") + c.name + suffix);
         if (ours <= 0) {
           continue;
         }
-        std::printf("| %s | %s | %s | %.2f | %.3g | %.2f |", c.name, direction, s.name, ours,
-                    1e9 / ours, closed > 0 ? ours / closed : 0.0);
+        std::printf("| %s | %s | %s | %.2f | %.3g | %.2f |", c.name.c_str(), direction, s.name,
+                    ours, 1e9 / ours, closed > 0 ? ours / closed : 0.0);
         const double icu = c.icu_name ? figure(std::string("icu/") + c.icu_name + suffix) : 0.0;
         if (icu > 0) {
           std::printf(" %.1f | %.1f |\n", icu, icu / ours);

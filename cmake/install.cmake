@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS tessaly
+install(TARGETS tessaly tessaly_support
   EXPORT TessalyTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -25,7 +25,10 @@ install(FILES ${PROJECT_BINARY_DIR}/TessalyConfig.cmake
 file(RELATIVE_PATH TESSALY_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tessaly.pc.in ${PROJECT_BINARY_DIR}/tessaly.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tessaly.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tessaly-support.pc.in
+               ${PROJECT_BINARY_DIR}/tessaly-support.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tessaly.pc ${PROJECT_BINARY_DIR}/tessaly-support.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # Hosts that link tessaly.dll with another toolchain make their import
 # library from its module-definition file.

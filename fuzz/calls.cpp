@@ -32,7 +32,7 @@ int32_t any_count(FuzzedDataProvider &in) {
 
 void vector_to_calendar(FuzzedDataProvider &in) {
   const int32_t n = any_count(in);
-  const int32_t number = any_small_or_large(in, -1, 11);
+  const int32_t number = any_small_or_large(in, -1, tessaly::calendar_count + 2);
   column days(n), day(n), month(n), year(n);
   // Columns of unrelated days, of runs of nearby days (many in one year),
   // or of one day repeated among others.
@@ -77,7 +77,7 @@ void vector_to_calendar(FuzzedDataProvider &in) {
 
 void vector_from_calendar(FuzzedDataProvider &in) {
   const int32_t n = any_count(in);
-  const int32_t number = any_small_or_large(in, -1, 11);
+  const int32_t number = any_small_or_large(in, -1, tessaly::calendar_count + 2);
   column days(n), day(n), month(n), year(n);
   // Dates of unrelated years, or many dates of one year.
   const bool one_year = in.ConsumeBool();
@@ -108,7 +108,7 @@ void vector_from_calendar(FuzzedDataProvider &in) {
 // A valid date converts to a day number and, where the search reaches it
 // over years that join up, back to itself.
 void date_round_trip(FuzzedDataProvider &in, bool table_joined) {
-  const uint32_t calendar = in.ConsumeIntegralInRange<uint32_t>(0, 8);
+  const uint32_t calendar = in.ConsumeIntegralInRange<uint32_t>(0, tessaly::calendar_count - 1);
   const int32_t year = any_year(in);
   const int32_t month = in.ConsumeIntegralInRange(1, 13);
   auto rule = calendar;

@@ -60,7 +60,7 @@ inline bool fits_int32(int64_t v) {
 // Values that reach the interesting places more often than uniform ones.
 
 inline uint32_t any_calendar(FuzzedDataProvider &in) {
-  return in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 9)
+  return in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, tessaly::calendar_count)
                           : in.ConsumeIntegral<uint32_t>();
 }
 

@@ -35,6 +35,11 @@ void check_layout(int32_t year, uint32_t calendar) {
     const bool in_range = year >= -1096 && year <= 2327;
     FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_range, "Persian year %d: status %d", year,
                  l.status);
+  } else if (calendar == tessaly::umm_al_qura) {
+    // The published tables, and nothing beyond them.
+    const bool in_tables = year >= 1300 && year <= 1600;
+    FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_tables, "Umm al-Qura year %d: status %d",
+                 year, l.status);
   }
   FUZZ_REQUIRE(l.status == tessaly::layout_ok || l.status == tessaly::layout_unavailable ||
                    (calendar == tessaly::chinese && l.status == tessaly::layout_outside_table),

@@ -24,9 +24,17 @@ enum calendar_index : std::uint32_t {
   julian_gregorian = 6,
   chinese = 7,
   persian_modern = 8,
+  coptic = 9,
+  ethiopic = 10,
+  ethiopic_amete_alem = 11,
+  indian = 12,
+  islamic_thursday = 13,
+  umm_al_qura = 14,
+  thai_solar = 15,
+  minguo = 16,
 };
 
-inline constexpr std::uint32_t calendar_count = 9;
+inline constexpr std::uint32_t calendar_count = 17;
 
 // Day number of 1 January 1970, the origin of the vector calls' Unix days.
 inline constexpr std::int32_t unix_epoch_day_number = 2440588;
@@ -92,6 +100,14 @@ extern const calendar_rule french_republican_calendar;
 extern const calendar_rule persian_calendar;
 extern const calendar_rule chinese_calendar;
 extern const calendar_rule persian_modern_calendar;
+extern const calendar_rule coptic_calendar;
+extern const calendar_rule ethiopic_calendar;
+extern const calendar_rule ethiopic_amete_alem_calendar;
+extern const calendar_rule indian_calendar;
+extern const calendar_rule islamic_thursday_calendar;
+extern const calendar_rule umm_al_qura_calendar;
+extern const calendar_rule thai_solar_calendar;
+extern const calendar_rule minguo_calendar;
 
 // Fills the layout of `year` in calendar `calendar` (an index, taken as
 // unsigned). Returns layout_ok, or a failure status after which the

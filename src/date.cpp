@@ -74,9 +74,23 @@ namespace {
 // its own: the conversions replace it by Julian or Gregorian first.
 
 constexpr const calendar_rule *calendars[calendar_count] = {
-    &gregorian_calendar,         &julian_calendar,  &hebrew_calendar, &islamic_calendar,
-    &french_republican_calendar, &persian_calendar, nullptr,          &chinese_calendar,
+    &gregorian_calendar,
+    &julian_calendar,
+    &hebrew_calendar,
+    &islamic_calendar,
+    &french_republican_calendar,
+    &persian_calendar,
+    nullptr,
+    &chinese_calendar,
     &persian_modern_calendar,
+    &coptic_calendar,
+    &ethiopic_calendar,
+    &ethiopic_amete_alem_calendar,
+    &indian_calendar,
+    &islamic_thursday_calendar,
+    &umm_al_qura_calendar,
+    &thai_solar_calendar,
+    &minguo_calendar,
 };
 
 const calendar_rule *rule_of(std::uint32_t calendar) {
@@ -389,7 +403,7 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   if (count <= 0) {
     return; // nor is the calendar read
   }
-  // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
+  // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   day_column column;
   convert_column(count, column_shortcuts(calendar_index).dates_of_days, days, day, month, year,

@@ -1,5 +1,6 @@
 // Tabular Islamic calendar with the Friday epoch: year 1 begins on day
-// number 1948440 (16 July 622, Julian).
+// number 1948440 (16 July 622, Julian); and the same calendar with the
+// astronomical Thursday epoch, one day earlier (15 July 622).
 //
 // Twelve months alternate 30 and 29 days; in eleven years of each 30-year
 // cycle month 12 gains a thirtieth day. A cycle is 30 * 354 + 11 = 10631
@@ -15,32 +16,52 @@ namespace tessaly {
 namespace {
 
 // The first day of year 0, from which the search estimates years of 354
-// days, and of year 1.
+// days, and of year 1, with the Friday epoch; the Thursday epoch begins
+// every year one day earlier.
 constexpr std::int32_t year_zero_first_day = 1948086;
 constexpr std::int32_t year_one_first_day = 1948440;
+constexpr std::int32_t thursday_epoch_shift = -1;
 constexpr std::int32_t estimate_divisor = 354;
 constexpr std::int64_t cycle_days = 30 * 354 + 11, cycle_years = 30;
 
-// The first day of a year in one formula: the days of the cycles so far,
-// and the leap days (11 b + 3) / 30 so far in its cycle. In 64 bits: the
-// product leaves 32 bits for far years.
+// The days from the first day of year 0 to that of a year in one formula:
+// the days of the cycles so far, and the leap days (11 b + 3) / 30 so far
+// in its cycle. In 64 bits: the product leaves 32 bits for far years.
+constexpr std::int64_t days_from_year_zero(std::int64_t year) {
+  return floor_div(cycle_days * year + 3, cycle_years);
+}
+
+// The first day of a year with the Friday epoch.
 constexpr std::int64_t first_day(std::int64_t year) {
-  return year_zero_first_day + floor_div(cycle_days * year + 3, cycle_years);
+  return year_zero_first_day + days_from_year_zero(year);
 }
 
 static_assert(first_day(1) == year_one_first_day);
 
-std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const std::int64_t first = first_day(year);
-  if (!store_day_number(first, bounds[0])) {
+// The layout of a year of the tabular calendar whose year 0 begins on day
+// number `year_zero`.
+std::int32_t tabular_islamic_year(std::int64_t year_zero, std::int32_t year, std::int32_t bounds[2],
+                                  std::int8_t month_days[14]) {
+  const std::int64_t days_before = days_from_year_zero(year);
+  if (!store_day_number(year_zero + days_before, bounds[0])) {
     return layout_unavailable;
   }
   for (int i = 0; i < 12; ++i) {
     month_days[i] = (i % 2 == 0) ? 30 : 29;
   }
   // A leap year's month 12 has the 355th day.
-  month_days[11] = static_cast<std::int8_t>(first_day(std::int64_t{year} + 1) - first - 325);
+  month_days[11] =
+      static_cast<std::int8_t>(days_from_year_zero(std::int64_t{year} + 1) - days_before - 325);
   return layout_ok;
+}
+
+std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return tabular_islamic_year(year_zero_first_day, year, bounds, month_days);
+}
+
+std::int32_t islamic_thursday_year(std::int32_t year, std::int32_t bounds[2],
+                                   std::int8_t month_days[14]) {
+  return tabular_islamic_year(year_zero_first_day + thursday_epoch_shift, year, bounds, month_days);
 }
 
 constexpr std::int32_t first_year = -6065558, last_year = 6054562;
@@ -95,6 +116,15 @@ const calendar_rule islamic_calendar = {
     .estimate_offset = year_zero_first_day,
     .estimate_divisor = estimate_divisor,
     .shortcuts = &islamic_shortcuts,
+};
+
+// 354 days a year from AH 1446 (7 July 2024 with the Thursday epoch, day
+// number 2460499): near the present the estimate lies within a year of the
+// day's year.
+const calendar_rule islamic_thursday_calendar = {
+    .layout = islamic_thursday_year,
+    .estimate_offset = 1948615,
+    .estimate_divisor = estimate_divisor,
 };
 
 } // namespace tessaly

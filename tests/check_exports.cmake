@@ -10,6 +10,10 @@
 # persian_modern_jd0 must be an alias of the GNU one (the same address), and
 # the DLLs it imports, which must all be part of Windows. With a clang that
 # targets the Microsoft ABI, also the name such a host calls.
+#
+# With -DHEADER=<tessaly_support.h>, the library is the support library: it
+# must export exactly the functions that header declares, and may import
+# tessaly.dll besides the system DLLs.
 cmake_minimum_required(VERSION 3.25)
 
 set(expected
@@ -23,6 +27,22 @@ set(expected
     set_month_name
     to_calendar)
 set(microsoft_name "?persian_modern_jd0@@YAHJ@Z")
+set(allowed_dlls "kernel32|msvcrt|ucrtbase|ntdll|api-ms-win-[a-z0-9-]+")
+if(HEADER)
+  file(READ "${HEADER}" header_text)
+  string(REGEX MATCHALL "TESSALY_SUPPORT_API[^;(]*[ *]tessaly_[a-z0-9_]+\\(" declarations
+         "${header_text}")
+  set(expected)
+  foreach(declaration IN LISTS declarations)
+    string(REGEX REPLACE ".*[ *](tessaly_[a-z0-9_]+)\\($" "\\1" name "${declaration}")
+    list(APPEND expected ${name})
+  endforeach()
+  if(NOT expected)
+    message(FATAL_ERROR "${HEADER}: no TESSALY_SUPPORT_API declarations found")
+  endif()
+  set(microsoft_name "")
+  string(APPEND allowed_dlls "|tessaly")
+endif()
 
 function(fail message)
   message(FATAL_ERROR "${LIBRARY}: ${message}")
@@ -100,8 +120,14 @@ elseif(FORMAT STREQUAL "pe")
   if(NOT names)
     fail("no export directory found")
   endif()
-  compare_exports("${names}" "${expected};${microsoft_name}")
+  if(HEADER)
+    compare_exports("${names}" "${expected}")
+  else()
+    compare_exports("${names}" "${expected};${microsoft_name}")
+  endif()
+endif()
 
+if(FORMAT STREQUAL "pe" AND NOT HEADER)
   list(FIND names _Z18persian_modern_jd0l gnu_index)
   list(FIND names "${microsoft_name}" microsoft_index)
   list(GET name_addresses ${gnu_index} gnu_address)
@@ -128,16 +154,20 @@ elseif(FORMAT STREQUAL "pe")
     endif()
   endif()
 
+endif()
+
+if(FORMAT STREQUAL "pe")
   # Only DLLs that every Windows has; a MinGW runtime DLL here (libstdc++,
   # libgcc, libwinpthread) would be missing on a host's machine.
   foreach(dll IN LISTS imports)
     string(TOLOWER "${dll}" dll_lower)
-    if(NOT dll_lower MATCHES "^(kernel32|msvcrt|ucrtbase|ntdll|api-ms-win-[a-z0-9-]+)\\.dll$")
+    if(NOT dll_lower MATCHES "^(${allowed_dlls})\\.dll$")
       fail("imports ${dll}, which is not a system DLL (imports: ${imports})")
     endif()
   endforeach()
 
-else()
+endif()
+if(NOT FORMAT MATCHES "^(elf|pe)$")
   fail("FORMAT must be elf or pe, not '${FORMAT}'")
 endif()
 

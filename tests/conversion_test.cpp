@@ -105,7 +105,7 @@ TEST(Conversion, ResultsBeyondThirtyTwoBitsFail) {
 }
 
 TEST(Conversion, InvalidCalendarIndex) {
-  for (std::uint32_t calendar : {9u, 10u, 0xffffffffu, 0x80000000u}) {
+  for (std::uint32_t calendar : {17u, 18u, 0xffffffffu, 0x80000000u}) {
     EXPECT_EQ(dmy_to_day(1, 1, 1970, static_cast<std::int32_t>(calendar)), 0) << calendar;
     // Only the day is written.
     EXPECT_EQ(to_date(2440588, calendar), (date{-1, unwritten, unwritten})) << calendar;
@@ -131,7 +131,7 @@ TEST(Conversion, HebrewCommonYearSkipsPositionSeven) {
 // succeeds it is a date that converts back. Near the ends of the range the
 // year estimate is thousands of years off, and the search must get there.
 TEST(Conversion, EndsOfTheThirtyTwoBitRange) {
-  for (std::uint32_t calendar = 0; calendar < 9; ++calendar) {
+  for (std::uint32_t calendar = 0; calendar < tessaly::calendar_count; ++calendar) {
     for (std::int64_t base : {std::int64_t{INT_MIN}, std::int64_t{INT_MAX} - 2000}) {
       for (std::int64_t k = 0; k <= 2000; k += 7) {
         const auto n = static_cast<std::int32_t>(base + k);

@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::int32_t unwritten = 0x5eed;
 constexpr std::int64_t unix_epoch = 2440588;
+// Calendar indices 0 to 16 name calendars (the header's numbers 1 to 17).
+constexpr std::uint32_t calendar_count = 17;
 
 // Day numbers of a few years around the era of each calendar are where
 // hosts live; the far ones are where the search walks or gives up.
@@ -145,13 +147,14 @@ std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
     std::int8_t month_days[14];
     return naive::year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
   };
-  std::int64_t good = 1000, bad = INT32_MIN;
+  // Every rule but the Chinese lays out year 1400.
+  std::int64_t good = 1400, bad = INT32_MIN;
   while (good - bad > 1) {
     const std::int64_t middle = bad + (good - bad) / 2;
     (lays_out(middle) ? good : bad) = middle;
   }
   const auto first = static_cast<std::int32_t>(good);
-  good = 1000, bad = std::int64_t{INT32_MAX} + 1;
+  good = 1400, bad = std::int64_t{INT32_MAX} + 1;
   while (bad - good > 1) {
     const std::int64_t middle = good + (bad - good) / 2;
     (lays_out(middle) ? good : bad) = middle;
@@ -163,9 +166,11 @@ std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
 // first and the last year that lay out, and where those years begin and
 // end: the shortcuts must hand over to the search exactly there.
 void add_range_edges(std::vector<std::int32_t> &out, std::uint32_t index) {
-  constexpr std::int32_t offsets[9] = {1721060, 1721060, 347996, 1948086, 2375475,
-                                       1947954, 1721060, 757862, 1947954};
-  constexpr std::int32_t divisors[9] = {365, 365, 365, 354, 365, 365, 365, 365, 365};
+  constexpr std::int32_t offsets[calendar_count] = {
+      1721060, 1721060, 347996,  1948086, 2375475, 1947954, 1721060, 757862, 1947954,
+      1825100, 1724360, -283140, 1750101, 1948615, 1947166, 1523356, 2419066};
+  constexpr std::int32_t divisors[calendar_count] = {365, 365, 365, 354, 365, 365, 365, 365, 365,
+                                                     365, 365, 365, 365, 354, 355, 365, 365};
   const auto [first, last] = years_that_lay_out(index);
   std::vector<std::int64_t> centres = {
       std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * first,
@@ -197,7 +202,7 @@ std::vector<std::int32_t> day_numbers(std::mt19937 &random, std::size_t scale,
   if (index == 6) {
     add_range_edges(out, 0);
     add_range_edges(out, 1);
-  } else if (index < 9 && index != 7) {
+  } else if (index < calendar_count && index != 7) {
     // (The edges of a Chinese table come with the hostile tables below.)
     add_range_edges(out, index);
   }
@@ -322,7 +327,7 @@ TEST_P(DifferentialWithTable, DatesToDayNumbers) {
   expect_same_dates_to_day_numbers(GetParam(), GetParam() + 301);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCalendar, Differential, ::testing::Range(0u, 9u));
+INSTANTIATE_TEST_SUITE_P(EveryCalendar, Differential, ::testing::Range(0u, calendar_count));
 INSTANTIATE_TEST_SUITE_P(Chinese, DifferentialWithTable, ::testing::Values(7u));
 
 // Invalid calendar indices and numbers, where nothing but the day is written.
@@ -332,10 +337,10 @@ TEST(Differential, InvalidCalendars) {
   for (std::int32_t i = -1000; i < 1000; ++i) {
     days.push_back(i * 9973);
   }
-  for (const std::uint32_t index : {9u, 10u, 0xffffffffu, 0x80000000u}) {
+  for (const std::uint32_t index : {17u, 18u, 0xffffffffu, 0x80000000u}) {
     expect_same_scalar(days, index);
   }
-  for (const std::int32_t number : {0, 10, -1, INT32_MIN, INT32_MAX}) {
+  for (const std::int32_t number : {0, 18, -1, INT32_MIN, INT32_MAX}) {
     expect_same_vector(days, number, random);
     columns dates(days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {

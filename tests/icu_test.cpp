@@ -8,6 +8,7 @@
 #include <unicode/timezone.h>
 
 #include <climits>
+#include <limits>
 #include <memory>
 
 using namespace test;
@@ -160,6 +161,90 @@ TEST(Icu, ReformJoinedCalendarMatchesIcusDefaultCutover) {
   const std::int32_t first = dmy_to_day(1, 1, -4000, tessaly::julian);
   const std::int32_t last = dmy_to_day(1, 1, 4000, tessaly::gregorian);
   compare_every_day(icu, tessaly::julian_gregorian, first, last, from_icu_plain);
+}
+
+// The calendars ICU counts in this library's years and months (months from
+// 0): years -10000 to 10000 of each, every day.
+struct plain_icu_case {
+  const char *locale;
+  std::uint32_t calendar;
+};
+
+class IcuPlain : public ::testing::TestWithParam<plain_icu_case> {};
+
+TEST_P(IcuPlain, EveryDayOfYearsMinus10000To10000) {
+  icu_calendar icu(GetParam().locale);
+  const std::uint32_t calendar = GetParam().calendar;
+  const std::int32_t first = dmy_to_day(1, 1, -10000, static_cast<std::int32_t>(calendar));
+  const std::int32_t last = dmy_to_day(1, 1, 10001, static_cast<std::int32_t>(calendar)) - 1;
+  compare_every_day(icu, calendar, first, last, from_icu_plain);
+}
+
+// ICU's islamic-tbla is the tabular calendar with the Thursday epoch.
+INSTANTIATE_TEST_SUITE_P(
+    Icu, IcuPlain,
+    ::testing::Values(plain_icu_case{"en@calendar=coptic", tessaly::coptic},
+                      plain_icu_case{"en@calendar=ethiopic", tessaly::ethiopic},
+                      plain_icu_case{"en@calendar=indian", tessaly::indian},
+                      plain_icu_case{"en@calendar=islamic-tbla", tessaly::islamic_thursday}));
+
+// ICU's extended year of the Amete Alem calendar still counts Amete Mihret
+// years (its YEAR field holds the Amete Alem year, but only in ICU's one
+// era); the Amete Alem year is 5500 more.
+TEST(Icu, EthiopicAmeteAlemEveryDayOfYears0To15000) {
+  icu_calendar icu("en@calendar=ethiopic-amete-alem");
+  const std::int32_t first = dmy_to_day(1, 1, 0, tessaly::ethiopic_amete_alem);
+  const std::int32_t last = dmy_to_day(1, 1, 15001, tessaly::ethiopic_amete_alem) - 1;
+  compare_every_day(icu, tessaly::ethiopic_amete_alem, first, last,
+                    [](std::int32_t year, std::int32_t month, std::int32_t day) {
+                      return date{day, month + 1, year + 5500};
+                    });
+}
+
+// ICU's Buddhist and Republic of China calendars are its Gregorian calendar
+// with another era: their extended year is the Gregorian year, and before
+// 15 October 1582 they follow the Julian calendar unless told otherwise.
+// Made proleptic here, as the library's eras are.
+void compare_gregorian_era(const char *locale, std::uint32_t calendar,
+                           std::int32_t years_after_gregorian) {
+  icu_calendar icu(locale);
+  auto *gregorian = dynamic_cast<icu::GregorianCalendar *>(&icu.get());
+  ASSERT_NE(gregorian, nullptr);
+  UErrorCode status = U_ZERO_ERROR;
+  gregorian->setGregorianChange(-std::numeric_limits<double>::max(), status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  const std::int32_t first = dmy_to_day(1, 1, -10000, tessaly::gregorian);
+  const std::int32_t last = dmy_to_day(1, 1, 10001, tessaly::gregorian) - 1;
+  compare_every_day(
+      icu, calendar, first, last,
+      [years_after_gregorian](std::int32_t year, std::int32_t month, std::int32_t day) {
+        return date{day, month + 1, year + years_after_gregorian};
+      });
+}
+
+TEST(Icu, BuddhistEveryDayOfGregorianYearsMinus10000To10000) {
+  compare_gregorian_era("en@calendar=buddhist", tessaly::thai_solar, 543);
+}
+
+TEST(Icu, RepublicOfChinaEveryDayOfGregorianYearsMinus10000To10000) {
+  compare_gregorian_era("en@calendar=roc", tessaly::minguo, -1911);
+}
+
+// ICU carries the published Umm al-Qura tables for AH 1300 to 1600 and an
+// arithmetic calendar outside them; the library has the tables alone.
+TEST(Icu, UmmAlQuraEveryDayOfAh1300To1600) {
+  icu_calendar icu("en@calendar=islamic-umalqura");
+  const std::int32_t first = dmy_to_day(1, 1, 1300, tessaly::umm_al_qura);
+  // Month 13 of a twelve-month year is the first day of the next.
+  const std::int32_t last = dmy_to_day(1, 13, 1600, tessaly::umm_al_qura) - 1;
+  EXPECT_EQ(first, 2408762);
+  EXPECT_EQ(last, 2515426);
+  compare_every_day(icu, tessaly::umm_al_qura, first, last, from_icu_plain);
+  // Beyond the tables neither direction converts.
+  EXPECT_EQ(to_date(first - 1, tessaly::umm_al_qura).day, -1);
+  EXPECT_EQ(to_date(last + 1, tessaly::umm_al_qura).day, -1);
+  EXPECT_EQ(dmy_to_day(1, 1, 1601, tessaly::umm_al_qura), 0);
+  EXPECT_EQ(dmy_to_day(30, 12, 1299, tessaly::umm_al_qura), 0);
 }
 
 } // namespace

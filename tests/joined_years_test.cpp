@@ -1,14 +1,17 @@
 // The fast paths rest on two facts about every rule but the Chinese one:
-// the years that lay out form one range, the one the README lists, and
+// the years that lay out form one range, the one the calendar list gives
+// (and the README lists), and
 // within it each year ends where the next begins. Checked here directly on
 // the layouts: every year near the era, every year near both ends of the
 // range, and a random sample of the rest.
 #include "calendar.hpp"
+#include "calendar_list.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -61,14 +64,20 @@ TEST_P(JoinedYears, OneRangeOfYearsThatJoinUp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRuleButTheChinese, JoinedYears,
-                         ::testing::Values(year_range{tessaly::gregorian, -5884322, 5874897},
-                                           year_range{tessaly::julian, -5884201, 5874776},
-                                           year_range{tessaly::hebrew, -5880492, 5878588},
-                                           year_range{tessaly::islamic, -6065558, 6054562},
-                                           year_range{tessaly::french_republican, -5886119,
-                                                      5873110},
-                                           year_range{tessaly::persian, -1096, 2327},
-                                           year_range{tessaly::persian_modern, -5884948, 5874281}));
+// Every calendar of the list with a fixed range of years; the reform-joined
+// calendar has no rule of its own (its years are the Julian and Gregorian
+// ones).
+std::vector<year_range> listed_ranges() {
+  std::vector<year_range> ranges;
+  for (const auto &entry : tessaly::support::calendar_list) {
+    const auto index = static_cast<std::uint32_t>(entry.number - 1);
+    if (entry.years == tessaly::support::year_range::fixed && index != tessaly::julian_gregorian) {
+      ranges.push_back({index, entry.first_year, entry.last_year});
+    }
+  }
+  return ranges;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRuleButTheChinese, JoinedYears, ::testing::ValuesIn(listed_ranges()));
 
 } // namespace

@@ -1,6 +1,8 @@
 // Dates published outside this library: the official Persian new-year
-// table, the French Republican calendar of the years it was in use, and
-// the range-table Persian form's limits.
+// table, the French Republican calendar of the years it was in use, the
+// range-table Persian form's limits, feasts and new years of the Coptic,
+// Ethiopian, Indian national and Saudi calendars, and a second source of the
+// Umm al-Qura tables.
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,104 @@ TEST(FrenchRepublicanReference, NewYearStaysNearTheEquinox) {
     ASSERT_GE(g.day, 20) << year;
     ASSERT_LE(g.day, 25) << year;
   }
+}
+
+struct published_date {
+  std::uint32_t calendar;
+  date in_calendar;
+  date gregorian_date;
+};
+
+// New years and feasts as their authorities announce them.
+const published_date published_dates[] = {
+    // Ethiopian New Year (Enkutatash), 1 Meskerem; 12 September before a
+    // Gregorian leap year, else 11 September.
+    {tessaly::ethiopic, {1, 1, 2016}, {12, 9, 2023}},
+    {tessaly::ethiopic, {1, 1, 2017}, {11, 9, 2024}},
+    {tessaly::ethiopic, {1, 1, 2012}, {12, 9, 2019}},
+    {tessaly::ethiopic_amete_alem, {1, 1, 7516}, {12, 9, 2023}},
+    // Nayrouz, the Coptic new year, 1 Thout, on the same days.
+    {tessaly::coptic, {1, 1, 1740}, {12, 9, 2023}},
+    {tessaly::coptic, {1, 1, 1741}, {11, 9, 2024}},
+    // 1 Chaitra, the Indian national new year; the calendar came into use
+    // on 1 Chaitra 1879, 22 March 1957.
+    {tessaly::indian, {1, 1, 1946}, {21, 3, 2024}},
+    {tessaly::indian, {1, 1, 1945}, {22, 3, 2023}},
+    {tessaly::indian, {1, 1, 1879}, {22, 3, 1957}},
+    // Saudi dates by the Umm al-Qura calendar: Ramadan, Eid al-Fitr
+    // (1 Shawwal), Eid al-Adha (10 Dhu al-Hijjah), the new year.
+    {tessaly::umm_al_qura, {1, 9, 1445}, {11, 3, 2024}},
+    {tessaly::umm_al_qura, {1, 10, 1445}, {10, 4, 2024}},
+    {tessaly::umm_al_qura, {10, 12, 1445}, {16, 6, 2024}},
+    {tessaly::umm_al_qura, {1, 1, 1446}, {7, 7, 2024}},
+    {tessaly::umm_al_qura, {1, 9, 1444}, {23, 3, 2023}},
+    {tessaly::umm_al_qura, {1, 10, 1444}, {21, 4, 2023}},
+    // The Thai solar year has begun on 1 January since BE 2484 (1941); the
+    // Republic of China counts from 1912.
+    {tessaly::thai_solar, {1, 1, 2484}, {1, 1, 1941}},
+    {tessaly::thai_solar, {1, 1, 2567}, {1, 1, 2024}},
+    {tessaly::minguo, {1, 1, 1}, {1, 1, 1912}},
+    {tessaly::minguo, {10, 10, 113}, {10, 10, 2024}},
+    {tessaly::minguo, {31, 12, 0}, {31, 12, 1911}},
+};
+
+TEST(PublishedDates, NewCalendars) {
+  for (const published_date &p : published_dates) {
+    const std::int32_t day_number = to_day(p.gregorian_date, gregorian);
+    EXPECT_EQ(to_day(p.in_calendar, p.calendar), day_number)
+        << "calendar " << p.calendar << " " << p.in_calendar;
+    EXPECT_EQ(to_date(day_number, p.calendar), p.in_calendar) << "calendar " << p.calendar;
+  }
+}
+
+TEST(PublishedDates, IslamicEpochs) {
+  // The astronomical epoch, 15 July 622 (Julian), is one day before the
+  // civil one, and every date follows a day earlier.
+  EXPECT_EQ(dmy_to_day(1, 1, 1, tessaly::islamic_thursday), to_day({15, 7, 622}, tessaly::julian));
+  for (std::int32_t year = -2000; year <= 4000; year += 7) {
+    for (std::int32_t month = 1; month <= 12; ++month) {
+      ASSERT_EQ(dmy_to_day(1, month, year, tessaly::islamic_thursday),
+                dmy_to_day(1, month, year, tessaly::islamic) - 1)
+          << year << '-' << month;
+    }
+  }
+}
+
+// The first and last days of the tables convert both ways; the days beside
+// them have no Umm al-Qura date, and the search reports the year past the
+// tables that it tried.
+TEST(UmmAlQuraReference, EndsOfTheTables) {
+  const std::int32_t first = to_day({12, 11, 1882}, gregorian);
+  const std::int32_t last = to_day({25, 11, 2174}, gregorian);
+  const date last_date = to_date(last, tessaly::umm_al_qura);
+  EXPECT_EQ(to_date(first, tessaly::umm_al_qura), (date{1, 1, 1300}));
+  EXPECT_EQ(last_date.month, 12);
+  EXPECT_EQ(last_date.year, 1600);
+  EXPECT_EQ(to_day(last_date, tessaly::umm_al_qura), last);
+  EXPECT_EQ(to_day({1, 1, 1300}, tessaly::umm_al_qura), first);
+  EXPECT_EQ(to_date(first - 1, tessaly::umm_al_qura), (date{-1, unwritten, 1299}));
+  EXPECT_EQ(to_date(last + 1, tessaly::umm_al_qura), (date{-1, unwritten, 1601}));
+}
+
+// A second source of the Umm al-Qura tables (see data/README.md): every
+// month start of AH 1343 to 1500. The two agree on AH 1420 to 1450; the
+// library follows ICU's tables, and the other years' months differ by the
+// counts recorded here, so a change to either source shows.
+TEST(UmmAlQuraReference, MonthStartsAgainstASecondSource) {
+  const auto rows = read_tsv("umm-al-qura-month-starts-1343-1500.tsv");
+  ASSERT_EQ(rows.size(), 1897u);
+  std::map<std::int32_t, int> differences;
+  for (const auto &row : rows) {
+    const std::int32_t year = std::stoi(row[0]), month = std::stoi(row[1]);
+    const std::int32_t first_day = std::stoi(row[2]);
+    const std::int32_t library = dmy_to_day(1, month, year, tessaly::umm_al_qura);
+    if (year >= 1420 && year <= 1450) {
+      EXPECT_EQ(library, first_day) << year << '-' << month;
+    }
+    ++differences[first_day - library];
+  }
+  const std::map<std::int32_t, int> expected = {{0, 1157}, {-1, 700}, {-2, 17}, {1, 23}};
+  EXPECT_EQ(differences, expected);
 }
 
 } // namespace

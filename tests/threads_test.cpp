@@ -81,14 +81,16 @@ template <typename Work> void run_together(Work work) {
   }
 }
 
-const std::vector<std::uint32_t> rule_calendars = {tessaly::gregorian,
-                                                   tessaly::julian,
-                                                   tessaly::hebrew,
-                                                   tessaly::islamic,
-                                                   tessaly::french_republican,
-                                                   tessaly::persian,
-                                                   tessaly::julian_gregorian,
-                                                   tessaly::persian_modern};
+// Every calendar index but the Chinese one, which the next test takes.
+const std::vector<std::uint32_t> rule_calendars = [] {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t index = 0; index < tessaly::calendar_count; ++index) {
+    if (index != tessaly::chinese) {
+      out.push_back(index);
+    }
+  }
+  return out;
+}();
 
 TEST(Threads, EveryCalendarButTheChineseConvertsConcurrently) {
   const std::vector<std::int32_t> day_numbers = sample_day_numbers();

@@ -79,7 +79,7 @@ TEST(Vector, AgreesWithScalarConversions) {
 }
 
 TEST(Vector, InvalidCalendarNumbersFailEveryElement) {
-  for (std::int32_t number : {0, 10, -1, INT_MIN, INT_MAX}) {
+  for (std::int32_t number : {0, 18, -1, INT_MIN, INT_MAX}) {
     const columns out = convert_to({0, 1, 2}, number);
     columns dates(3, 1);
     dates.year = {1970, 1970, 1970};

@@ -85,7 +85,36 @@ const expected_year expected_years[] = {
     {persian_modern, 1403, 2460390, {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29}},
     {persian, 1404, 2460756, {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 29}},
     {persian_modern, 1404, 2460755, {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30}},
+
+    // Coptic and Ethiopic: year 1 from 29 August 284 (Julian); 1739 (Amete
+    // Mihret 2015), a year of the form 4k + 3, has six epagomenal days, and
+    // the next year begins on 12 September 2023 in all three eras.
+    {coptic, 1, 1825030, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 5}},
+    {coptic, 1739, 2459834, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 6}},
+    {ethiopic, 2016, 2460200, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 5}},
+    {ethiopic_amete_alem, 7516, 2460200, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 5}},
+
+    // Saka 1946 begins on 21 March 2024, in a Gregorian leap year, with a
+    // Chaitra of 31 days; 1945 on 22 March 2023.
+    {indian, 1946, 2460391, {31, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30}},
+    {indian, 1945, 2460026, {30, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30}},
+
+    {islamic_thursday, 1, 1948439, {30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29}},
+    // Umm al-Qura: the first year of the tables (12 November 1882) and
+    // AH 1445 (19 July 2023).
+    {umm_al_qura, 1300, 2408762, {30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29}},
+    {umm_al_qura, 1445, 2460145, {29, 30, 30, 30, 29, 30, 29, 29, 30, 29, 29, 30}},
+
+    {thai_solar, 2567, 2460311, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
+    {minguo, 113, 2460311, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
 };
+
+TEST(YearLayout, UmmAlQuraOnlyWithinItsTables) {
+  for (std::int32_t year : {1299, 1601, 0, -1300, INT_MIN, INT_MAX}) {
+    EXPECT_EQ(lay_out(year, umm_al_qura).status, -1) << year;
+  }
+  EXPECT_EQ(lay_out(1600, umm_al_qura).next, 2515427); // 26 November 2174
+}
 
 TEST(YearLayout, PublishedYears) {
   for (const expected_year &e : expected_years) {
@@ -99,7 +128,7 @@ TEST(YearLayout, PublishedYears) {
 }
 
 TEST(YearLayout, RejectedIndices) {
-  for (std::uint32_t calendar : {6u, 9u, 10u, 0xffffffffu, 0x80000000u}) {
+  for (std::uint32_t calendar : {6u, 17u, 18u, 0xffffffffu, 0x80000000u}) {
     const layout l = lay_out(2000, calendar);
     EXPECT_EQ(l.status, -1) << calendar;
     EXPECT_EQ(l.months, months{}) << calendar; // zeroed even when rejected

@@ -26,6 +26,7 @@
 // plus every one in windows at both ends of the 32-bit range, around the
 // domain's edges and around the points where the estimate leaves it.
 #include "calendar.hpp"
+#include "calendar_list.hpp"
 #include "tessaly.h"
 
 #include <algorithm>
@@ -61,8 +62,9 @@ struct estimate_rule {
   int64_t divisor;
 };
 constexpr estimate_rule estimates[tessaly::calendar_count] = {
-    {1721060, 365}, {1721060, 365}, {347996, 365}, {1948086, 354}, {2375475, 365},
-    {1947954, 365}, {1721060, 365}, {757862, 365}, {1947954, 365},
+    {1721060, 365}, {1721060, 365}, {347996, 365},  {1948086, 354}, {2375475, 365}, {1947954, 365},
+    {1721060, 365}, {757862, 365},  {1947954, 365}, {1825100, 365}, {1724360, 365}, {-283140, 365},
+    {1750101, 365}, {1948615, 354}, {1947166, 355}, {1523356, 365}, {2419066, 365},
 };
 
 int64_t estimated_year(int32_t day_number, uint32_t calendar) {
@@ -226,10 +228,10 @@ struct domain {
 
 struct target {
   std::string name;
-  uint32_t index;                   // calendar index of the conversions
-  bool joined = true;               // layouts must join up (false for hostile Chinese tables)
-  domain domains[9];                // per rule index
-  std::vector<unsigned char> table; // Chinese only
+  uint32_t index;     // calendar index of the conversions
+  bool joined = true; // layouts must join up (false for hostile Chinese tables)
+  domain domains[tessaly::calendar_count]; // per rule index
+  std::vector<unsigned char> table;        // Chinese only
   bool has_table = false;
   // Chinese: the table's layouts, for judging searches over hostile tables.
   int64_t table_first_year = 0;
@@ -525,7 +527,7 @@ void check_days(const target &t, const run &piece, totals &sum) {
 // Year checks.
 
 void check_years(const target &t, uint32_t rule, const run &piece, std::atomic<uint64_t> &count) {
-  const domain &dom = t.domains[rule <= 8 ? rule : 0];
+  const domain &dom = t.domains[rule < tessaly::calendar_count ? rule : 0];
   const bool valid_rule = rule < tessaly::calendar_count && rule != tessaly::julian_gregorian;
   layout previous{};
   bool have_previous = false;
@@ -597,27 +599,28 @@ struct documented_domain {
   int64_t first_year;
   int64_t last_year;
 };
-constexpr documented_domain documented[] = {
-    {tessaly::gregorian, -5884322, 5874897},
-    {tessaly::julian, -5884201, 5874776},
-    {tessaly::hebrew, -5880492, 5878588},
-    {tessaly::islamic, -6065558, 6054562},
-    {tessaly::french_republican, -5886119, 5873110},
-    {tessaly::persian, -1096, 2327},
-    {tessaly::persian_modern, -5884948, 5874281},
-};
+// The calendar list's years of every calendar with a rule of its own and a
+// fixed range (the reform-joined calendar takes the Julian and Gregorian
+// rules' years).
+std::vector<documented_domain> documented_domains() {
+  std::vector<documented_domain> domains;
+  for (const auto &entry : tessaly::support::calendar_list) {
+    const auto index = static_cast<uint32_t>(entry.number - 1);
+    if (entry.years == tessaly::support::year_range::fixed && index != tessaly::julian_gregorian) {
+      domains.push_back({index, entry.first_year, entry.last_year});
+    }
+  }
+  return domains;
+}
 
 std::vector<target> all_targets() {
   std::vector<target> targets;
-  const char *names[] = {"gregorian",         "julian",  "hebrew",           "islamic",
-                         "french-republican", "persian", "julian-gregorian", "chinese",
-                         "persian-modern"};
   for (uint32_t index = 0; index < tessaly::calendar_count; ++index) {
     if (index == tessaly::chinese) {
       continue;
     }
     target t;
-    t.name = names[index];
+    t.name = std::string(tessaly::support::calendar_list[index].name);
     t.index = index;
     t.year_rules = {index};
     targets.push_back(std::move(t));
@@ -625,8 +628,9 @@ std::vector<target> all_targets() {
   // The reform-joined calendar's own index has no rule, nor have these.
   targets.push_back({});
   targets.back().name = "invalid-indices";
-  targets.back().index = 9;
-  targets.back().year_rules = {9, 10, 0x7fffffff, 0x80000000, 0xffffffff};
+  targets.back().index = tessaly::calendar_count;
+  targets.back().year_rules = {tessaly::calendar_count, tessaly::calendar_count + 1, 0x7fffffff,
+                               0x80000000, 0xffffffff};
 
   struct chinese_case {
     const char *name;
@@ -673,7 +677,9 @@ void prepare(target &t) {
     if (!relevant_rule(t, rule) || rule == tessaly::julian_gregorian) {
       continue;
     }
-    int64_t seed_year = 0;
+    // The Umm al-Qura tables begin in AH 1300; every other rule lays out
+    // year 0.
+    int64_t seed_year = rule == tessaly::umm_al_qura ? 1300 : 0;
     if (rule == tessaly::chinese) {
       if (!t.has_table) {
         continue;
@@ -711,7 +717,7 @@ void check_invalid_index_days(const target &t, const run &piece, totals &sum) {
 }
 
 bool check_documented(const target &t) {
-  for (const documented_domain &doc : documented) {
+  for (const documented_domain &doc : documented_domains()) {
     if (t.index == doc.rule && (t.domains[doc.rule].first_year != doc.first_year ||
                                 t.domains[doc.rule].last_year != doc.last_year)) {
       fault("%s: years %" PRId64 " to %" PRId64 " lay out, documented %" PRId64 " to %" PRId64,
@@ -855,7 +861,7 @@ int main(int argc, char **argv) {
     std::atomic<uint64_t> years{0};
     if (opt.years) {
       for (uint32_t rule : t.year_rules) {
-        const domain &d = t.domains[rule <= 8 ? rule : 0];
+        const domain &d = t.domains[rule < tessaly::calendar_count ? rule : 0];
         std::vector<int64_t> centres = {0};
         if (!d.empty()) {
           centres.push_back(d.first_year);

@@ -97,6 +97,7 @@ class OneDate(unittest.TestCase):
             if reference.julian_day_number(y, m, d) == day_number
         )
         islamic = reference.islamic_date(day_number)
+        thursday = reference.islamic_date(day_number + 1)
         chinese = next(
             (y.year, slot, day)
             for y in reference.chinese_years()
@@ -115,6 +116,18 @@ class OneDate(unittest.TestCase):
             "julian-gregorian": ("2024-03-15", "15 March 2024 (Gregorian)"),
             "chinese": (iso(*chinese), f"{chinese[2]} Month {chinese[1]} {chinese[0]}"),
             "persian-modern": ("1402-12-25", "25 Esfand 1402"),
+            # 1 Meskerem 2016 (1 Thout 1740) was 12 September 2023, 1 Chaitra
+            # 1946 is 21 March 2024, and the Saudi Ramadan 1445 began on 11 March.
+            "coptic": ("1740-07-06", "6 Paremhat 1740"),
+            "ethiopic": ("2016-07-06", "6 Megabit 2016"),
+            "ethiopic-amete-alem": ("7516-07-06", "6 Megabit 7516"),
+            "indian": ("1945-12-25", "25 Phalguna 1945"),
+            # The Thursday epoch is a day earlier: its date is the civil one of
+            # the day after.
+            "islamic-thursday": (iso(*thursday), f"{thursday[2]} Ramadan 1445"),
+            "umm-al-qura": ("1445-09-05", "5 Ramadan 1445"),
+            "thai-solar": ("2567-03-15", "15 March 2567"),
+            "minguo": ("113-03-15", "15 March 113"),
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):
@@ -340,7 +353,7 @@ class BadInput(unittest.TestCase):
                                                      "Persian calendar (-1096 to 2327)"),
             (["--from", "persian", "2327-12-29"], 0, ""),  # converts one way only
             (["--from", "persian", "2328-01-01"], 1, "year 2328 is outside"),
-            (["--from", "chinese", "4000-01-01"], 1, "Chinese table (4549 to 4739)"),
+            (["--from", "chinese", "4000-01-01"], 1, "Chinese table (4282 to 4942)"),
             (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
             (["--from", "day-number", "x"], 1, "not a day number"),
             (["--from", "day-number", "--", "-2147483648"], 1, "no 32-bit"),
@@ -350,7 +363,7 @@ class BadInput(unittest.TestCase):
             (["month", "2025"], 1, "not a month"),
             # A calendar that was asked for and has no date for the day: 1.
             (["--from", "day-number", "--to", "persian", "1000000"], 1, "no persian date"),
-            (["--from", "day-number", "--to", "chinese", "2488000"], 1,
+            (["--from", "day-number", "--to", "chinese", "2600000"], 1,
              "outside the days that convert to Chinese dates"),
         ]
         for args, status, message in cases:
@@ -359,8 +372,8 @@ class BadInput(unittest.TestCase):
 
     def test_a_date_a_calendar_cannot_show_among_many(self):
         # Not asked for by name: the calendar says why, and the command succeeds.
-        out = self.check(["1800-01-01"], 0, "")
-        self.assertIn("chinese            none: day number", out)
+        out = self.check(["1600-01-01"], 0, "")
+        self.assertIn("chinese              none: day number", out)
         status, out, err = run("--from", "day-number", "--format", "csv", "1000000")
         self.assertEqual(status, 0, err)
         row = dict(zip(*csv_rows(out)))
@@ -558,17 +571,18 @@ class ChineseTable(unittest.TestCase):
         with open(SHIPPED_TABLE, "rb") as f:
             self.assertEqual(again, f.read())
 
-    def test_the_shipped_table_day_by_day(self):
+    def test_the_listing_table_day_by_day(self):
         years = reference.chinese_years()
         days = [(n, y.year, slot, day) for y in years for n, slot, day in y.days()]
         # Dates to day numbers: every day of every year.
-        out = ok("--from", "chinese", "--to", "day-number", "--format", "csv", "--no-header",
+        table = ("--chinese-table", SHIPPED_TABLE)
+        out = ok(*table, "--from", "chinese", "--to", "day-number", "--format", "csv", "--no-header",
                  stdin="".join(f"{y}-{s}-{d}\n" for _, y, s, d in days))
         self.assertEqual([int(line.rpartition(",")[2]) for line in out.splitlines()],
                          [n for n, *_ in days])
         # Day numbers to dates: every day up to where the library's year search
         # stops, which is the range --help and the README state.
-        status, out, err = run("--from", "day-number", "--to", "chinese", "--format", "csv",
+        status, out, err = run(*table, "--from", "day-number", "--to", "chinese", "--format", "csv",
                                "--no-header", "-k", stdin="".join(f"{n}\n" for n, *_ in days))
         self.assertEqual(status, 1)
         got = [line.rpartition(",")[2] for line in out.splitlines()]
@@ -582,20 +596,25 @@ class ChineseTable(unittest.TestCase):
         self.assertEqual(days[last][1:], (4736, 8, 30))
         self.assertEqual(err.count("\n"), len(days) - last - 1)
         # A date beyond that range still converts from its Chinese date.
-        lines = detail_lines(ok("--from", "chinese", "4739-12-29"))
+        lines = detail_lines(ok(*table, "--from", "chinese", "4739-12-29"))
         self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
         self.assertEqual(lines["chinese"], ("4739-12-29", "29 Month 12 4739"))
         check = ok("chinese-table", "--check", SHIPPED_TABLE)
         self.assertIn(f"day numbers {days[0][0]} to {last_day} (1912-02-18 to 2099-09-14, "
                       "Chinese 4736-08-30) convert back", check)
         self.assertIn("Chinese years 4549 to 4739 (191 years), 1912-02-18 to 2103-02-06", check)
+        # The shipped China table: the ranges --help and the README state.
+        check = ok("chinese-table", "--check", os.path.join(SOURCE_DIR, "data",
+                                                          "chinese-4282-4942.bin"))
+        self.assertIn("(1645-01-28 to 2302-07-28, Chinese 4939-07-03) convert back", check)
+        self.assertIn("Chinese years 4282 to 4942 (661 years), 1645-01-28 to 2306-02-13", check)
         help_text = " ".join(ok("--help").split())
-        self.assertIn("from 1912-02-18 to 2099-09-14 (4736-08-30) only", help_text)
-        self.assertIn("Chinese years 4549 to 4735 convert both ways", help_text)
+        self.assertIn("from 1645-01-28 to 2302-07-28 (4939-07-03) only", help_text)
+        self.assertIn("Chinese years 4282 to 4938 convert both ways", help_text)
         with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
             readme = " ".join(f.read().split())
-        self.assertIn("1912-02-18 to 2099-09-14", readme)
-        self.assertIn("4549 to 4735", readme)
+        self.assertIn("1645-01-28 to 2302-07-28", readme)
+        self.assertIn("4282 to 4938", readme)
 
     def test_leap_months_are_labelled(self):
         y = next(y for y in reference.chinese_years() if y.leap_slot == 3)
@@ -751,7 +770,7 @@ class ChineseTable(unittest.TestCase):
             self.skipTest("an installed table would be found")
         status, out, err = run("2024-03-15", program=program)
         self.assertEqual(status, 0, err)
-        self.assertIn("chinese            none: no Chinese year table is loaded", out)
+        self.assertIn("chinese              none: no Chinese year table is loaded", out)
         self.assertIn("no Chinese dates: the shipped Chinese year table", err)
         status, _, err = run("--from", "chinese", "4661-01-01", program=program)
         self.assertEqual(status, 2)
@@ -761,10 +780,40 @@ class ChineseTable(unittest.TestCase):
                              "4661-01-01", program=program)
         self.assertEqual((status, detail_lines(out)["gregorian"][0]), (0, "2024-02-10"))
         # A damaged table beside it is reported, not used.
-        self.write("chinese-1912-2102.bin", b"\1\0")
+        self.write("chinese-4282-4942.bin", b"\1\0")
         status, _, err = run("--from", "chinese", "4661-01-01", program=program)
         self.assertEqual(status, 2)
         self.assertIn("shorter than its 4-byte header", err)
+
+    def test_computed_tables(self):
+        # China's years of the listing, computed from astronomy: the listing's bytes.
+        ok("chinese-table", "--compute", "4549", "4739", "-o", self.path("china.bin"))
+        with open(self.path("china.bin"), "rb") as a, open(SHIPPED_TABLE, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        # The close cases: the new moon of 28 September 2057, 21 s before midnight at UTC+8.
+        out = ok("chinese-table", "--compute", "4694", "4694", "-o", self.path("2057.bin"),
+                 "--close-cases")
+        self.assertIn("new_moon\t0\t2057-09-28T15:59:39\t2472635\t-21\t4694\tyes\n", out)
+        for args, message in [
+            (["4300", "4299"], "the first year 4300 is after the last 4299"),
+            (["3000", "4000"], "reach outside 3637 to 5637"),
+            (["4300", "4300", "--calendar", "japan"], "--calendar"),
+            (["4300", "4300", "--close-cases", "-o", "-"], "write the table to a file"),
+            (["4300"], "--compute"),
+        ]:
+            with self.subTest(args=args):
+                out_args = [] if "-o" in args else ["-o", self.path("x.bin")]
+                status, _, err = run("chinese-table", "--compute", *args, *out_args)
+                self.assertEqual(status, 2, err)
+                self.assertIn(message, err)
+        # The shipped tables of Vietnam and Korea, chosen by --calendar.
+        for calendar, date, chinese in [("vietnam", "1985-01-21", "4622-01-01"),
+                                        ("china", "1985-01-21", "4621-13-01"),
+                                        ("korea", "1997-02-08", "4634-01-01"),
+                                        ("china", "1997-02-08", "4634-01-02")]:
+            with self.subTest(calendar=calendar, date=date):
+                lines = detail_lines(ok("--calendar", calendar, "--to", "chinese", date))
+                self.assertEqual(lines["chinese"][0], chinese)
 
     def test_from_icu(self):
         status, out, err = run("chinese-table", "--from-icu", "4549-4739", "-o",

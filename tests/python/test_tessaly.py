@@ -124,7 +124,7 @@ class VectorCalls(HostState):
         self.assertEqual(lib.dmy_to_day(day[0], month[0], year[0], Calendar.HEBREW), EPOCH + 19796)
 
     def test_invalid_calendar_numbers_fail_every_element(self):
-        for number in (0, 10, -1, 2**31 - 1):
+        for number in (0, 18, -1, 2**31 - 1):
             day, month, year = lib.to_calendar([0, 1, 2], number)
             self.assertEqual(list(day), [-1, -1, -1], number)
             self.assertEqual(list(month), [0, 0, 0], number)
@@ -148,6 +148,17 @@ class VectorCalls(HostState):
                 self.assertEqual(Date(day[i], month[i], year[i]), expected, (calendar, unix_day))
             back = lib.from_calendar(day, month, year, calendar)
             self.assertEqual(list(back), days, calendar)
+
+    def test_calendar_numbers_10_to_17_by_integer(self):
+        # 1 Meskerem 2016 (Ethiopic, number 11) and 1 Ramadan 1445 (Umm
+        # al-Qura, number 15); every one of the eight converts both ways.
+        self.assertEqual(lib.dmy_to_day(1, 1, 2016, 10), lib.dmy_to_day(12, 9, 2023, 0))
+        self.assertEqual(lib.dmy_to_day(1, 9, 1445, 14), lib.dmy_to_day(11, 3, 2024, 0))
+        days = list(range(19000, 19800, 7))
+        for number in range(10, 18):
+            day, month, year = lib.to_calendar(days, number)
+            self.assertNotIn(-1, list(day), number)
+            self.assertEqual(list(lib.from_calendar(day, month, year, number)), days, number)
 
     def test_count_limits_what_is_read_and_written(self):
         sentinel = 0x5EED
@@ -293,7 +304,7 @@ class ScalarCalls(HostState):
             ((1, 0, 1970, Calendar.GREGORIAN), 2440588),
             ((1, 1, 1393, Calendar.PERSIAN), 2456738),
             ((1, 1, 1, Calendar.PERSIAN_ARITHMETIC), 1948321),
-            ((1, 1, 1970, 9), 0),
+            ((1, 1, 1970, 17), 0),
             ((1, 1, 1970, -1), 0),
             ((1, 14, 1970, 0), 0),
         ]
@@ -305,7 +316,7 @@ class ScalarCalls(HostState):
         self.assertEqual(lib.day_to_dmy(2440588, 0), Date(1, 1, 1970))
         self.assertEqual(lib.day_to_dmy(2299160, Calendar.JULIAN_GREGORIAN), (4, 10, 1582))
         self.assertEqual(lib.day_to_dmy(2456926, Calendar.HEBREW), (1, 1, 5775))
-        for calendar in (9, -1, 2**32 - 1, 2**31):
+        for calendar in (17, -1, 2**32 - 1, 2**31):
             self.assertIsNone(lib.day_to_dmy(2440588, calendar), calendar)
         self.assertIsNone(lib.day_to_dmy(2797674, Calendar.PERSIAN))
         self.assertIsNone(lib.day_to_dmy(2440588, Calendar.CHINESE))  # no table

@@ -18,7 +18,7 @@ namespace {
 constexpr std::int32_t layout_ok = 0;
 constexpr std::int32_t layout_unavailable = -1;
 constexpr std::int32_t layout_outside_table = -2;
-constexpr std::uint32_t calendar_count = 9;
+constexpr std::uint32_t calendar_count = 17;
 constexpr std::uint32_t gregorian = 0, julian = 1, julian_gregorian = 6;
 
 bool store_day_number(std::int64_t day_number, std::int32_t &out) {
@@ -173,12 +173,15 @@ std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
 namespace islamic_rule {
 namespace {
 
-std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+// Year 0 of the Friday epoch begins on day number 1948086; the Thursday
+// epoch is one day earlier.
+std::int32_t tabular_year(std::int64_t year_zero, std::int32_t year, std::int32_t bounds[2],
+                          std::int8_t month_days[14]) {
   const std::int64_t y = year;
   const std::int64_t b = floor_mod(y, 30);
   const std::int64_t c = 11 * b + 3;
   // 10631 * cycles leaves 32 bits for far negative years: 64 bits throughout.
-  const std::int64_t first = 10631 * ((y - b) / 30) + 354 * b + 1948086 + c / 30;
+  const std::int64_t first = 10631 * ((y - b) / 30) + 354 * b + year_zero + c / 30;
   if (!store_day_number(first, bounds[0])) {
     return layout_unavailable;
   }
@@ -191,8 +194,127 @@ std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   return layout_ok;
 }
 
+std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return tabular_year(1948086, year, bounds, month_days);
+}
+
+std::int32_t islamic_thursday_year(std::int32_t year, std::int32_t bounds[2],
+                                   std::int8_t month_days[14]) {
+  return tabular_year(1948085, year, bounds, month_days);
+}
+
+// Umm al-Qura: the month lengths of the published tables, AH 1300 to 1600.
+// Only the month bits of the library's table are used here: the first day
+// of a year is the first day of AH 1300 plus every month before it.
+#include "../../src/umm_al_qura_table.inc"
+
+std::int32_t umm_al_qura_year(std::int32_t year, std::int32_t bounds[2],
+                              std::int8_t month_days[14]) {
+  if (year < 1300 || year > 1600) {
+    return layout_unavailable;
+  }
+  std::int64_t first = umm_al_qura_origin;
+  for (std::int32_t y = 1300; y <= year; ++y) {
+    for (int m = 0; m < 12; ++m) {
+      const std::int8_t length = (umm_al_qura_years[y - 1300] >> m & 1) != 0 ? 30 : 29;
+      if (y < year) {
+        first += length;
+      } else {
+        month_days[m] = length;
+      }
+    }
+  }
+  bounds[0] = static_cast<std::int32_t>(first);
+  return layout_ok;
+}
+
 } // namespace
 } // namespace islamic_rule
+
+namespace alexandrian_rule {
+namespace {
+
+// Coptic and Ethiopic: twelve months of 30 days and five epagomenal days,
+// six in years of the form 4k + 3. Year 1 begins on the epoch.
+std::int32_t alexandrian_year(std::int64_t epoch, std::int32_t year, std::int32_t bounds[2],
+                              std::int8_t month_days[14]) {
+  const std::int64_t y = year;
+  if (!store_day_number(epoch + 365 * (y - 1) + floor_div(y, 4), bounds[0])) {
+    return layout_unavailable;
+  }
+  for (int i = 0; i < 12; ++i) {
+    month_days[i] = 30;
+  }
+  month_days[12] = floor_mod(y, 4) == 3 ? 6 : 5;
+  return layout_ok;
+}
+
+// 29 August 284 (Julian) and 29 August 8 (Julian).
+std::int32_t coptic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return alexandrian_year(1825030, year, bounds, month_days);
+}
+std::int32_t ethiopic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return alexandrian_year(1724221, year, bounds, month_days);
+}
+// Amete Alem year y is Amete Mihret year y - 5500.
+std::int32_t amete_alem_year(std::int32_t year, std::int32_t bounds[2],
+                             std::int8_t month_days[14]) {
+  const std::int64_t y = std::int64_t{year} - 5500;
+  if (y < INT32_MIN) {
+    return layout_unavailable;
+  }
+  return ethiopic_year(static_cast<std::int32_t>(y), bounds, month_days);
+}
+
+} // namespace
+} // namespace alexandrian_rule
+
+namespace gregorian_era_rule {
+namespace {
+
+// The first day of Gregorian year y, by the floor formulas, in 64 bits.
+std::int64_t gregorian_first_day(std::int64_t y) {
+  std::int64_t s = 365 * y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400);
+  if (floor_mod(y, 4) == 0 && (floor_mod(y, 100) != 0 || floor_mod(y, 400) == 0)) {
+    s -= 1;
+  }
+  return s + 1721061;
+}
+
+// Saka year y: from 22 March of Gregorian y + 78 (21 March in a leap year).
+std::int32_t indian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const std::int64_t g = std::int64_t{year} + 78;
+  const std::int64_t new_year = gregorian_first_day(g);
+  const bool leap = gregorian_first_day(g + 1) - new_year == 366;
+  constexpr std::int8_t lengths[12] = {30, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30};
+  for (int i = 0; i < 12; ++i) {
+    month_days[i] = lengths[i];
+  }
+  if (leap) {
+    month_days[0] = 31;
+  }
+  // 22 March is day 81 of a common year, 21 March day 81 of a leap year.
+  return store_day_number(new_year + 80, bounds[0]) ? layout_ok : layout_unavailable;
+}
+
+// Gregorian years under another number.
+std::int32_t shifted_gregorian_year(std::int64_t g, std::int32_t bounds[2],
+                                    std::int8_t month_days[14]) {
+  if (g < INT32_MIN || g > INT32_MAX) {
+    return layout_unavailable;
+  }
+  return gregorian_year(static_cast<std::int32_t>(g), bounds, month_days);
+}
+std::int32_t thai_solar_year(std::int32_t year, std::int32_t bounds[2],
+                             std::int8_t month_days[14]) {
+  return shifted_gregorian_year(std::int64_t{year} - 543, bounds, month_days);
+}
+std::int32_t minguo_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  return shifted_gregorian_year(std::int64_t{year} + 1911, bounds, month_days);
+}
+
+} // namespace
+} // namespace gregorian_era_rule
 
 namespace french_republican_rule {
 namespace {
@@ -370,13 +492,35 @@ const calendar_rule french_republican_calendar = {french_republican_rule::french
 const calendar_rule persian_calendar = {persian_rule::persian_table_year, 1947954, 365};
 const calendar_rule chinese_calendar = {chinese_rule::chinese_year, 757862, 365};
 const calendar_rule persian_modern_calendar = {persian_rule::persian_arithmetic_year, 1947954, 365};
+const calendar_rule coptic_calendar = {alexandrian_rule::coptic_year, 1825100, 365};
+const calendar_rule ethiopic_calendar = {alexandrian_rule::ethiopic_year, 1724360, 365};
+const calendar_rule amete_alem_calendar = {alexandrian_rule::amete_alem_year, -283140, 365};
+const calendar_rule indian_calendar = {gregorian_era_rule::indian_year, 1750101, 365};
+const calendar_rule islamic_thursday_calendar = {islamic_rule::islamic_thursday_year, 1948615, 354};
+const calendar_rule umm_al_qura_calendar = {islamic_rule::umm_al_qura_year, 1947166, 355};
+const calendar_rule thai_solar_calendar = {gregorian_era_rule::thai_solar_year, 1523356, 365};
+const calendar_rule minguo_calendar = {gregorian_era_rule::minguo_year, 2419066, 365};
 
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
 constexpr const calendar_rule *calendars[calendar_count] = {
-    &gregorian_calendar,         &julian_calendar,  &hebrew_calendar, &islamic_calendar,
-    &french_republican_calendar, &persian_calendar, nullptr,          &chinese_calendar,
+    &gregorian_calendar,
+    &julian_calendar,
+    &hebrew_calendar,
+    &islamic_calendar,
+    &french_republican_calendar,
+    &persian_calendar,
+    nullptr,
+    &chinese_calendar,
     &persian_modern_calendar,
+    &coptic_calendar,
+    &ethiopic_calendar,
+    &amete_alem_calendar,
+    &indian_calendar,
+    &islamic_thursday_calendar,
+    &umm_al_qura_calendar,
+    &thai_solar_calendar,
+    &minguo_calendar,
 };
 
 const calendar_rule *rule_of(std::uint32_t calendar) {
@@ -489,7 +633,7 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   if (count <= 0) {
     return;
   }
-  // Calendar number to index; 0 and negative numbers wrap above 8 and fail.
+  // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
   const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t d = -1;

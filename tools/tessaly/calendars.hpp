@@ -1,9 +1,13 @@
-// The calendars as the command names and shows them, and the few questions
-// it asks the library about them: what day number a date is, what date a day
-// number is, and how a year is laid out. Everything goes through the
-// library's public interface.
+// The calendars as the command names and shows them. The calendar list, year
+// layouts, month names and date validation are the support library's, which
+// every host shares; this adds the command's own: the day counts it accepts
+// beside the calendars, and parsing dates.
 #ifndef TESSALY_CLI_CALENDARS_HPP
 #define TESSALY_CLI_CALENDARS_HPP
+
+#include <tessaly_support.hpp>
+
+#include <tessaly.h>
 
 #include <array>
 #include <cstdint>
@@ -14,19 +18,17 @@
 
 namespace cli {
 
-// Calendar numbers of the library's vector calls.
+// Calendar numbers of the library's vector calls that the command treats
+// specially.
 enum calendar_number : std::int32_t {
-  gregorian = 1,
-  julian = 2,
-  hebrew = 3,
-  islamic = 4,
-  french_republican = 5,
-  persian = 6,
-  julian_gregorian = 7,
-  chinese = 8,
-  persian_modern = 9,
+  gregorian = TESSALY_GREGORIAN,
+  julian = TESSALY_JULIAN,
+  hebrew = TESSALY_HEBREW,
+  french_republican = TESSALY_FRENCH_REPUBLICAN,
+  julian_gregorian = TESSALY_JULIAN_GREGORIAN,
+  chinese = TESSALY_CHINESE,
 };
-inline constexpr std::int32_t calendar_count = 9;
+inline constexpr std::int32_t calendar_count = tessaly::support::calendar_count;
 
 // What a date column holds: a date of one of the calendars, or a plain day
 // count.
@@ -48,7 +50,7 @@ inline constexpr std::int64_t unix_epoch_day_number = 2440588;
 inline constexpr std::int32_t last_julian_day_number = 2299160;
 
 // A calendar by name (any case; '-' and '_' alike; a few short forms), by
-// number 1 to 9, or the day counts "day-number" and "unix". Throws
+// its number, or the day counts "day-number" and "unix". Throws
 // usage_error naming the token.
 calendar_id parse_calendar(std::string_view token);
 // A comma-separated list of calendars, or "all".
@@ -75,47 +77,21 @@ std::optional<std::int32_t> parse_int32(std::string_view token);
 std::string_view trim(std::string_view s);
 
 // The day number of a date through dmy_to_day, telling a real day number 0
-// (1 January 4713 BC, Julian) from the library's failure value. The date is
-// not checked: days and months run on as the library runs them.
+// from the library's failure value (the support library's day_number_of).
 std::optional<std::int32_t> day_number_of(std::int32_t number, const date &d);
 // The date of a day number, or nothing when the library finds none.
 std::optional<date> date_of(std::int32_t number, std::int32_t day_number);
 
-// A year as the command shows it: its months in layout positions 1 to 13,
-// with a length of 0 for a position the year does not use.
-struct year_layout {
-  std::int32_t number = 0;
-  std::int32_t year = 0;
-  std::int32_t first_day = 0; // day number of the first day
-  std::int32_t end_day = 0;   // day number of the first day of the next year
-  std::array<std::int32_t, 13> month_first{};
-  std::array<std::int32_t, 13> month_length{};
-  // Chinese years: position of the leap month, as get_chinese_intercalary_month
-  // reports it (0 for none).
-  std::int32_t chinese_leap_position = 0;
-  bool hebrew_leap() const { return month_length[6] != 0; }
-  std::int32_t days() const { return end_day - first_day; }
-  std::int32_t months() const;
-};
-
-// The layout of a year, or nothing when the year (or the start of the next
-// one, which it needs for its end) cannot be laid out.
-std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year);
+using tessaly::support::layout_of;
+using tessaly::support::month_name;
+using tessaly::support::short_month_name;
+using tessaly::support::year_layout;
+using tessaly::support::year_range_text;
 
 // Why a date is not a date of that calendar ("month 7 does not exist in the
-// common year 5785"), or nothing when it is one. Checked against the year's
-// layout, so that it also accepts dates that the library converts to day
-// numbers but not back (the end of a Chinese table).
+// common year 5785"), or nothing when it is one.
 std::optional<std::string> date_problem(std::int32_t number, const date &d);
 
-// The years that lay out, for messages: a calendar's range, or the years of
-// the installed Chinese table.
-std::string year_range_text(std::int32_t number);
-
-// Month names: "Adar II", "Ramadan", "Vendémiaire", "Leap month 4".
-std::string month_name(const year_layout &layout, std::int32_t position);
-// At most five characters, for the month grid.
-std::string short_month_name(const year_layout &layout, std::int32_t position);
 // "5 Adar II 5784"; for the reform-joined calendar also which of the two
 // calendars the day is in.
 std::string named_date(const year_layout &layout, const date &d);

@@ -221,7 +221,7 @@ std::optional<chinese_year_row> chinese_table::row(std::int32_t year) const {
 }
 
 void chinese_table::install() const {
-  set_chinese_calendar_data(bytes_.data());
+  tessaly::support::use_chinese_table(bytes_.data());
   active = this;
 }
 
@@ -387,7 +387,7 @@ void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_ro
   }
 }
 
-std::vector<std::filesystem::path> shipped_chinese_table_candidates() {
+std::vector<std::filesystem::path> shipped_chinese_table_candidates(std::string_view name) {
   std::vector<std::filesystem::path> candidates;
   std::filesystem::path executable;
 #if defined(_WIN32)
@@ -402,12 +402,11 @@ std::vector<std::filesystem::path> shipped_chinese_table_candidates() {
 #endif
   if (!executable.empty()) {
     const std::filesystem::path directory = executable.parent_path();
-    candidates.push_back(directory / shipped_chinese_table_name);
-    candidates.push_back(directory.parent_path() / "share" / "tessaly" /
-                         shipped_chinese_table_name);
+    candidates.push_back(directory / name);
+    candidates.push_back(directory.parent_path() / "share" / "tessaly" / name);
   }
 #ifdef TESSALY_CLI_DATA_DIR
-  candidates.push_back(std::filesystem::path(TESSALY_CLI_DATA_DIR) / shipped_chinese_table_name);
+  candidates.push_back(std::filesystem::path(TESSALY_CLI_DATA_DIR) / name);
 #endif
   return candidates;
 }

@@ -79,12 +79,22 @@ std::vector<chinese_year_row> read_chinese_listing(std::string_view text,
 // Writes rows as such a listing, with every column.
 void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_row> &rows);
 
-// The file name of the table this command ships with.
-inline constexpr std::string_view shipped_chinese_table_name = "chinese-1912-2102.bin";
-// Where the shipped table may be: beside the executable (in the build tree),
+// The file name of the table this command uses by default: China's, computed
+// from astronomy (lunisolar_table.cpp).
+inline constexpr std::string_view shipped_chinese_table_name = "chinese-4282-4942.bin";
+// The shipped table of a --calendar: china, korea or vietnam.
+std::string_view shipped_table_name(const std::string &calendar);
+// Where a shipped table may be: beside the executable (in the build tree),
 // in ../share/tessaly from it (an installed tree, wherever it was moved),
 // and in the directory the build was configured to install it to.
-std::vector<std::filesystem::path> shipped_chinese_table_candidates();
+std::vector<std::filesystem::path>
+shipped_chinese_table_candidates(std::string_view name = shipped_chinese_table_name);
+
+// chinese-table --compute: computes the table of Chinese years FIRST to LAST
+// for a --calendar, writes it to `output` and, with `close_cases`, lists the
+// new moons and principal terms that fall within ten minutes of midnight.
+int run_compute_table(std::int32_t first, std::int32_t last, const std::string &calendar,
+                      const std::string &output, bool close_cases);
 
 // Reads a whole file, or standard input for "-", refusing one longer than
 // `limit` bytes; throws usage_error.

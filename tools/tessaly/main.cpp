@@ -40,26 +40,45 @@ std::vector<chinese_year_row> chinese_years_from_icu(std::int32_t first_year,
 
 namespace {
 
-constexpr const char *calendars_help = R"(Calendars, by name or by number:
-  1  gregorian          proleptic Gregorian (year 0 is 1 BC, -1 is 2 BC)
-  2  julian             proleptic Julian (year 0 is 1 BC)
-  3  hebrew             1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat,
-                        6 Adar (Adar I in a leap year), 7 Adar II (leap years
-                        only), 8 Nisan, 9 Iyar, 10 Sivan, 11 Tammuz, 12 Av,
-                        13 Elul
-  4  islamic            tabular: 1 Muharram ... 9 Ramadan ... 12 Dhu al-Hijjah
-  5  french-republican  1 Vendémiaire ... 12 Fructidor, 13 the five or six
-                        complementary days (sansculottides)
-  6  persian            range-table form, years -1096 to 2327 (day numbers
-                        convert back up to 10 Shahrivar 2326): 1 Farvardin ...
-                        12 Esfand
-  7  julian-gregorian   Julian to 4 October 1582, Gregorian from 15 October
-                        1582; 5 to 14 October 1582 do not exist
-  8  chinese            from a year table (see below): positions 1 to 12, or
-                        1 to 13 in a year with a leap month, which takes the
-                        position after the month it repeats
-  9  persian-modern     2820-year arithmetic form, months as persian
-     day-number         Julian Day Number of the day's noon (2440588 is
+// The calendars' part of the help, from the calendar list: each number and
+// name, its rule and the years that lay out.
+std::string calendars_help() {
+  std::string text = "Calendars, by name or by number:\n";
+  auto wrapped = [&text](std::string_view words) {
+    constexpr std::size_t indent = 24, width = 78;
+    std::size_t column = indent;
+    bool first = true;
+    while (!words.empty()) {
+      const std::size_t space = words.find(' ');
+      const std::string_view word = words.substr(0, space);
+      if (!first && column + 1 + word.size() > width) {
+        text += "\n" + std::string(indent, ' ');
+        column = indent;
+      } else if (!first) {
+        text += ' ';
+        ++column;
+      }
+      text += word;
+      column += word.size();
+      first = false;
+      words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
+    }
+    text += '\n';
+  };
+  for (const tessaly::support::calendar_entry &entry : tessaly::support::calendar_list) {
+    std::string number = std::to_string(entry.number);
+    std::string head = std::string(3 - std::min<std::size_t>(number.size(), 2), ' ') + number +
+                       "  " + std::string(entry.name);
+    head.resize(std::max<std::size_t>(head.size() + 1, 24), ' ');
+    text += head;
+    std::string rule(entry.summary);
+    rule += entry.years == tessaly::support::year_range::fixed
+                ? "; years " + std::to_string(entry.first_year) + " to " +
+                      std::to_string(entry.last_year)
+                : "; the years of its table";
+    wrapped(rule);
+  }
+  text += R"(     day-number         Julian Day Number of the day's noon (2440588 is
                         1970-01-01); also jdn
      unix               days since 1970-01-01
 
@@ -69,14 +88,17 @@ option). Months are positions in the year as above, so the month after
 Hebrew month 6 is 8 in a common year. "today" is the local date. Dates that
 do not exist (2023-02-29, Hebrew month 7 of a common year) are refused.
 )";
+  return text;
+}
 
 constexpr const char *chinese_help = R"(
-The Chinese calendar uses the table shipped with tessaly, or the one
---chinese-table names. The shipped table covers Chinese years 4549 to 4739
-(1912-02-18 to 2103-02-06), and every date of those years converts to a day
-number. Day numbers convert back to Chinese dates from 1912-02-18 to
-2099-09-14 (4736-08-30) only, because the library's year search gives up
-three or four years before the end of a table: Chinese years 4549 to 4735
+The Chinese calendar uses the table shipped with tessaly for China, or for
+Korea or Vietnam with --calendar, or the one --chinese-table names. The
+shipped tables cover Chinese years 4282 to 4942 (1645 to 2306), computed
+from new moons and solar terms, and every date of those years converts to a
+day number. Day numbers convert back to Chinese dates from 1645-01-28 to
+2302-07-28 (4939-07-03) only, because the library's year search gives up
+three or four years before the end of a table: Chinese years 4282 to 4938
 convert both ways.
 )";
 
@@ -113,11 +135,12 @@ struct chinese_tables {
   std::optional<chinese_table> table;
   std::string missing;
 
-  void load(const std::string &path) {
+  void load(const std::string &path, const std::string &calendar) {
+    const std::string_view name = shipped_table_name(calendar);
     if (!path.empty()) {
       table = chinese_table::load(path); // a bad table given by name is an error
     } else {
-      for (const auto &candidate : shipped_chinese_table_candidates()) {
+      for (const auto &candidate : shipped_chinese_table_candidates(name)) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(candidate, error)) {
           continue;
@@ -130,8 +153,7 @@ struct chinese_tables {
         break;
       }
       if (!table && missing.empty()) {
-        missing = "the shipped Chinese year table " + std::string(shipped_chinese_table_name) +
-                  " was not found";
+        missing = "the shipped Chinese year table " + std::string(name) + " was not found";
       }
     }
     if (table) {
@@ -211,7 +233,7 @@ int differing_months(const chinese_year_row &a, const chinese_year_row &b) {
 int run_chinese_table(const std::string &listing, const std::string &dump,
                       const std::string &icu_years, const std::string &check,
                       const std::string &output, chinese_tables &tables,
-                      const std::string &table_path) {
+                      const std::string &table_path, const std::string &lunisolar_calendar) {
   output_buffer out(stdout);
   if (!listing.empty()) {
     if (output.empty()) {
@@ -266,7 +288,7 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
     write_file(output, {reinterpret_cast<const char *>(bytes.data()), bytes.size()});
   }
   // Compare with the table in use: the shipped one, or --chinese-table.
-  tables.load(table_path);
+  tables.load(table_path, lunisolar_calendar);
   tables.require();
   int years = 0, months = 0;
   for (const chinese_year_row &row : rows) {
@@ -296,12 +318,13 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
 
 int run(int argc, char **argv) {
   CLI::App app{"Converts dates between a continuous day count and nine calendars.", "tessaly"};
-  app.footer(std::string(calendars_help) + chinese_help + batch_help + exit_help);
+  app.footer(calendars_help() + chinese_help + batch_help + exit_help);
   app.set_version_flag("--version", "tessaly " TESSALY_CLI_VERSION);
   app.get_formatter()->column_width(32);
 
   std::vector<std::string> dates;
   std::string from = "gregorian", to, format = "text", table_path, column;
+  std::string lunisolar_calendar = "china";
   bool header = false, no_header = false, keep_going = false;
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
@@ -309,6 +332,11 @@ int run(int argc, char **argv) {
         ->add_option("--chinese-table", table_path,
                      "Chinese year table to use instead of the shipped one")
         ->type_name("FILE");
+    command
+        ->add_option("--calendar", lunisolar_calendar,
+                     "Whose Chinese calendar: china (the default), korea or vietnam")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"china", "korea", "vietnam"}));
   };
   app.add_option("dates", dates,
                  "Dates (year-month-day), day numbers or \"today\"; without any, lines are read "
@@ -334,7 +362,7 @@ int run(int argc, char **argv) {
 
   CLI::App *year = app.add_subcommand("year", "The months of a year, with their first days");
   std::string year_calendar, year_number, year_format = "text";
-  year->footer(std::string(calendars_help) + chinese_help + exit_help);
+  year->footer(calendars_help() + chinese_help + exit_help);
   year->add_option("calendar", year_calendar, "Calendar name or number")
       ->type_name("CALENDAR")
       ->required();
@@ -347,7 +375,7 @@ int run(int argc, char **argv) {
   CLI::App *month = app.add_subcommand("month", "A month as a grid of weeks");
   std::string month_text, month_from = "gregorian", also, month_format = "text";
   bool sunday = false;
-  month->footer(std::string(calendars_help) + exit_help);
+  month->footer(calendars_help() + exit_help);
   month->add_option("month", month_text, "Year and month, such as 2025-03")
       ->type_name("YEAR-MONTH")
       ->required();
@@ -381,6 +409,17 @@ int run(int argc, char **argv) {
                    "Derive Chinese years FIRST-LAST from ICU's Chinese calendar, print the years "
                    "where they differ from the table in use, and write the table -o names")
       ->type_name("YEARS");
+  std::vector<std::int32_t> compute_years;
+  bool close_cases = false;
+  action
+      ->add_option("--compute", compute_years,
+                   "Compute Chinese years FIRST to LAST from astronomy for the --calendar and "
+                   "write the table -o names")
+      ->type_name("FIRST LAST")
+      ->expected(2);
+  tables_command->add_flag("--close-cases", close_cases,
+                           "With --compute: list the new moons and principal terms within ten "
+                           "minutes of midnight");
   action->require_option(1);
   tables_command->add_option("-o,--output", output, "File to write (- for standard output)")
       ->type_name("FILE");
@@ -395,7 +434,12 @@ int run(int argc, char **argv) {
 
   chinese_tables tables;
   if (tables_command->parsed()) {
-    return run_chinese_table(listing, dump, icu_years, check, output, tables, table_path);
+    if (!compute_years.empty()) {
+      return run_compute_table(compute_years[0], compute_years[1], lunisolar_calendar, output,
+                               close_cases);
+    }
+    return run_chinese_table(listing, dump, icu_years, check, output, tables, table_path,
+                             lunisolar_calendar);
   }
 
   output_buffer out(stdout);
@@ -405,7 +449,7 @@ int run(int argc, char **argv) {
     if (id.kind != scale::calendar) {
       throw usage_error("year: " + shown_token(year_calendar) + " is a day count, not a calendar");
     }
-    tables.load(table_path);
+    tables.load(table_path, lunisolar_calendar);
     if (id.number == chinese) {
       tables.require();
     }
@@ -420,7 +464,7 @@ int run(int argc, char **argv) {
     view.also = also.empty() ? std::vector<calendar_id>{} : parse_calendar_list(also);
     view.sunday_first = sunday;
     view.format = parse_format(month_format);
-    tables.load(table_path);
+    tables.load(table_path, lunisolar_calendar);
     if (view.number == chinese || has_chinese(view.also)) {
       tables.require();
     }
@@ -433,7 +477,7 @@ int run(int argc, char **argv) {
     plan.format = parse_format(format);
     plan.print_header = !no_header;
     plan.keep_going = keep_going;
-    tables.load(table_path);
+    tables.load(table_path, lunisolar_calendar);
     if (plan.from == as_calendar(chinese) || (plan.targets_named && has_chinese(plan.to))) {
       tables.require();
     } else if (has_chinese(plan.to)) {

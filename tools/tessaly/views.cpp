@@ -28,6 +28,16 @@ std::optional<std::string> gregorian_text(std::int32_t day_number) {
   return date_text(d->year, d->month, d->day);
 }
 
+// The label column of a date in every calendar: the longest calendar name
+// and two spaces, at least 19 columns as before.
+constexpr std::size_t label_width = [] {
+  std::size_t longest = 17;
+  for (const auto &entry : tessaly::support::calendar_list) {
+    longest = std::max(longest, entry.name.size());
+  }
+  return longest + 2;
+}();
+
 // Layouts of the years a view touches, computed once each.
 class layouts {
 public:
@@ -112,12 +122,12 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
       out.put(trim(tokens[i]));
       out.put('\n');
     }
-    out.put_padded("day number", 19);
+    out.put_padded("day number", label_width);
     out.put_int(n);
     out.put(", a ");
     out.put(weekday_name(n));
     out.put('\n');
-    out.put_padded("unix day", 19);
+    out.put_padded("unix day", label_width);
     const std::int64_t unix_day = n - unix_epoch_day_number;
     out.put_int(unix_day);
     out.put('\n');
@@ -125,7 +135,7 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
       if (target.kind != scale::calendar) {
         continue; // shown above
       }
-      out.put_padded(calendar_name(target), 19);
+      out.put_padded(calendar_name(target), label_width);
       const auto d = target == plan.from && as_date ? as_date : date_of(target.number, n);
       const year_layout *layout = d ? years.get(target.number, d->year) : nullptr;
       if (!d || !layout) {

@@ -1,0 +1,115 @@
+/*
+ * Tessaly support: what every host of the Tessaly library shares, built once
+ * beside it in its own shared library (libtessaly_support, tessaly_support.dll)
+ * on top of the library's public interface.
+ *
+ *   - the list of calendars: their numbers, names and the years they lay out;
+ *   - month names, including the leap months of the Hebrew and Chinese years;
+ *   - date validation with the command's messages ("day 30 does not exist:
+ *     month 2 (February) of 2024 has 29 days");
+ *   - a year's layout as day numbers (month lengths and first days).
+ *
+ * Calendars are chosen by calendar number, as the vector calls of tessaly.h
+ * take them (1 to tessaly_calendar_count()); the scalar calls' index is the
+ * number minus 1. Text is UTF-8. Functions that write text take a buffer and
+ * its size and behave as snprintf: they write at most size - 1 bytes and a
+ * NUL, and return the length of the whole text (so a return value >= size
+ * means it was cut). Nothing here allocates memory that the host must free.
+ *
+ * Thread safety: every function may run on any thread, except that
+ * tessaly_use_chinese_table, like set_chinese_calendar_data, is serialised by
+ * the host with every Chinese conversion.
+ */
+#ifndef TESSALY_SUPPORT_H
+#define TESSALY_SUPPORT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(TESSALY_BUILDING_SUPPORT)
+#define TESSALY_SUPPORT_API __declspec(dllexport)
+#else
+#define TESSALY_SUPPORT_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define TESSALY_SUPPORT_API __attribute__((visibility("default")))
+#else
+#define TESSALY_SUPPORT_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The calendars are numbers 1 to tessaly_calendar_count(). */
+TESSALY_SUPPORT_API int32_t tessaly_calendar_count(void);
+
+/* The calendar's name as the command spells it ("persian-modern"), or null
+ * for a number outside 1 to tessaly_calendar_count(). */
+TESSALY_SUPPORT_API const char *tessaly_calendar_name(int32_t number);
+
+/* Its title for people ("Persian (2820-year)"), or null. */
+TESSALY_SUPPORT_API const char *tessaly_calendar_title(int32_t number);
+
+/* The number of a calendar by name or alias (any case, '-' and '_' alike,
+ * surrounding blanks ignored: "Persian_Modern", "jewish") or by its number
+ * in decimal ("9"); 0 for anything else, a null pointer included. */
+TESSALY_SUPPORT_API int32_t tessaly_calendar_number(const char *name);
+
+/* The years that lay out in the calendar: 1 and *first, *last set for a
+ * calendar with a fixed range; for the Chinese calendar the years of the
+ * table installed through tessaly_use_chinese_table (0 when there is none).
+ * 0 for an invalid number. Either pointer may be null. */
+TESSALY_SUPPORT_API int tessaly_calendar_years(int32_t number, int32_t *first, int32_t *last);
+
+/* One year of a calendar as day numbers: months are layout positions 1 to 13
+ * (index 0 to 12 here), a length of 0 for a position the year does not use. */
+typedef struct tessaly_year {
+  int32_t number;          /* calendar number */
+  int32_t year;            /* year in the calendar's era */
+  int32_t first_day;       /* day number of the year's first day */
+  int32_t end_day;         /* day number of the first day of the year after */
+  int32_t month_first[13]; /* day number of each position's first day */
+  int32_t month_length[13];
+  int32_t leap_position; /* the position of the leap month: Hebrew 7 (Adar II) in a
+                            leap year; Chinese the slot the leap month takes (2 to
+                            13); 0 for none */
+} tessaly_year;
+
+/* Lays out a year; 1 on success, 0 (and *out unspecified) when the year does
+ * not lay out. Also the last year of a Chinese table installed through
+ * tessaly_use_chinese_table, whose end only the table knows. */
+TESSALY_SUPPORT_API int tessaly_year_of(int32_t number, int32_t year, tessaly_year *out);
+
+/* The name of month position `month` in `year` ("Adar I" in a Hebrew leap
+ * year, "Leap month 4" in a Chinese year): snprintf-style, 0 and an empty
+ * text for a position the year does not have (or a year that does not lay
+ * out). */
+TESSALY_SUPPORT_API size_t tessaly_month_name(int32_t number, int32_t year, int32_t month,
+                                              char *out, size_t size);
+
+/* The same, at most five characters, for grids ("AdII", "Ram", "L4"). */
+TESSALY_SUPPORT_API size_t tessaly_month_short_name(int32_t number, int32_t year, int32_t month,
+                                                    char *out, size_t size);
+
+/* Why a date is not a date of the calendar, snprintf-style ("month 7 (Adar
+ * II) does not exist in 5785, a common year; its months are 1 to 6 and 8 to
+ * 13"); 0 and an empty text when it is one. An invalid calendar number gives
+ * a message too. Checked against the year's layout, so that dates the
+ * library converts to day numbers but not back (the end of a Chinese table)
+ * are dates. */
+TESSALY_SUPPORT_API size_t tessaly_date_problem(int32_t number, int32_t year, int32_t month,
+                                                int32_t day, char *out, size_t size);
+
+/* Installs a Chinese year table in the library (set_chinese_calendar_data)
+ * and remembers it for tessaly_calendar_years and the layout of its last
+ * year; a null pointer uninstalls it. The table is not copied: the host
+ * keeps it alive and unchanged while it is installed. */
+TESSALY_SUPPORT_API void tessaly_use_chinese_table(const void *table);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* TESSALY_SUPPORT_H */

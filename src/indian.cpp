@@ -1,0 +1,52 @@
+// The Indian national (Saka) calendar. Saka year y begins on 22 March of
+// Gregorian year y + 78, or on 21 March when that year is a leap year, and
+// so always 80 days after its 1 January. Chaitra has 30 days (31 in those
+// leap years), Vaisakha to Bhadra 31 and Asvina to Phalguna 30: the year is
+// as long as Gregorian year y + 78, whose leap day comes before it.
+#include "calendar.hpp"
+
+namespace tessaly {
+namespace {
+
+// The first day of a Gregorian year and whether it is a leap year, counted
+// the straightforward way in 64 bits (the Gregorian rule's own year range
+// stops short of the Saka years whose 1 January leaves a day number while
+// their 22 March does not).
+constexpr std::int64_t gregorian_new_year(std::int64_t year) {
+  const std::int64_t before = year - 1;
+  return 1721426 + 365 * before + floor_div(before, 4) - floor_div(before, 100) +
+         floor_div(before, 400);
+}
+constexpr bool gregorian_leap(std::int64_t year) {
+  return floor_mod(year, 4) == 0 && (floor_mod(year, 100) != 0 || floor_mod(year, 400) == 0);
+}
+
+std::int32_t indian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const std::int64_t gregorian_year = std::int64_t{year} + 78;
+  if (!store_day_number(gregorian_new_year(gregorian_year) + 80, bounds[0])) {
+    return layout_unavailable;
+  }
+  month_days[0] = gregorian_leap(gregorian_year) ? 31 : 30;
+  for (int i = 1; i < 6; ++i) {
+    month_days[i] = 31;
+  }
+  for (int i = 6; i < 12; ++i) {
+    month_days[i] = 30;
+  }
+  return layout_ok;
+}
+
+static_assert(gregorian_new_year(1970) == 2440588 && gregorian_new_year(1) == 1721426 &&
+              gregorian_new_year(0) == 1721060);
+
+} // namespace
+
+// 365 days a year from Saka 1946 (21 March 2024, day number 2460391): near
+// the present the estimate lies within a year of the day's year.
+const calendar_rule indian_calendar = {
+    .layout = indian_year,
+    .estimate_offset = 1750101,
+    .estimate_divisor = 365,
+};
+
+} // namespace tessaly

@@ -1,0 +1,101 @@
+// The C interface of the support library over its C++ one.
+#include "tessaly_support.hpp"
+
+#include <tessaly_support.h>
+
+#include <cstring>
+
+namespace {
+
+// snprintf-style: as much of the text as fits and a NUL, and its whole
+// length.
+size_t copy_text(const std::string &text, char *out, size_t size) {
+  if (out != nullptr && size > 0) {
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+  }
+  return text.size();
+}
+
+const tessaly::support::calendar_entry *entry_of(int32_t number) {
+  return tessaly::support::calendar_of(number);
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t tessaly_calendar_count(void) {
+  return tessaly::support::calendar_count;
+}
+
+const char *tessaly_calendar_name(int32_t number) {
+  const auto *entry = entry_of(number);
+  return entry != nullptr ? entry->name.data() : nullptr;
+}
+
+const char *tessaly_calendar_title(int32_t number) {
+  const auto *entry = entry_of(number);
+  return entry != nullptr ? entry->title.data() : nullptr;
+}
+
+int32_t tessaly_calendar_number(const char *name) {
+  return name != nullptr ? tessaly::support::calendar_number_of(name) : 0;
+}
+
+int tessaly_calendar_years(int32_t number, int32_t *first, int32_t *last) {
+  std::int32_t f = 0, l = 0;
+  if (!tessaly::support::year_range_of(number, f, l)) {
+    return 0;
+  }
+  if (first != nullptr) {
+    *first = f;
+  }
+  if (last != nullptr) {
+    *last = l;
+  }
+  return 1;
+}
+
+int tessaly_year_of(int32_t number, int32_t year, tessaly_year *out) {
+  const auto layout = tessaly::support::layout_of(number, year);
+  if (!layout || out == nullptr) {
+    return 0;
+  }
+  out->number = layout->number;
+  out->year = layout->year;
+  out->first_day = layout->first_day;
+  out->end_day = layout->end_day;
+  for (std::size_t i = 0; i < 13; ++i) {
+    out->month_first[i] = layout->month_first[i];
+    out->month_length[i] = layout->month_length[i];
+  }
+  out->leap_position = layout->leap_position();
+  return 1;
+}
+
+size_t tessaly_month_name(int32_t number, int32_t year, int32_t month, char *out, size_t size) {
+  const auto layout = tessaly::support::layout_of(number, year);
+  return copy_text(layout ? tessaly::support::month_name(*layout, month) : std::string{}, out,
+                   size);
+}
+
+size_t tessaly_month_short_name(int32_t number, int32_t year, int32_t month, char *out,
+                                size_t size) {
+  const auto layout = tessaly::support::layout_of(number, year);
+  return copy_text(layout ? tessaly::support::short_month_name(*layout, month) : std::string{}, out,
+                   size);
+}
+
+size_t tessaly_date_problem(int32_t number, int32_t year, int32_t month, int32_t day, char *out,
+                            size_t size) {
+  const auto problem = tessaly::support::date_problem(number, year, month, day);
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+void tessaly_use_chinese_table(const void *table) {
+  tessaly::support::use_chinese_table(table);
+}
+
+} // extern "C"

@@ -1,0 +1,317 @@
+// The one list of calendars outside the library: numbers, names, the years
+// that lay out and month names. The command, the support library's C
+// interface (and through it the Python, R and PostgreSQL hosts), the tests
+// and the benchmark all take their calendars from here.
+//
+// A calendar is a row of `calendar_list`, in calendar-number order.
+#ifndef TESSALY_SUPPORT_CALENDAR_LIST_HPP
+#define TESSALY_SUPPORT_CALENDAR_LIST_HPP
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tessaly::support {
+
+// How month positions are named beyond the list's names.
+enum class month_naming {
+  plain,  // the list's name for each position
+  hebrew, // position 6 is Adar I in a leap year
+  chinese // numbered months, the leap month after the month it repeats
+};
+
+// Which years lay out: a fixed range, or the years of the Chinese table.
+enum class year_range { fixed, chinese_table };
+
+using month_names = std::array<std::string_view, 13>;
+
+struct calendar_entry {
+  std::int32_t number;      // the vector calls' calendar number (index + 1)
+  std::string_view name;    // as the command spells it
+  std::string_view title;   // for people
+  std::string_view summary; // its rule in a line, for help texts
+  std::array<std::string_view, 3> aliases;
+  year_range years;
+  std::int32_t first_year; // the years that lay out, for a fixed range
+  std::int32_t last_year;
+  const month_names *months; // position 1 to 13; empty where none
+  const month_names *short_months;
+  month_naming naming;
+};
+
+inline constexpr month_names solar_months = {
+    "January", "February",  "March",   "April",    "May",      "June", "July",
+    "August",  "September", "October", "November", "December", ""};
+inline constexpr month_names solar_short_months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
+                                                   "Aug", "Sep", "Oct", "Nov", "Dec", ""};
+inline constexpr month_names hebrew_months = {"Tishri", "Heshvan", "Kislev", "Tevet", "Shevat",
+                                              "Adar",   "Adar II", "Nisan",  "Iyar",  "Sivan",
+                                              "Tammuz", "Av",      "Elul"};
+inline constexpr month_names hebrew_short_months = {"Tish", "Hesh", "Kis", "Tev",  "Shev",
+                                                    "Adar", "AdII", "Nis", "Iyar", "Siv",
+                                                    "Tam",  "Av",   "Elul"};
+inline constexpr month_names islamic_months = {
+    "Muharram", "Safar",  "Rabi al-Awwal", "Rabi al-Thani", "Jumada al-Ula", "Jumada al-Thani",
+    "Rajab",    "Shaban", "Ramadan",       "Shawwal",       "Dhu al-Qadah",  "Dhu al-Hijjah",
+    ""};
+inline constexpr month_names islamic_short_months = {
+    "Muh", "Saf", "Rab1", "Rab2", "Jum1", "Jum2", "Raj", "Shab", "Ram", "Shaw", "Qad", "Hij", ""};
+inline constexpr month_names french_months = {"Vendémiaire",
+                                              "Brumaire",
+                                              "Frimaire",
+                                              "Nivôse",
+                                              "Pluviôse",
+                                              "Ventôse",
+                                              "Germinal",
+                                              "Floréal",
+                                              "Prairial",
+                                              "Messidor",
+                                              "Thermidor",
+                                              "Fructidor",
+                                              "jours complémentaires"};
+inline constexpr month_names french_short_months = {"Vend", "Brum", "Frim", "Niv",  "Pluv",
+                                                    "Vent", "Germ", "Flor", "Prai", "Mess",
+                                                    "Ther", "Fruc", "Compl"};
+inline constexpr month_names persian_months = {
+    "Farvardin", "Ordibehesht", "Khordad", "Tir",    "Mordad", "Shahrivar", "Mehr",
+    "Aban",      "Azar",        "Dey",     "Bahman", "Esfand", ""};
+inline constexpr month_names persian_short_months = {
+    "Far", "Ord", "Kho", "Tir", "Mor", "Shah", "Mehr", "Aban", "Azar", "Dey", "Bah", "Esf", ""};
+inline constexpr month_names coptic_months = {
+    "Thout",    "Paopi",   "Hathor", "Koiak", "Tobi",   "Meshir",        "Paremhat",
+    "Parmouti", "Pashons", "Paoni",  "Epip",  "Mesori", "Pi Kogi Enavot"};
+inline constexpr month_names coptic_short_months = {"Tho",  "Pao",  "Hat",  "Koi",  "Tob",
+                                                    "Mesh", "Prmh", "Prmt", "Pash", "Paon",
+                                                    "Epip", "Meso", "PKE"};
+inline constexpr month_names ethiopic_months = {"Meskerem", "Tekemt",  "Hedar",  "Tahsas", "Ter",
+                                                "Yekatit",  "Megabit", "Miazia", "Genbot", "Sene",
+                                                "Hamle",    "Nehase",  "Pagume"};
+inline constexpr month_names ethiopic_short_months = {
+    "Mesk", "Tek", "Hed", "Tah", "Ter", "Yek", "Meg", "Mia", "Gen", "Sene", "Ham", "Neh", "Pag"};
+inline constexpr month_names indian_months = {
+    "Chaitra", "Vaisakha",   "Jyaishtha", "Asadha", "Sravana",  "Bhadra", "Asvina",
+    "Kartika", "Agrahayana", "Pausa",     "Magha",  "Phalguna", ""};
+inline constexpr month_names indian_short_months = {"Cha", "Vai", "Jya", "Asa", "Sra", "Bha", "Asv",
+                                                    "Kar", "Agr", "Pau", "Mag", "Pha", ""};
+inline constexpr month_names no_month_names = {};
+
+inline constexpr calendar_entry calendar_list[] = {
+    {.number = 1,
+     .name = "gregorian",
+     .title = "Gregorian",
+     .summary = "proleptic Gregorian (year 0 is 1 BC, -1 is 2 BC)",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -5884322,
+     .last_year = 5874897,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain},
+    {.number = 2,
+     .name = "julian",
+     .title = "Julian",
+     .summary = "proleptic Julian (year 0 is 1 BC)",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -5884201,
+     .last_year = 5874776,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain},
+    {.number = 3,
+     .name = "hebrew",
+     .title = "Hebrew",
+     .summary = "from the creation era; month 6 is Adar (Adar I in a leap year), 7 Adar II (leap "
+                "years only)",
+     .aliases = {"jewish"},
+     .years = year_range::fixed,
+     .first_year = -5880492,
+     .last_year = 5878588,
+     .months = &hebrew_months,
+     .short_months = &hebrew_short_months,
+     .naming = month_naming::hebrew},
+    {.number = 4,
+     .name = "islamic",
+     .title = "Islamic",
+     .summary = "tabular, Friday epoch (16 July 622, Julian)",
+     .aliases = {"hijri"},
+     .years = year_range::fixed,
+     .first_year = -6065558,
+     .last_year = 6054562,
+     .months = &islamic_months,
+     .short_months = &islamic_short_months,
+     .naming = month_naming::plain},
+    {.number = 5,
+     .name = "french-republican",
+     .title = "French Republican",
+     .summary = "month 13 is the five or six complementary days",
+     .aliases = {"french", "republican"},
+     .years = year_range::fixed,
+     .first_year = -5886119,
+     .last_year = 5873110,
+     .months = &french_months,
+     .short_months = &french_short_months,
+     .naming = month_naming::plain},
+    {.number = 6,
+     .name = "persian",
+     .title = "Persian",
+     .summary = "range-table form, matching the official new years (day numbers convert back up to "
+                "10 Shahrivar 2326)",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -1096,
+     .last_year = 2327,
+     .months = &persian_months,
+     .short_months = &persian_short_months,
+     .naming = month_naming::plain},
+    {.number = 7,
+     .name = "julian-gregorian",
+     .title = "Julian-Gregorian",
+     .summary = "Julian to 4 October 1582, Gregorian from 15 October 1582; 5 to 14 October 1582 do "
+                "not exist",
+     .aliases = {"joined"},
+     .years = year_range::fixed,
+     .first_year = -5884201,
+     .last_year = 5874897,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain},
+    {.number = 8,
+     .name = "chinese",
+     .title = "Chinese",
+     .summary = "from a year table; a leap month takes the position after the month it repeats",
+     .aliases = {},
+     .years = year_range::chinese_table,
+     .first_year = 0,
+     .last_year = 0,
+     .months = &no_month_names,
+     .short_months = &no_month_names,
+     .naming = month_naming::chinese},
+    {.number = 9,
+     .name = "persian-modern",
+     .title = "Persian (2820-year)",
+     .summary = "2820-year arithmetic form",
+     .aliases = {"persian-arithmetic", "persian-2820"},
+     .years = year_range::fixed,
+     .first_year = -5884948,
+     .last_year = 5874281,
+     .months = &persian_months,
+     .short_months = &persian_short_months,
+     .naming = month_naming::plain},
+    {.number = 10,
+     .name = "coptic",
+     .title = "Coptic",
+     .summary = "Era of the Martyrs, from 29 August 284 (Julian); month 13 is the five or six "
+                "epagomenal days",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -5884485,
+     .last_year = 5874493,
+     .months = &coptic_months,
+     .short_months = &coptic_short_months,
+     .naming = month_naming::plain},
+    {.number = 11,
+     .name = "ethiopic",
+     .title = "Ethiopic",
+     .summary = "Amete Mihret era, from 29 August 8 (Julian); month 13 (Pagume) has five or six "
+                "days",
+     .aliases = {"ethiopian", "amete-mihret"},
+     .years = year_range::fixed,
+     .first_year = -5884209,
+     .last_year = 5874769,
+     .months = &ethiopic_months,
+     .short_months = &ethiopic_short_months,
+     .naming = month_naming::plain},
+    {.number = 12,
+     .name = "ethiopic-amete-alem",
+     .title = "Ethiopic (Amete Alem)",
+     .summary = "the Ethiopic calendar counted from the Amete Alem era: Amete Mihret year + 5500",
+     .aliases = {"amete-alem"},
+     .years = year_range::fixed,
+     .first_year = -5878709,
+     .last_year = 5880269,
+     .months = &ethiopic_months,
+     .short_months = &ethiopic_short_months,
+     .naming = month_naming::plain},
+    {.number = 13,
+     .name = "indian",
+     .title = "Indian national",
+     .summary = "Saka era: year y begins on 22 March of Gregorian y + 78, 21 March in its leap "
+                "years",
+     .aliases = {"saka", "indian-national"},
+     .years = year_range::fixed,
+     .first_year = -5884400,
+     .last_year = 5874819,
+     .months = &indian_months,
+     .short_months = &indian_short_months,
+     .naming = month_naming::plain},
+    {.number = 14,
+     .name = "islamic-thursday",
+     .title = "Islamic (Thursday epoch)",
+     .summary =
+         "tabular, astronomical Thursday epoch (15 July 622, Julian), a day before the civil "
+         "one",
+     .aliases = {"islamic-tbla", "islamic-astronomical"},
+     .years = year_range::fixed,
+     .first_year = -6065558,
+     .last_year = 6054562,
+     .months = &islamic_months,
+     .short_months = &islamic_short_months,
+     .naming = month_naming::plain},
+    {.number = 15,
+     .name = "umm-al-qura",
+     .title = "Umm al-Qura",
+     .summary = "Saudi Arabia's calendar from its published month lengths, and no date beyond them",
+     .aliases = {"islamic-umalqura", "umalqura"},
+     .years = year_range::fixed,
+     .first_year = 1300,
+     .last_year = 1600,
+     .months = &islamic_months,
+     .short_months = &islamic_short_months,
+     .naming = month_naming::plain},
+    {.number = 16,
+     .name = "thai-solar",
+     .title = "Thai solar",
+     .summary = "Gregorian months and days, Buddhist Era year = Gregorian year + 543",
+     .aliases = {"thai", "buddhist"},
+     .years = year_range::fixed,
+     .first_year = -5883779,
+     .last_year = 5875440,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain},
+    {.number = 17,
+     .name = "minguo",
+     .title = "Minguo",
+     .summary = "Gregorian months and days, year = Gregorian year - 1911 (0 and below before "
+                "Minguo 1)",
+     .aliases = {"roc", "republic-of-china"},
+     .years = year_range::fixed,
+     .first_year = -5886233,
+     .last_year = 5872986,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain},
+};
+
+inline constexpr std::int32_t calendar_count = std::size(calendar_list);
+
+// The row of a calendar number, or null.
+constexpr const calendar_entry *calendar_of(std::int32_t number) {
+  return number >= 1 && number <= calendar_count ? &calendar_list[number - 1] : nullptr;
+}
+
+constexpr bool numbered_in_order() {
+  for (std::int32_t i = 0; i < calendar_count; ++i) {
+    if (calendar_list[i].number != i + 1) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(numbered_in_order(), "calendar_list rows are in calendar-number order");
+
+} // namespace tessaly::support
+
+#endif

@@ -1,0 +1,224 @@
+#include "astronomy.hpp"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <array>
+#include <cmath>
+#include <iterator>
+
+namespace lunisolar {
+namespace {
+
+constexpr double j2000 = 2451545.0;
+constexpr double day_seconds = 86400.0;
+constexpr double light_day_au = ERFA_DC; // au per day: the speed of light
+
+double wrap360(double degrees) {
+  const double d = std::fmod(degrees, 360.0);
+  return d < 0 ? d + 360.0 : d;
+}
+// The signed difference in -180 to 180.
+double wrap180(double degrees) {
+  return wrap360(degrees + 180.0) - 180.0;
+}
+
+double ecliptic_longitude(const double (&ecliptic_of_date)[3][3], const double (&gcrs)[3]) {
+  double e[3];
+  eraRxp(const_cast<double(*)[3]>(ecliptic_of_date), const_cast<double *>(gcrs), e);
+  return std::atan2(e[1], e[0]) * ERFA_DR2D;
+}
+
+// Geocentric direction of the Sun as seen (light time and annual
+// aberration), in the GCRS. The Sun's own motion about the barycentre during
+// the 8 minutes of light time moves it by milliarcseconds and is left out.
+void apparent_sun(double jd_tt, double (&direction)[3]) {
+  double heliocentric[2][3], barycentric[2][3];
+  eraEpv00(jd_tt, 0.0, heliocentric, barycentric);
+  double to_sun[3] = {-heliocentric[0][0], -heliocentric[0][1], -heliocentric[0][2]};
+  double distance = 0, unit[3];
+  eraPn(to_sun, &distance, unit);
+  double velocity[3]; // in units of c
+  for (int i = 0; i < 3; ++i) {
+    velocity[i] = barycentric[1][i] / light_day_au;
+  }
+  const double bm1 = std::sqrt(1.0 - eraPdp(velocity, velocity));
+  eraAb(unit, velocity, distance, bm1, direction);
+}
+
+// Geocentric direction of the Moon as seen: its position when the light
+// left it. Annual aberration does not apply to a body that moves with the
+// Earth.
+void apparent_moon(double jd_tt, double (&direction)[3]) {
+  double pv[2][3];
+  eraMoon98(jd_tt, 0.0, pv);
+  const double light_time = eraPm(pv[0]) / light_day_au;
+  eraMoon98(jd_tt - light_time, 0.0, pv);
+  double distance = 0;
+  eraPn(pv[0], &distance, direction);
+}
+
+struct ecliptic_frame {
+  double matrix[3][3];
+  explicit ecliptic_frame(double jd_tt) { eraEcm06(jd_tt, 0.0, matrix); }
+};
+
+// Solves f(t) = 0 by Newton's method with a numerical derivative; f is a
+// signed angle in degrees that grows through the root.
+template <class F> double solve(F f, double t) {
+  constexpr double step = 1e-3; // days
+  for (int i = 0; i < 20; ++i) {
+    const double value = f(t);
+    const double slope = (f(t + step) - value) / step;
+    const double correction = value / slope;
+    t -= correction;
+    if (std::fabs(correction) < 1e-8) { // about a millisecond
+      break;
+    }
+  }
+  return t;
+}
+
+// ---- Delta T ------------------------------------------------------------
+//
+// 1620 to 2005: Espenak and Meeus's polynomials (NASA's Five Millennium
+// Canon of Solar Eclipses, 2006), fitted to the values of Stephenson and
+// Morrison and of the IERS. 2005 to 2024: the IERS values at the start of
+// each year. After 2024: the long-term parabola of Morrison and Stephenson
+// (2004), -20 + 32 u^2 with u in centuries from 1820, joined to the last
+// observed value by a linear term that fades out by 2150, as Espenak and
+// Meeus join their own extrapolation to it.
+
+constexpr std::array<double, 20> observed_2005_2024 = {
+    64.69, 64.85, 65.15, 65.46, 65.78, 66.07, 66.32, 66.60, 66.91, 67.28,
+    67.64, 68.10, 68.59, 68.97, 69.22, 69.36, 69.36, 69.29, 69.20, 69.18};
+constexpr double last_observed_year = 2024.0;
+
+double parabola(double y) {
+  const double u = (y - 1820.0) / 100.0;
+  return -20.0 + 32.0 * u * u;
+}
+
+double delta_t_of_year(double y) {
+  if (y < 1620) {
+    return parabola(y);
+  }
+  if (y < 1700) {
+    const double t = y - 1600;
+    return 120 - 0.9808 * t - 0.01532 * t * t + t * t * t / 7129;
+  }
+  if (y < 1800) {
+    const double t = y - 1700;
+    return 8.83 + t * (0.1603 + t * (-0.0059285 + t * (0.00013336 - t / 1174000)));
+  }
+  if (y < 1860) {
+    const double t = y - 1800;
+    return 13.72 +
+           t * (-0.332447 +
+                t * (0.0068612 +
+                     t * (0.0041116 +
+                          t * (-0.00037436 +
+                               t * (0.0000121272 + t * (-0.0000001699 + t * 0.000000000875))))));
+  }
+  if (y < 1900) {
+    const double t = y - 1860;
+    return 7.62 +
+           t * (0.5737 + t * (-0.251754 + t * (0.01680668 + t * (-0.0004473624 + t / 233174))));
+  }
+  if (y < 1920) {
+    const double t = y - 1900;
+    return -2.79 + t * (1.494119 + t * (-0.0598939 + t * (0.0061966 - t * 0.000197)));
+  }
+  if (y < 1941) {
+    const double t = y - 1920;
+    return 21.20 + t * (0.84493 + t * (-0.076100 + t * 0.0020936));
+  }
+  if (y < 1961) {
+    const double t = y - 1950;
+    return 29.07 + t * (0.407 + t * (-1.0 / 233 + t / 2547));
+  }
+  if (y < 1986) {
+    const double t = y - 1975;
+    return 45.45 + t * (1.067 + t * (-1.0 / 260 - t / 718));
+  }
+  if (y < 2005) {
+    const double t = y - 2000;
+    return 63.86 +
+           t * (0.3345 + t * (-0.060374 + t * (0.0017275 + t * (0.000651814 + t * 0.00002373599))));
+  }
+  if (y < last_observed_year) {
+    const double position = y - 2005.0;
+    const auto i = static_cast<std::size_t>(position);
+    const double fraction = position - static_cast<double>(i);
+    return observed_2005_2024[i] + fraction * (observed_2005_2024[i + 1] - observed_2005_2024[i]);
+  }
+  if (y < 2150) {
+    const double join = observed_2005_2024.back() - parabola(last_observed_year);
+    return parabola(y) + join * (2150.0 - y) / (2150.0 - last_observed_year);
+  }
+  return parabola(y);
+}
+
+} // namespace
+
+double delta_t_seconds(double jd) {
+  return delta_t_of_year(2000.0 + (jd - j2000) / 365.25);
+}
+
+double tt_from_ut(double jd_ut) {
+  // Delta T changes by well under a second a day: one refinement suffices.
+  const double guess = jd_ut + delta_t_seconds(jd_ut) / day_seconds;
+  return jd_ut + delta_t_seconds(guess) / day_seconds;
+}
+
+double ut_from_tt(double jd_tt) {
+  const double guess = jd_tt - delta_t_seconds(jd_tt) / day_seconds;
+  return jd_tt - delta_t_seconds(guess) / day_seconds;
+}
+
+double sun_longitude(double jd_tt) {
+  const ecliptic_frame frame(jd_tt);
+  double sun[3];
+  apparent_sun(jd_tt, sun);
+  double dpsi = 0, deps = 0;
+  eraNut00b(jd_tt, 0.0, &dpsi, &deps);
+  return wrap360(ecliptic_longitude(frame.matrix, sun) + dpsi * ERFA_DR2D);
+}
+
+double moon_sun_elongation(double jd_tt) {
+  // Nutation shifts both longitudes alike and drops out.
+  const ecliptic_frame frame(jd_tt);
+  double sun[3], moon[3];
+  apparent_sun(jd_tt, sun);
+  apparent_moon(jd_tt, moon);
+  return wrap360(ecliptic_longitude(frame.matrix, moon) - ecliptic_longitude(frame.matrix, sun));
+}
+
+double new_moon_near(double jd_tt_guess) {
+  return solve([](double t) { return wrap180(moon_sun_elongation(t)); }, jd_tt_guess);
+}
+
+double new_moon_at_or_after(double jd_tt) {
+  // The elongation grows by 11 to 15 degrees a day: step to the conjunction
+  // ahead, then solve.
+  const double ahead = 360.0 - moon_sun_elongation(jd_tt);
+  double moon = new_moon_near(jd_tt + ahead / 12.19);
+  if (moon < jd_tt) {
+    moon = new_moon_near(moon + 29.53);
+  }
+  return moon;
+}
+
+double solar_longitude_near(double degrees, double jd_tt_guess) {
+  return solve([degrees](double t) { return wrap180(sun_longitude(t) - degrees); }, jd_tt_guess);
+}
+
+double solar_term_after_march_equinox(double degrees, int gregorian_year) {
+  // The March equinox falls near 20 March; the Sun gains 360 / 365.2422
+  // degrees a day.
+  double djm0 = 0, djm = 0;
+  eraCal2jd(gregorian_year, 3, 20, &djm0, &djm);
+  return solar_longitude_near(degrees, djm0 + djm + wrap360(degrees) * 365.2422 / 360.0);
+}
+
+} // namespace lunisolar

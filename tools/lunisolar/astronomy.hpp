@@ -1,0 +1,34 @@
+// Geocentric apparent positions of the Sun and the Moon, and the moments of
+// new moons and solar terms, from ERFA's IAU models. Times are Julian dates;
+// "tt" ones are Terrestrial Time, "ut" ones Universal Time.
+#ifndef TESSALY_LUNISOLAR_ASTRONOMY_HPP
+#define TESSALY_LUNISOLAR_ASTRONOMY_HPP
+
+namespace lunisolar {
+
+// TT - UT in seconds at a Julian date (either scale: the difference is
+// immaterial at this resolution).
+double delta_t_seconds(double jd);
+double tt_from_ut(double jd_ut);
+double ut_from_tt(double jd_tt);
+
+// Apparent geocentric ecliptic longitude of the Sun, in degrees 0 to 360,
+// referred to the true equinox of date.
+double sun_longitude(double jd_tt);
+// Apparent longitude of the Moon minus that of the Sun, degrees 0 to 360.
+double moon_sun_elongation(double jd_tt);
+
+// The new moon (elongation 0) nearest to a guess within a week or so of it.
+double new_moon_near(double jd_tt_guess);
+// The first new moon at or after a moment.
+double new_moon_at_or_after(double jd_tt);
+// The moment the Sun's apparent longitude reaches `degrees`, nearest to a
+// guess within a few days of it.
+double solar_longitude_near(double degrees, double jd_tt_guess);
+// The moment the Sun reaches `degrees` (0 to 360) in the tropical year that
+// begins at the March equinox of a Gregorian year.
+double solar_term_after_march_equinox(double degrees, int gregorian_year);
+
+} // namespace lunisolar
+
+#endif
