@@ -8,10 +8,8 @@
 // choice made here is the one between Julian and Gregorian for the
 // reform-joined calendar.
 //
-// Rules may offer shortcuts (shortcuts.hpp) that give exactly what the plain
-// algorithm gives, and the vector calls reuse the year they laid out last
-// while the next element falls in it (kept_year.hpp). Both only skip work
-// whose outcome is already known.
+// Shortcuts (shortcuts.hpp) and the vector calls' kept year (kept_year.hpp)
+// only skip work whose outcome is already known.
 #include "calendar.hpp"
 #include "kept_year.hpp"
 #include "shortcuts.hpp"
@@ -185,13 +183,11 @@ std::int32_t month_sum(const std::int32_t bounds[2], const std::int8_t month_day
 }
 
 // ---------------------------------------------------------------------------
-// The vector calls convert element by element through these two, which
-// keep the year laid out last.
-
-// Unix days to dates. A closed form has the effects of the search for its
-// own year, which need not be those of the kept year's layouts; so a closed
-// form drops the kept year, and two days running in one year keep that year
-// again, so that the days after them in a sorted column need no closed form.
+// The vector calls, element by element. Unix days to dates: a closed form
+// has the effects of the search for its own year, which need not be those
+// of the kept year's layouts; so a closed form drops the kept year, and two
+// days running in one year keep that year again, so that the days after
+// them in a sorted column need no closed form.
 struct day_column {
   kept_search last;
   std::int32_t last_closed_form_year = 0;

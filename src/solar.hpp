@@ -69,6 +69,17 @@ static_assert(first_day(julian_first_year, false) >= INT32_MIN &&
               first_day(julian_last_year + 1, false) <= INT32_MAX &&
               first_day(julian_last_year + 2, false) > INT32_MAX);
 
+// The layout of a calendar of Gregorian months and days whose years are
+// Gregorian years shifted by a fixed era difference: the Gregorian year's,
+// which must itself be a 32-bit year.
+inline std::int32_t gregorian_year_of_era(std::int64_t gregorian_year, std::int32_t bounds[2],
+                                          std::int8_t month_days[14]) {
+  if (gregorian_year < INT32_MIN || gregorian_year > INT32_MAX) {
+    return layout_unavailable;
+  }
+  return gregorian_calendar.layout(static_cast<std::int32_t>(gregorian_year), bounds, month_days);
+}
+
 } // namespace tessaly::solar
 
 #endif
