@@ -8,14 +8,8 @@
 #ifndef TESSALY_CALENDAR_HPP
 #define TESSALY_CALENDAR_HPP
 
-#include <bit>
 #include <cstdint>
 #include <limits>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TESSALY_HAVE_SSE2 1
-#endif
 
 namespace tessaly {
 
@@ -41,6 +35,9 @@ enum calendar_index : std::uint32_t {
 };
 
 inline constexpr std::uint32_t calendar_count = 17;
+
+// Day number of 1 January 1970, the origin of the vector calls' Unix days.
+inline constexpr std::int32_t unix_epoch_day_number = 2440588;
 
 // Status of a year layout.
 inline constexpr std::int32_t layout_ok = 0;
@@ -74,129 +71,25 @@ constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
 using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
                                std::int8_t month_days[14]);
 
-// Where the one-year search for a day number begins: a year, and the
-// direction (-1 down, +1 up, 0 none yet) the search is taken to have arrived
-// in, which decides whether the next step would turn back. Also the
-// estimate, and whether the start lies on the search's own way from the
-// estimate (skipping years it would step through) or is merely a year from
-// which it reaches the same result. For a start on the way, the years
-// skipped put every day below `skipped_below` before them and every day
-// from `skipped_at_or_after` on after them.
-struct search_start {
-  std::int32_t year;
-  std::int32_t direction;
-  std::int32_t estimate;
-  bool on_the_way = true;
-  std::int64_t skipped_below = INT64_MAX;
-  std::int64_t skipped_at_or_after = INT64_MIN;
-};
+// Optional faster ways to the same results (shortcuts.hpp).
+struct calendar_shortcuts;
 
-// Optional shortcuts a rule may offer. Each must leave every output and
-// every effect exactly as the general algorithm would: the estimate and
-// one-year search for a date, the layout and month sum for a day number.
-//
-// A search start may replace the estimate by a year nearer the day's year
-// when the search from the estimate would reach that year with the same
-// result (the same year found, the same year last tried on failure, the same
-// last layout): typically when every year between lays out and the years
-// join up. It returns the estimate itself when it cannot promise that.
-using search_start_rule = search_start(std::int32_t day_number);
-
-// A closed form from a day number to its date; false (nothing written)
-// where it cannot promise the search's result, which then runs instead.
-using date_rule = bool(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                       std::int32_t &year);
-
-// A closed form from a date to its day number, with the result of the
-// layout and month sum, 0 on failure included.
-using day_number_rule = std::int32_t(std::int32_t day, std::int32_t month, std::int32_t year);
-
-// Closed forms over whole columns, as the vector calls take them: each
-// converts elements from the first on, reading an element before writing
-// its outputs, and returns how many it converted. It stops at the first
-// element it leaves to the general algorithm.
-using dates_column_rule = std::int32_t(const std::int32_t *unix_days, std::int32_t count,
-                                       std::int32_t *day, std::int32_t *month, std::int32_t *year);
-using days_column_rule = std::int32_t(std::int32_t *unix_days, std::int32_t count,
-                                      const std::int32_t *day, const std::int32_t *month,
-                                      const std::int32_t *year);
-
-// Day numbers from which the search always reaches the day's year when
-// that year lays out: their estimates lie among years that lay out and join
-// up. A vector call may take any such day inside the year it laid out last
-// as a day of that year, without a search. Empty (first > last) for a rule
-// whose years need not join up.
-struct joined_days {
-  std::int32_t first;
-  std::int32_t last;
-};
-
-// What the dispatch knows of a calendar: its rule, the era offset and
+// What the dispatch knows of a calendar: its rule, and the era offset and
 // divisor from which the day-to-date search estimates a year, as
-// (day_number - estimate_offset) / estimate_divisor, and the rule's optional
-// shortcuts (null where it has none).
+// (day_number - estimate_offset) / estimate_divisor truncated toward zero.
+// A calendar without shortcuts works through the plain algorithm alone.
 struct calendar_rule {
   year_rule *layout;
   std::int32_t estimate_offset;
   std::int32_t estimate_divisor;
-  joined_days joined;
-  search_start_rule *start_search;
-  date_rule *date_of_day;
-  day_number_rule *day_of_date;
-  dates_column_rule *dates_of_days;
-  days_column_rule *days_of_dates;
+  const calendar_shortcuts *shortcuts = nullptr;
 };
 
-// The day numbers whose estimate lies from first_year to last_year, for a
-// calendar whose years lay out and join up over that range.
-constexpr joined_days joined_days_of(std::int32_t estimate_offset, std::int32_t estimate_divisor,
-                                     std::int32_t first_year, std::int32_t last_year) {
-  return {static_cast<std::int32_t>(std::int64_t{estimate_offset} +
-                                    std::int64_t{estimate_divisor} * first_year),
-          static_cast<std::int32_t>(std::int64_t{estimate_offset} +
-                                    std::int64_t{estimate_divisor} * last_year)};
-}
-inline constexpr joined_days no_joined_days = {1, 0};
-
-// A rule with no shortcuts: the search from the estimate finds every date.
-constexpr calendar_rule plain_rule(year_rule *layout, std::int32_t estimate_offset,
-                                   std::int32_t estimate_divisor) {
-  return {layout,  estimate_offset, estimate_divisor, no_joined_days, nullptr,
-          nullptr, nullptr,         nullptr,          nullptr};
-}
-
-// The year the search estimates for a day number; rules call it with their
-// own constants so that the division is by a constant.
+// The year the search estimates for a day number; shortcuts call it with
+// their rule's own constants so that the division is by a constant.
 constexpr std::int32_t estimate_year(std::int32_t day_number, std::int32_t offset,
                                      std::int32_t divisor) {
   return static_cast<std::int32_t>((std::int64_t{day_number} - offset) / divisor);
-}
-
-// The year of a day number by the calendar's mean year of
-// mean_days_numerator / mean_days_denominator days, counted from the first
-// day of year 1. Within a year of the true year for every calendar whose
-// new years stay within a year of their mean.
-constexpr std::int64_t mean_year(std::int32_t day_number, std::int32_t year_one_first_day,
-                                 std::int64_t mean_days_numerator,
-                                 std::int64_t mean_days_denominator) {
-  return floor_div((std::int64_t{day_number} - year_one_first_day) * mean_days_denominator,
-                   mean_days_numerator) +
-         1;
-}
-
-// The search start of a calendar whose years all join up from first_year
-// to last_year: from the estimate, the search walks through years that all
-// lay out to the day's year whenever both lie in that range, and the year
-// `near`, within a year of the day's year, reaches it the same way. Outside
-// the range the search runs from the estimate, to fail where it fails.
-constexpr search_start joined_years_start(std::int32_t estimate, std::int64_t near,
-                                          std::int32_t first_year, std::int32_t last_year) {
-  // Two years of margin on `near` keep the day's year inside the range.
-  if (estimate >= first_year && estimate <= last_year && near >= std::int64_t{first_year} + 2 &&
-      near <= std::int64_t{last_year} - 2) {
-    return {static_cast<std::int32_t>(near), 0, estimate, false};
-  }
-  return {estimate, 0, estimate};
 }
 
 extern const calendar_rule gregorian_calendar;
@@ -215,89 +108,6 @@ extern const calendar_rule islamic_thursday_calendar;
 extern const calendar_rule umm_al_qura_calendar;
 extern const calendar_rule thai_solar_calendar;
 extern const calendar_rule minguo_calendar;
-
-// Closed forms for a calendar whose years join up from first_year to
-// last_year, begin on first_day(year) and hold months that begin
-// month_start(months_before, year_length) days into the year, found back
-// by month_of(offset, year_length, day, month).
-template <std::int64_t (*first_day)(std::int64_t),
-          std::int32_t (*month_start)(std::int32_t, std::int64_t),
-          void (*month_of)(std::int32_t, std::int64_t, std::int32_t &, std::int32_t &)>
-struct joined_closed_forms {
-  // The date of a day number of the joined days, well inside them, given a
-  // year within one of the day's year; elsewhere the search decides.
-  static bool date(std::int32_t day_number, std::int64_t near, joined_days joined,
-                   std::int32_t first_year, std::int32_t last_year, std::int32_t &day,
-                   std::int32_t &month, std::int32_t &year) {
-    if (day_number < std::int64_t{joined.first} + 2000 ||
-        day_number > std::int64_t{joined.last} - 2000 || near < std::int64_t{first_year} + 2 ||
-        near > std::int64_t{last_year} - 2) {
-      return false;
-    }
-    std::int64_t y = near;
-    std::int64_t first = first_day(y);
-    std::int64_t next = 0;
-    if (day_number < first) {
-      --y;
-      next = first;
-      first = first_day(y);
-    } else {
-      next = first_day(y + 1);
-      if (day_number >= next) {
-        ++y;
-        first = next;
-        next = first_day(y + 1);
-      }
-    }
-    month_of(static_cast<std::int32_t>(day_number - first), next - first, day, month);
-    year = static_cast<std::int32_t>(y);
-    return true;
-  }
-
-  // The day number of a date, as the layout of its year and the month sum
-  // give it.
-  static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year,
-                                 std::int32_t first_year, std::int32_t last_year) {
-    if (year < first_year || year > last_year || month > 13) {
-      return 0;
-    }
-    const std::int64_t first = first_day(year);
-    const std::int32_t months_before = month > 1 ? month - 1 : 0;
-    const std::int64_t result =
-        first + month_start(months_before, first_day(std::int64_t{year} + 1) - first) + day - 1;
-    std::int32_t stored = 0;
-    return store_day_number(result, stored) ? stored : 0;
-  }
-};
-
-// The month (1 to 13) and day of a day offset within a year whose months
-// begin at the offsets `month_start`: sixteen entries that never decrease,
-// the last ones at the year's length, which the offset stays below. The
-// month is the last one begun, which passes over months of length 0 as a
-// walk of the month lengths does.
-inline void month_of_offset(const std::int16_t month_start[16], std::int32_t offset,
-                            std::int32_t &day, std::int32_t &month) {
-  const auto at = static_cast<std::int16_t>(offset);
-#if TESSALY_HAVE_SSE2
-  // The starts after the offset are the tail of the sixteen: the months
-  // begun are the trailing zeros of that mask, never all sixteen.
-  const __m128i offsets = _mm_set1_epi16(at);
-  const __m128i after_low =
-      _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(month_start)), offsets);
-  const __m128i after_high =
-      _mm_cmpgt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(month_start + 8)), offsets);
-  const auto after =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(after_low, after_high)));
-  const auto begun = static_cast<std::int32_t>(std::countr_zero(after));
-#else
-  std::int32_t begun = 0;
-  for (int i = 0; i < 16; ++i) {
-    begun += at >= month_start[i] ? 1 : 0;
-  }
-#endif
-  month = begun;
-  day = offset - month_start[begun - 1] + 1;
-}
 
 // Fills the layout of `year` in calendar `calendar` (an index, taken as
 // unsigned). Returns layout_ok, or a failure status after which the

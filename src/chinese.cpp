@@ -3,8 +3,8 @@
 // The library computes no astronomy: each table entry says which month slots
 // are long (30 days rather than 29), whether the year has a leap month and
 // after which month, and how many days after a nominal anchor the year
-// begins. The anchor 365 y + y / 4 + 757862 runs about a month and a half
-// before the earliest possible new year.
+// begins. The anchor of year y, 365 y + y / 4 days after the anchor of year
+// 0, runs about a month and a half before the earliest possible new year.
 //
 // Table layout, little-endian, read byte by byte so that neither alignment
 // nor host byte order matters:
@@ -13,7 +13,9 @@
 //   4  3 * year_count bytes: one 24-bit entry per year from first_year on,
 //      bits 0-12 long months, bits 13-23 X = 14 * new-year offset + leap month.
 #include "calendar.hpp"
+#include "shortcuts.hpp"
 #include "tessaly.h"
+#include "year_search.hpp"
 
 #include <atomic>
 #include <bit>
@@ -28,109 +30,16 @@ namespace {
 std::atomic<const unsigned char *> installed_table{nullptr};
 std::atomic<std::int32_t> last_intercalary_month{0};
 
+// The anchor of year 0; the search estimates 365-day years from it.
+constexpr std::int32_t anchor_offset = 757862;
+constexpr std::int32_t estimate_divisor = 365;
+
+constexpr std::int32_t estimate_of(std::int32_t day_number) {
+  return estimate_year(day_number, anchor_offset, estimate_divisor);
+}
+
 std::int16_t read_int16(const unsigned char *bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
-std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
-  if (table == nullptr) {
-    return layout_unavailable;
-  }
-  const std::int16_t year_count = read_int16(table);
-  const std::int16_t first_year = read_int16(table + 2);
-  const std::int64_t index = std::int64_t{year} - first_year;
-  if (index < 0 || index >= year_count) {
-    return layout_outside_table; // a negative count rejects every year
-  }
-  const unsigned char *entry = table + 4 + 3 * index;
-  const std::uint32_t value =
-      entry[0] | std::uint32_t{entry[1]} << 8 | std::uint32_t{entry[2]} << 16;
-  const std::uint32_t long_months = value & 0x1fff;
-  const std::uint32_t code = value >> 13;
-
-  for (int i = 0; i < 13; ++i) {
-    month_days[i] = (long_months >> i & 1) != 0 ? 30 : 29;
-  }
-  // The leap month follows month code % 14; 13 names no month but keeps
-  // the thirteenth slot like 1 to 12 do.
-  const std::uint32_t leap_after = code % 14;
-  last_intercalary_month.store(leap_after != 0 ? static_cast<std::int32_t>(leap_after) + 1 : 0,
-                               std::memory_order_relaxed);
-  if (leap_after == 0) {
-    month_days[12] = 0;
-  }
-  // Years of a table lie within 16 bits, so the anchor cannot overflow;
-  // y / 4 truncates toward zero as the table format defines.
-  bounds[0] = 365 * year + year / 4 + 757862 + static_cast<std::int32_t>(code / 14);
-  return layout_ok;
-}
-
-// The anchor of a year: no year of any table begins before it, nor later
-// than 146 days (the largest offset) after it, and no year is longer than 13
-// months of 30 days.
-constexpr std::int64_t anchor(std::int64_t year) {
-  return 365 * year + year / 4 + 757862;
-}
-constexpr std::int64_t latest_following_first_day(std::int64_t year) {
-  return anchor(year) + 2047 / 14 + 13 * 30;
-}
-
-// The estimate runs ahead of the table's years (it counts 365 days a year
-// against 365.25), so the search mostly steps down through years whose
-// anchor already lies after the day: whatever the table says, the day is
-// before each of them. The search may begin at the last of the years it
-// cannot rule out that way, as long as every year skipped and that year
-// itself are in the table: then each skipped layout would have succeeded and
-// stepped on, and the leap month the last of them would have left is
-// overwritten by the layout of the start year. Years the estimate falls
-// short of (far before the era) are skipped upward the same way.
-// The start in a table whose years run from `first` to before `end`.
-search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t end) {
-  const std::int32_t estimate = estimate_year(day_number, 757862, 365);
-  const search_start from_estimate = {estimate, 0, estimate};
-  if (estimate < first || estimate >= end) {
-    return from_estimate;
-  }
-  const std::int64_t day = day_number;
-  if (anchor(estimate) > day) {
-    // The last year whose anchor is at or before the day. The anchor is
-    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
-    const std::int64_t days_after = day - 757862;
-    const std::int64_t year =
-        days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
-    // Every skipped year begins at or after its anchor, the first of them
-    // at the anchor of the year after the start.
-    return year >= first
-               ? search_start{static_cast<std::int32_t>(year), -1, estimate, true, anchor(year + 1)}
-               : from_estimate;
-  }
-  if (latest_following_first_day(estimate) <= day) {
-    // The first year that may still end after the day.
-    std::int64_t year = floor_div(4 * (day - 757862 - 536), 1461);
-    while (latest_following_first_day(year) > day) {
-      --year;
-    }
-    while (latest_following_first_day(year) <= day) {
-      ++year;
-    }
-    // Every skipped year ends by the latest end of the year before the start.
-    return year < end
-               ? search_start{static_cast<std::int32_t>(year),     1, estimate, true, INT64_MAX,
-                              latest_following_first_day(year - 1)}
-               : from_estimate;
-  }
-  return from_estimate;
-}
-
-search_start chinese_search_start(std::int32_t day_number) {
-  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
-  if (table == nullptr) {
-    const std::int32_t estimate = estimate_year(day_number, 757862, 365);
-    return {estimate, 0, estimate};
-  }
-  const std::int64_t first = read_int16(table + 2);
-  return start_in(day_number, first, first + read_int16(table));
 }
 
 // One year's entry of the installed table.
@@ -158,6 +67,97 @@ constexpr std::int32_t intercalary_month(std::uint32_t code) {
   return code % 14 != 0 ? static_cast<std::int32_t>(code % 14) + 1 : 0;
 }
 
+// The anchor of a year: no year of any table begins before it, nor later
+// than 146 days (the largest offset) after it, and no year is longer than 13
+// months of 30 days. y / 4 truncates toward zero as the table format
+// defines.
+constexpr std::int64_t anchor(std::int64_t year) {
+  return 365 * year + year / 4 + anchor_offset;
+}
+constexpr std::int64_t latest_following_first_day(std::int64_t year) {
+  return anchor(year) + 2047 / 14 + 13 * 30;
+}
+
+std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return layout_unavailable;
+  }
+  // A negative count rejects every year.
+  const table_year entry = read_year(table, read_int16(table + 2), read_int16(table), year);
+  if (!entry.in_table) {
+    return layout_outside_table;
+  }
+  for (int i = 0; i < 13; ++i) {
+    month_days[i] = (entry.long_months >> i & 1) != 0 ? 30 : 29;
+  }
+  // The leap month follows month code % 14; 13 names no month but keeps
+  // the thirteenth slot like 1 to 12 do.
+  last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
+  if (entry.code % 14 == 0) {
+    month_days[12] = 0;
+  }
+  // Years of a table lie within 16 bits, so the first day fits.
+  bounds[0] = static_cast<std::int32_t>(anchor(year) + entry.code / 14);
+  return layout_ok;
+}
+
+// The estimate runs ahead of the table's years (it counts 365 days a year
+// against 365.25), so the search mostly steps down through years whose
+// anchor already lies after the day: whatever the table says, the day is
+// before each of them. The search may begin at the last of the years it
+// cannot rule out that way, as long as every year skipped and that year
+// itself are in the table: then each skipped layout would have succeeded and
+// stepped on, and the leap month the last of them would have left is
+// overwritten by the layout of the start year. Years the estimate falls
+// short of (far before the era) are skipped upward the same way.
+// The start in a table whose years run from `first` to before `end`.
+search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t end) {
+  const std::int32_t estimate = estimate_of(day_number);
+  const search_start from_estimate = start_at_estimate(estimate);
+  if (estimate < first || estimate >= end) {
+    return from_estimate;
+  }
+  const std::int64_t day = day_number;
+  if (anchor(estimate) > day) {
+    // The last year whose anchor is at or before the day. The anchor is
+    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
+    const std::int64_t days_after = day - anchor_offset;
+    const std::int64_t year =
+        days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
+    // Every skipped year begins at or after its anchor, the first of them
+    // at the anchor of the year after the start.
+    return year >= first
+               ? search_start{static_cast<std::int32_t>(year), -1, estimate, true, anchor(year + 1)}
+               : from_estimate;
+  }
+  if (latest_following_first_day(estimate) <= day) {
+    // The first year that may still end after the day.
+    std::int64_t year = floor_div(4 * (day - anchor_offset - 536), 1461);
+    while (latest_following_first_day(year) > day) {
+      --year;
+    }
+    while (latest_following_first_day(year) <= day) {
+      ++year;
+    }
+    // Every skipped year ends by the latest end of the year before the start.
+    return year < end
+               ? search_start{static_cast<std::int32_t>(year),     1, estimate, true, INT64_MAX,
+                              latest_following_first_day(year - 1)}
+               : from_estimate;
+  }
+  return from_estimate;
+}
+
+search_start chinese_search_start(std::int32_t day_number) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return start_at_estimate(estimate_of(day_number));
+  }
+  const std::int64_t first = read_int16(table + 2);
+  return start_in(day_number, first, first + read_int16(table));
+}
+
 // Bits set among the low 13, from a small table: the processors the
 // library is built for need not count bits in one instruction.
 struct bit_counts {
@@ -178,11 +178,7 @@ constexpr std::uint32_t long_slots(std::uint32_t thirteen_bits) {
 // The bounds of a year as its layout gives them, without laying out the
 // months: 29 days a slot, one more for each long one, and no thirteenth
 // slot without a leap month.
-struct year_bounds {
-  std::int64_t first;
-  std::int64_t next;
-};
-constexpr year_bounds bounds_of(std::int32_t year, const table_year &entry) {
+constexpr year_span bounds_of(std::int32_t year, const table_year &entry) {
   const std::int64_t first = anchor(year) + entry.code / 14;
   const bool leap = entry.code % 14 != 0;
   const std::uint32_t slots = leap ? 0x1fffu : 0xfffu;
@@ -210,41 +206,34 @@ bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_
   }
   const std::int64_t first = read_int16(table + 2);
   const std::int64_t count = read_int16(table);
-  const search_start start = start_in(day_number, first, first + count);
-  std::int32_t y = start.year;
-  std::int32_t direction = start.direction;
-  for (;;) {
-    const table_year entry = read_year(table, first, count, y);
+  table_year entry{};
+  year_span bounds{};
+  const auto bounds_from_table = [&](std::int32_t y, year_span &span) {
+    entry = read_year(table, first, count, y);
     if (!entry.in_table) {
       return false;
     }
-    const year_bounds bounds = bounds_of(y, entry);
-    if (bounds.next > INT32_MAX) {
-      return false;
-    }
-    const bool before = day_number < bounds.first;
-    const bool after = day_number >= bounds.next;
-    if (!before && !after) {
-      last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
-      // The slot begun last: slots of 29 or 30 days put it at offset / 30
-      // or the slot after.
-      const auto offset = static_cast<std::int32_t>(day_number - bounds.first);
-      std::int32_t slot = offset / 30;
-      if (slot < 12 && days_before_slot(entry.long_months, slot + 1) <= offset) {
-        ++slot;
-      }
-      month = slot + 1;
-      day = offset - days_before_slot(entry.long_months, slot) + 1;
-      year = y;
-      return true;
-    }
-    const std::int32_t step = before ? -1 : 1;
-    if ((before && after) || step == -direction || (before ? y == INT32_MIN : y == INT32_MAX)) {
-      return false;
-    }
-    direction = step;
-    y += step;
+    span = bounds = bounds_of(y, entry);
+    return span.next <= INT32_MAX;
+  };
+  std::int32_t found = 0;
+  search_path unused_path;
+  if (!search_year(day_number, start_in(day_number, first, first + count), found, unused_path,
+                   bounds_from_table)) {
+    return false;
   }
+  last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
+  // The slot begun last: slots of 29 or 30 days put it at offset / 30 or
+  // the slot after.
+  const auto offset = static_cast<std::int32_t>(day_number - bounds.first);
+  std::int32_t slot = offset / 30;
+  if (slot < 12 && days_before_slot(entry.long_months, slot + 1) <= offset) {
+    ++slot;
+  }
+  month = slot + 1;
+  day = offset - days_before_slot(entry.long_months, slot) + 1;
+  year = found;
+  return true;
 }
 
 // The layout of the year and the month sum, leap month included.
@@ -258,7 +247,7 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
     return 0;
   }
   last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
-  const year_bounds bounds = bounds_of(year, entry);
+  const year_span bounds = bounds_of(year, entry);
   if (bounds.next > INT32_MAX || month > 13) {
     return 0;
   }
@@ -269,12 +258,21 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
   return store_day_number(day_number, result) ? result : 0;
 }
 
+// A host's table need not join up: no joined days.
+constexpr calendar_shortcuts chinese_shortcuts = {
+    .start_search = chinese_search_start,
+    .date_of_day = chinese_date_of_day,
+    .day_of_date = chinese_day_of_date,
+};
+
 } // namespace
 
-// A host's table need not join up: no joined days.
 const calendar_rule chinese_calendar = {
-    chinese_year,        757862,  365,    no_joined_days, chinese_search_start, chinese_date_of_day,
-    chinese_day_of_date, nullptr, nullptr};
+    .layout = chinese_year,
+    .estimate_offset = anchor_offset,
+    .estimate_divisor = estimate_divisor,
+    .shortcuts = &chinese_shortcuts,
+};
 
 } // namespace tessaly
 

@@ -52,8 +52,20 @@ static_assert(amete_alem_epoch == -284654);
 // Amete Mihret 2017 and Amete Alem 7517 (11 September 2024, day number
 // 2460565), so that near the present they lie within a year of the day's
 // year and the search lays out one or two years.
-const calendar_rule coptic_calendar = plain_rule(coptic_year, 1825100, 365);
-const calendar_rule ethiopic_calendar = plain_rule(ethiopic_year, 1724360, 365);
-const calendar_rule ethiopic_amete_alem_calendar = plain_rule(amete_alem_year, -283140, 365);
+const calendar_rule coptic_calendar = {
+    .layout = coptic_year,
+    .estimate_offset = 1825100,
+    .estimate_divisor = 365,
+};
+const calendar_rule ethiopic_calendar = {
+    .layout = ethiopic_year,
+    .estimate_offset = 1724360,
+    .estimate_divisor = 365,
+};
+const calendar_rule ethiopic_amete_alem_calendar = {
+    .layout = amete_alem_year,
+    .estimate_offset = -283140,
+    .estimate_divisor = 365,
+};
 
 } // namespace tessaly

@@ -7,6 +7,7 @@
 // never falls on a Sunday, Wednesday or Friday. The lengths of Heshvan and
 // Kislev absorb the year's length; leap years insert Adar II at position 7.
 #include "calendar.hpp"
+#include "shortcuts.hpp"
 
 #include <cstring>
 
@@ -14,7 +15,14 @@ namespace tessaly {
 namespace {
 
 constexpr std::int64_t parts_per_day = 25920;
-constexpr std::int64_t era_day_number = 347996;
+// A lunation of 29 days 13753 parts.
+constexpr std::int64_t lunation_parts = 29 * parts_per_day + 13753;
+
+// The search estimates years of 365 days from this day number on, two days
+// before the first day of year 1.
+constexpr std::int32_t era_day_number = 347996;
+constexpr std::int32_t estimate_divisor = 365;
+constexpr std::int32_t year_one_first_day = era_day_number + 2;
 
 // The calendar repeats exactly every 689472 years (8527680 months, 329
 // times the 25920 lunations that make 765433 whole days), which are
@@ -24,8 +32,9 @@ constexpr std::int64_t era_day_number = 347996;
 // rounding corrections.
 constexpr std::uint64_t cycle_years = 689472;
 constexpr std::int64_t cycle_days = 251827457;
+constexpr std::uint64_t cycle_months = cycle_years * 235 / 19;
 constexpr std::uint64_t shift_cycles = 3115;
-static_assert(cycle_years * 235 / 19 % 25920 == 0 && cycle_days % 7 == 0 &&
+static_assert(cycle_months % 25920 == 0 && cycle_days % 7 == 0 &&
               shift_cycles * cycle_years > std::uint64_t{1} << 31);
 
 constexpr std::uint64_t shifted(std::int64_t year) {
@@ -102,7 +111,7 @@ constexpr hebrew_bounds bounds_of(std::int64_t year) {
       leap != 0};
 }
 
-static_assert(bounds_of(1).first == 347998 && bounds_of(5785).first == 2460587 &&
+static_assert(bounds_of(1).first == year_one_first_day && bounds_of(5785).first == 2460587 &&
               bounds_of(5784).next == 2460587 && bounds_of(5784).leap && !bounds_of(5785).leap);
 
 // Tishri, Heshvan, Kislev, Tevet, Shevat, Adar (I), Adar II, Nisan, Iyar,
@@ -121,7 +130,7 @@ constexpr std::int32_t chunk_count = 6;
 constexpr std::int32_t table_end_year = table_first_year + chunk_years * chunk_count; // excluded
 
 constexpr std::int64_t plain_new_year(std::int64_t year) {
-  return 347998 + 365 * (year - 1);
+  return year_one_first_day + 365 * (year - 1);
 }
 
 struct new_year_chunk {
@@ -149,21 +158,24 @@ constexpr std::int64_t tabled_new_year(std::int32_t year) {
 static_assert(tabled_new_year(5785) == 2460587 &&
               tabled_new_year(table_end_year - 1) == bounds_of(table_end_year - 1).first);
 
-std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  std::int64_t first = 0, next = 0;
+// First day of a year and of the year after, from the table where it
+// holds them.
+constexpr hebrew_bounds bounds_of_any(std::int32_t year) {
   if (year >= table_first_year && year < table_end_year - 1) {
-    first = tabled_new_year(year);
-    next = tabled_new_year(year + 1);
-  } else {
-    const hebrew_bounds year_bounds = bounds_of(year);
-    first = year_bounds.first;
-    next = year_bounds.next;
+    const std::int64_t first = tabled_new_year(year);
+    const std::int64_t next = tabled_new_year(year + 1);
+    return {first, next, next - first > 370};
   }
-  if (!store_day_number(first, bounds[0])) {
+  return bounds_of(year);
+}
+
+std::int32_t hebrew_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const hebrew_bounds year_bounds = bounds_of_any(year);
+  if (!store_day_number(year_bounds.first, bounds[0])) {
     return layout_unavailable;
   }
   // Leap years have 383 to 385 days, common years 353 to 355.
-  const std::int64_t length = next - first;
+  const std::int64_t length = year_bounds.next - year_bounds.first;
   const bool leap = length > 370;
   std::memcpy(month_days, leap ? leap_months : common_months, 14);
   // A deficient year (353 or 383 days) shortens Kislev, a complete one (355
@@ -180,34 +192,33 @@ constexpr std::int32_t first_year = -5880492, last_year = 5878588;
 // The year of the last molad at or before the day: the new year follows
 // its molad by at most two days, so the day lies in that year or, in the
 // first two days after the molad, in the year before.
-constexpr joined_days hebrew_joined_days = joined_days_of(347996, 365, first_year, last_year);
+constexpr joined_days hebrew_joined_days =
+    joined_days_of(era_day_number, estimate_divisor, first_year, last_year);
 
 // The year of the last molad at or before a day number, for day numbers of
 // the joined days.
 constexpr std::int32_t molad_year(std::int32_t day_number) {
-  // The last lunation m whose molad day 347998 + (765433 m + 5604) / 25920
-  // is at or before the day (shifted by 3115 cycles of 8527680 months so
-  // that the division needs no rounding correction), and the year whose
-  // months it falls in.
-  constexpr std::uint64_t shift_months = std::uint64_t{3115} * 8527680;
-  const auto lunation =
-      static_cast<std::uint64_t>(((std::int64_t{day_number} - 347997) * 25920 - 5604 - 1 +
-                                  static_cast<std::int64_t>(shift_months * 765433)) /
-                                 765433);
+  // The last lunation m whose molad day, the first day of year 1 plus
+  // (lunation_parts m + 5604) / parts_per_day, is at or before the day
+  // (shifted by whole cycles so that the division needs no rounding
+  // correction), and the year whose months it falls in.
+  constexpr std::uint64_t shift_months = shift_cycles * cycle_months;
+  const auto lunation = static_cast<std::uint64_t>(
+      ((std::int64_t{day_number} - year_one_first_day + 1) * parts_per_day - 5604 - 1 +
+       static_cast<std::int64_t>(shift_months) * lunation_parts) /
+      lunation_parts);
   return static_cast<std::int32_t>(static_cast<std::int64_t>((19 * lunation + 252) / 235) -
-                                   static_cast<std::int64_t>(3115 * cycle_years));
+                                   static_cast<std::int64_t>(shift_cycles * cycle_years));
 }
 
 search_start hebrew_search_start(std::int32_t day_number) {
   // Between these day numbers the estimate and the year below lie well
-  // within the years that lay out (and a lunation count shifted by 3115
-  // cycles of 8527680 months is positive, for divisions without rounding
-  // corrections).
+  // within the years that lay out (and a lunation count shifted by whole
+  // cycles is positive, for divisions without rounding corrections).
   constexpr std::int32_t first_day = hebrew_joined_days.first + 2000;
   constexpr std::int32_t last_day = hebrew_joined_days.last - 2000;
   if (day_number < first_day || day_number > last_day) {
-    const std::int32_t estimate = estimate_year(day_number, 347996, 365);
-    return {estimate, 0, estimate};
+    return start_at_estimate(estimate_year(day_number, era_day_number, estimate_divisor));
   }
   return {molad_year(day_number), 0, 0, false};
 }
@@ -242,16 +253,6 @@ static_assert(hebrew_month_starts.of_kind[0][15] == 353 &&
 // The kind of a year from its length.
 constexpr std::int32_t kind_of(std::int64_t length) {
   return static_cast<std::int32_t>(length > 370 ? length - 383 + 3 : length - 353);
-}
-
-// First day of a year and of the year after.
-constexpr hebrew_bounds bounds_of_any(std::int32_t year) {
-  if (year >= table_first_year && year < table_end_year - 1) {
-    const std::int64_t first = tabled_new_year(year);
-    const std::int64_t next = tabled_new_year(year + 1);
-    return {first, next, next - first > 370};
-  }
-  return bounds_of(year);
 }
 
 // A day number of the years the table holds, from its molad year: the day
@@ -292,16 +293,20 @@ std::int32_t hebrew_day_of_date(std::int32_t day, std::int32_t month, std::int32
   return store_day_number(day_number, result) ? result : 0;
 }
 
+constexpr calendar_shortcuts hebrew_shortcuts = {
+    .start_search = hebrew_search_start,
+    .date_of_day = hebrew_date_of_day,
+    .day_of_date = hebrew_day_of_date,
+    .joined = hebrew_joined_days,
+};
+
 } // namespace
 
-const calendar_rule hebrew_calendar = {hebrew_year,
-                                       347996,
-                                       365,
-                                       hebrew_joined_days,
-                                       hebrew_search_start,
-                                       hebrew_date_of_day,
-                                       hebrew_day_of_date,
-                                       nullptr,
-                                       nullptr};
+const calendar_rule hebrew_calendar = {
+    .layout = hebrew_year,
+    .estimate_offset = era_day_number,
+    .estimate_divisor = estimate_divisor,
+    .shortcuts = &hebrew_shortcuts,
+};
 
 } // namespace tessaly

@@ -4,6 +4,7 @@
 // leap years), Vaisakha to Bhadra 31 and Asvina to Phalguna 30: the year is
 // as long as Gregorian year y + 78, whose leap day comes before it.
 #include "calendar.hpp"
+#include "solar.hpp"
 
 namespace tessaly {
 namespace {
@@ -36,13 +37,21 @@ std::int32_t indian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
   return layout_ok;
 }
 
-static_assert(gregorian_new_year(1970) == 2440588 && gregorian_new_year(1) == 1721426 &&
-              gregorian_new_year(0) == 1721060);
+// The same first days as the Gregorian rule's, within its range.
+static_assert(gregorian_new_year(1970) == unix_epoch_day_number &&
+              gregorian_new_year(0) == solar::first_day(0, true) &&
+              gregorian_new_year(-4713) == solar::first_day(-4713, true) &&
+              gregorian_new_year(solar::gregorian_first_year) ==
+                  solar::first_day(solar::gregorian_first_year, true));
 
 } // namespace
 
 // 365 days a year from Saka 1946 (21 March 2024, day number 2460391): near
 // the present the estimate lies within a year of the day's year.
-const calendar_rule indian_calendar = plain_rule(indian_year, 1750101, 365);
+const calendar_rule indian_calendar = {
+    .layout = indian_year,
+    .estimate_offset = 1750101,
+    .estimate_divisor = 365,
+};
 
 } // namespace tessaly

@@ -8,50 +8,63 @@
 // year b, which puts the leaps in years 2, 5, 7, 10, 13, 16, 18, 21, 24, 26
 // and 29.
 #include "calendar.hpp"
+#include "shortcuts.hpp"
 
 #include <algorithm>
 
 namespace tessaly {
 namespace {
 
+// The first day of year 0, from which the search estimates years of 354
+// days, and of year 1, with the Friday epoch; the Thursday epoch begins
+// every year one day earlier.
+constexpr std::int32_t year_zero_first_day = 1948086;
+constexpr std::int32_t year_one_first_day = 1948440;
+constexpr std::int32_t thursday_epoch_shift = -1;
+constexpr std::int32_t estimate_divisor = 354;
+constexpr std::int64_t cycle_days = 30 * 354 + 11, cycle_years = 30;
+
+// The days from the first day of year 0 to that of a year in one formula:
+// the days of the cycles so far, and the leap days (11 b + 3) / 30 so far
+// in its cycle. In 64 bits: the product leaves 32 bits for far years.
+constexpr std::int64_t days_from_year_zero(std::int64_t year) {
+  return floor_div(cycle_days * year + 3, cycle_years);
+}
+
+// The first day of a year with the Friday epoch.
+constexpr std::int64_t first_day(std::int64_t year) {
+  return year_zero_first_day + days_from_year_zero(year);
+}
+
+static_assert(first_day(1) == year_one_first_day);
+
 // The layout of a year of the tabular calendar whose year 0 begins on day
-// number `year_zero` (1948086 with the Friday epoch).
+// number `year_zero`.
 std::int32_t tabular_islamic_year(std::int64_t year_zero, std::int32_t year, std::int32_t bounds[2],
                                   std::int8_t month_days[14]) {
-  const std::int64_t y = year;
-  const std::int64_t b = floor_mod(y, 30);
-  const std::int64_t c = 11 * b + 3;
-  // 10631 * cycles leaves 32 bits for far negative years: 64 bits throughout.
-  const std::int64_t first = 10631 * ((y - b) / 30) + 354 * b + year_zero + c / 30;
-  if (!store_day_number(first, bounds[0])) {
+  const std::int64_t days_before = days_from_year_zero(year);
+  if (!store_day_number(year_zero + days_before, bounds[0])) {
     return layout_unavailable;
   }
   for (int i = 0; i < 12; ++i) {
     month_days[i] = (i % 2 == 0) ? 30 : 29;
   }
-  // The year gains a leap day when the count (11 b + 3) / 30 steps up
-  // within it.
-  month_days[11] = (c % 30 >= 19) ? 30 : 29;
+  // A leap year's month 12 has the 355th day.
+  month_days[11] =
+      static_cast<std::int8_t>(days_from_year_zero(std::int64_t{year} + 1) - days_before - 325);
   return layout_ok;
 }
 
 std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return tabular_islamic_year(1948086, year, bounds, month_days);
+  return tabular_islamic_year(year_zero_first_day, year, bounds, month_days);
 }
 
 std::int32_t islamic_thursday_year(std::int32_t year, std::int32_t bounds[2],
                                    std::int8_t month_days[14]) {
-  return tabular_islamic_year(1948085, year, bounds, month_days);
+  return tabular_islamic_year(year_zero_first_day + thursday_epoch_shift, year, bounds, month_days);
 }
 
 constexpr std::int32_t first_year = -6065558, last_year = 6054562;
-constexpr joined_days islamic_joined_days = joined_days_of(1948086, 354, first_year, last_year);
-
-// The first day of a year in one formula: 10631 days a cycle of 30 years,
-// and the leap days (11 b + 3) / 30 so far in it.
-constexpr std::int64_t first_day(std::int64_t year) {
-  return 1948086 + floor_div(10631 * year + 3, 30);
-}
 
 // Months alternate 30 and 29 days, so month k + 1 begins (59 k + 1) / 2
 // days into the year; the thirteenth position begins the year after.
@@ -66,10 +79,14 @@ void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t
 
 using closed_forms = joined_closed_forms<first_day, month_start, month_of>;
 
+constexpr joined_days islamic_joined_days =
+    joined_days_of(year_zero_first_day, estimate_divisor, first_year, last_year);
+
 bool islamic_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
                          std::int32_t &year) {
   // The year whose first day is the last at or before the day.
-  const std::int64_t near = floor_div(30 * (std::int64_t{day_number} - 1948086) + 26, 10631);
+  const std::int64_t near =
+      floor_div(cycle_years * (std::int64_t{day_number} - year_zero_first_day) + 26, cycle_days);
   return closed_forms::date(day_number, near, islamic_joined_days, first_year, last_year, day,
                             month, year);
 }
@@ -78,27 +95,36 @@ std::int32_t islamic_day_of_date(std::int32_t day, std::int32_t month, std::int3
   return closed_forms::day_number(day, month, year, first_year, last_year);
 }
 
-// A mean year is 10631 / 30 days.
+// A mean year is the cycle's days over its years.
 search_start islamic_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, 1948086, 354),
-                            mean_year(day_number, 1948440, 10631, 30), first_year, last_year);
+  return joined_years_start(estimate_year(day_number, year_zero_first_day, estimate_divisor),
+                            mean_year(day_number, year_one_first_day, cycle_days, cycle_years),
+                            first_year, last_year);
 }
+
+constexpr calendar_shortcuts islamic_shortcuts = {
+    .start_search = islamic_search_start,
+    .date_of_day = islamic_date_of_day,
+    .day_of_date = islamic_day_of_date,
+    .joined = islamic_joined_days,
+};
 
 } // namespace
 
-const calendar_rule islamic_calendar = {islamic_year,
-                                        1948086,
-                                        354,
-                                        islamic_joined_days,
-                                        islamic_search_start,
-                                        islamic_date_of_day,
-                                        islamic_day_of_date,
-                                        nullptr,
-                                        nullptr};
+const calendar_rule islamic_calendar = {
+    .layout = islamic_year,
+    .estimate_offset = year_zero_first_day,
+    .estimate_divisor = estimate_divisor,
+    .shortcuts = &islamic_shortcuts,
+};
 
 // 354 days a year from AH 1446 (7 July 2024 with the Thursday epoch, day
 // number 2460499): near the present the estimate lies within a year of the
 // day's year.
-const calendar_rule islamic_thursday_calendar = plain_rule(islamic_thursday_year, 1948615, 354);
+const calendar_rule islamic_thursday_calendar = {
+    .layout = islamic_thursday_year,
+    .estimate_offset = 1948615,
+    .estimate_divisor = estimate_divisor,
+};
 
 } // namespace tessaly

@@ -2,6 +2,7 @@
 // with year 1 in 1912, so year = Gregorian year - 1911 and the years before
 // Minguo 1 count on down through 0 and below.
 #include "calendar.hpp"
+#include "solar.hpp"
 
 namespace tessaly {
 namespace {
@@ -9,17 +10,17 @@ namespace {
 constexpr std::int64_t era_difference = 1911;
 
 std::int32_t minguo_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const std::int64_t gregorian_year = std::int64_t{year} + era_difference;
-  if (gregorian_year > INT32_MAX) {
-    return layout_unavailable;
-  }
-  return gregorian_calendar.layout(static_cast<std::int32_t>(gregorian_year), bounds, month_days);
+  return solar::gregorian_year_of_era(std::int64_t{year} + era_difference, bounds, month_days);
 }
 
 } // namespace
 
 // 365 days a year from 1 January 113 (2024, day number 2460311): near the
 // present the estimate lies within a year of the day's year.
-const calendar_rule minguo_calendar = plain_rule(minguo_year, 2419066, 365);
+const calendar_rule minguo_calendar = {
+    .layout = minguo_year,
+    .estimate_offset = 2419066,
+    .estimate_divisor = 365,
+};
 
 } // namespace tessaly

@@ -8,12 +8,25 @@
 // The arithmetic form (index 8) is the 2820-year cycle with 683 leap years,
 // defined for every year.
 #include "calendar.hpp"
+#include "shortcuts.hpp"
 #include "tessaly.h"
 
 #include <limits>
 
 namespace tessaly {
 namespace {
+
+// The first day of year 1 in both forms; the day number that the range
+// table's new years count 365 days a year from (a day later from year -3
+// on), from which the search also estimates.
+constexpr std::int32_t year_one_first_day = 1948321;
+constexpr std::int32_t era_base = 1947954;
+constexpr std::int32_t estimate_offset = era_base;
+constexpr std::int32_t estimate_divisor = 365;
+// Both forms keep close to a mean year of 365 + 683 / 2820 days: 1029983
+// days in 2820 years, the arithmetic form's cycle.
+constexpr std::int64_t cycle_days = 1029983;
+constexpr std::int64_t cycle_years = 2820;
 
 // Last year of each range of the table form; the last range also serves
 // the year after it, so that year 2327 ends on that range's own formula.
@@ -30,19 +43,19 @@ constexpr std::int64_t table_new_year_day(std::int64_t year) {
       break;
     }
   }
-  const std::int64_t base = year < -3 ? 1947954 : 1947955;
+  const std::int64_t base = year < -3 ? era_base : era_base + 1;
   return 365 * year + (303 * year + persian_range_offsets[range]) / 1250 + base;
 }
 
 // Day zero of a year in the 2820-year form: the last day of the year before.
-// 1029983 is the length of a cycle; e is the year's place in its cycle,
-// counted from 474 so that the leap days so far are (31 e - 5) / 128.
+// e is the year's place in its cycle, counted from 474 so that the leap days
+// so far are (31 e - 5) / 128.
 constexpr std::int64_t arithmetic_day_zero(std::int64_t year) {
   // 281999526 = 100000 * 2820 - 474 keeps the dividend positive for every
   // year this form is asked for, so rem is the cycle position.
-  const std::int64_t e = (year + 281999526) % 2820 + 474;
-  const std::int64_t cycles = (year - e) / 2820;
-  return (31 * e - 5) / 128 + 1029983 * cycles + 365 * (e - 1) + 1948320;
+  const std::int64_t e = (year + 281999526) % cycle_years + 474;
+  const std::int64_t cycles = (year - e) / cycle_years;
+  return (31 * e - 5) / 128 + cycle_days * cycles + 365 * (e - 1) + year_one_first_day - 1;
 }
 
 bool in_table(std::int32_t year) {
@@ -87,9 +100,9 @@ constexpr std::int32_t table_first_year = -1096, table_last_year = 2327;
 constexpr std::int32_t arithmetic_first_year = -5884948, arithmetic_last_year = 5874281;
 
 constexpr joined_days table_joined_days =
-    joined_days_of(1947954, 365, table_first_year, table_last_year);
+    joined_days_of(estimate_offset, estimate_divisor, table_first_year, table_last_year);
 constexpr joined_days arithmetic_joined_days =
-    joined_days_of(1947954, 365, arithmetic_first_year, arithmetic_last_year);
+    joined_days_of(estimate_offset, estimate_divisor, arithmetic_first_year, arithmetic_last_year);
 
 constexpr std::int64_t arithmetic_first_day(std::int64_t year) {
   return arithmetic_day_zero(year) + 1;
@@ -110,11 +123,15 @@ void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t
 using table_closed_forms = joined_closed_forms<table_new_year_day, month_start, month_of>;
 using arithmetic_closed_forms = joined_closed_forms<arithmetic_first_day, month_start, month_of>;
 
+// Within a year of the day's year in both forms.
+constexpr std::int64_t near_year(std::int32_t day_number) {
+  return mean_year(day_number, year_one_first_day, cycle_days, cycle_years);
+}
+
 bool persian_table_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
                                std::int32_t &year) {
-  return table_closed_forms::date(day_number, mean_year(day_number, 1948321, 1029983, 2820),
-                                  table_joined_days, table_first_year, table_last_year, day, month,
-                                  year);
+  return table_closed_forms::date(day_number, near_year(day_number), table_joined_days,
+                                  table_first_year, table_last_year, day, month, year);
 }
 std::int32_t persian_table_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
   return table_closed_forms::day_number(day, month, year, table_first_year, table_last_year);
@@ -122,9 +139,9 @@ std::int32_t persian_table_day_of_date(std::int32_t day, std::int32_t month, std
 
 bool persian_arithmetic_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
                                     std::int32_t &year) {
-  return arithmetic_closed_forms::date(day_number, mean_year(day_number, 1948321, 1029983, 2820),
-                                       arithmetic_joined_days, arithmetic_first_year,
-                                       arithmetic_last_year, day, month, year);
+  return arithmetic_closed_forms::date(day_number, near_year(day_number), arithmetic_joined_days,
+                                       arithmetic_first_year, arithmetic_last_year, day, month,
+                                       year);
 }
 std::int32_t persian_arithmetic_day_of_date(std::int32_t day, std::int32_t month,
                                             std::int32_t year) {
@@ -132,39 +149,39 @@ std::int32_t persian_arithmetic_day_of_date(std::int32_t day, std::int32_t month
                                              arithmetic_last_year);
 }
 
-// Both forms keep close to a mean year of 365 + 683 / 2820 days.
-search_start persian_table_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, 1947954, 365),
-                            mean_year(day_number, 1948321, 1029983, 2820), table_first_year,
-                            table_last_year);
+template <std::int32_t first_year, std::int32_t last_year>
+search_start persian_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, estimate_offset, estimate_divisor),
+                            near_year(day_number), first_year, last_year);
 }
 
-search_start persian_arithmetic_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, 1947954, 365),
-                            mean_year(day_number, 1948321, 1029983, 2820), arithmetic_first_year,
-                            arithmetic_last_year);
-}
+constexpr calendar_shortcuts table_shortcuts = {
+    .start_search = persian_search_start<table_first_year, table_last_year>,
+    .date_of_day = persian_table_date_of_day,
+    .day_of_date = persian_table_day_of_date,
+    .joined = table_joined_days,
+};
+constexpr calendar_shortcuts arithmetic_shortcuts = {
+    .start_search = persian_search_start<arithmetic_first_year, arithmetic_last_year>,
+    .date_of_day = persian_arithmetic_date_of_day,
+    .day_of_date = persian_arithmetic_day_of_date,
+    .joined = arithmetic_joined_days,
+};
 
 } // namespace
 
-const calendar_rule persian_calendar = {persian_table_year,
-                                        1947954,
-                                        365,
-                                        table_joined_days,
-                                        persian_table_search_start,
-                                        persian_table_date_of_day,
-                                        persian_table_day_of_date,
-                                        nullptr,
-                                        nullptr};
-const calendar_rule persian_modern_calendar = {persian_arithmetic_year,
-                                               1947954,
-                                               365,
-                                               arithmetic_joined_days,
-                                               persian_arithmetic_search_start,
-                                               persian_arithmetic_date_of_day,
-                                               persian_arithmetic_day_of_date,
-                                               nullptr,
-                                               nullptr};
+const calendar_rule persian_calendar = {
+    .layout = persian_table_year,
+    .estimate_offset = estimate_offset,
+    .estimate_divisor = estimate_divisor,
+    .shortcuts = &table_shortcuts,
+};
+const calendar_rule persian_modern_calendar = {
+    .layout = persian_arithmetic_year,
+    .estimate_offset = estimate_offset,
+    .estimate_divisor = estimate_divisor,
+    .shortcuts = &arithmetic_shortcuts,
+};
 
 } // namespace tessaly
 

@@ -29,6 +29,10 @@ std::int32_t umm_al_qura_year(std::int32_t year, std::int32_t bounds[2],
 // the estimate counts 355 days a year, from an offset that keeps it within
 // AH 1300 to 1600 for every day of those years: the search then reaches the
 // day's year from the first day of AH 1300 to the last of AH 1600.
-const calendar_rule umm_al_qura_calendar = plain_rule(umm_al_qura_year, 1947166, 355);
+const calendar_rule umm_al_qura_calendar = {
+    .layout = umm_al_qura_year,
+    .estimate_offset = 1947166,
+    .estimate_divisor = 355,
+};
 
 } // namespace tessaly
