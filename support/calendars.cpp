@@ -99,6 +99,25 @@ std::string named_month(const year_layout &layout, std::int32_t position, bool s
   return name.empty() ? std::to_string(position) : std::string(name);
 }
 
+// The positions a year uses, as runs: "1 to 12", "1 to 6 and 8 to 13".
+std::string month_positions_text(const year_layout &layout) {
+  std::string text;
+  for (std::int32_t position = 1; position <= 13; ++position) {
+    if (!has_position(layout, position) || has_position(layout, position - 1)) {
+      continue;
+    }
+    std::int32_t last = position;
+    while (has_position(layout, last + 1)) {
+      ++last;
+    }
+    text += (text.empty() ? "" : " and ") + std::to_string(position);
+    if (last != position) {
+      text += " to " + std::to_string(last);
+    }
+  }
+  return text;
+}
+
 } // namespace
 
 std::int32_t calendar_number_of(std::string_view token) {
@@ -264,7 +283,7 @@ std::optional<std::string> date_problem(std::int32_t number, std::int32_t year, 
              ", a year without a leap month; its months are 1 to 12";
     }
     return "month " + std::to_string(month) + " does not exist; the months of " + year_text +
-           " are 1 to " + std::to_string(layout->months());
+           " are " + month_positions_text(*layout);
   }
   const std::int32_t length = layout->month_length[static_cast<std::size_t>(month - 1)];
   if (day < 1 || day > length) {

@@ -100,6 +100,9 @@ TEST(SupportCalendars, DateProblems) {
        "month 7 (Adar II) does not exist in 5785, a common year; its months are 1 to 6 and 8 "
        "to 13"},
       {TESSALY_GREGORIAN, 2024, 13, 1, "month 13 does not exist; the months of 2024 are 1 to 12"},
+      // A common Hebrew year skips position 7, and says so for any month.
+      {TESSALY_HEBREW, 5785, 14, 1,
+       "month 14 does not exist; the months of 5785 are 1 to 6 and 8 to 13"},
       {TESSALY_JULIAN_GREGORIAN, 1582, 10, 10,
        "5 to 14 October 1582 are not dates of the julian-gregorian calendar: 4 October (Julian) "
        "was followed by 15 October (Gregorian)"},
