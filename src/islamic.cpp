@@ -102,6 +102,51 @@ search_start islamic_search_start(std::int32_t day_number) {
                             first_year, last_year);
 }
 
+// The Thursday epoch: every first day one earlier, its own fitting years,
+// and its own estimate's offset.
+constexpr std::int64_t thursday_first_day(std::int64_t year) {
+  return first_day(year) + thursday_epoch_shift;
+}
+using thursday_years = fitting_years<thursday_first_day>;
+constexpr std::int32_t thursday_first_year = thursday_years::first(INT32_MIN, 0);
+constexpr std::int32_t thursday_last_year = thursday_years::last(0, INT32_MAX - 1);
+constexpr std::int32_t thursday_estimate_offset = 1948615;
+constexpr joined_days thursday_joined_days = joined_days_of(
+    thursday_estimate_offset, estimate_divisor, thursday_first_year, thursday_last_year);
+static_assert(fitting_years<first_day>::first(INT32_MIN, 0) == first_year &&
+              fitting_years<first_day>::last(0, INT32_MAX - 1) == last_year);
+static_assert(thursday_joined_days.first < thursday_joined_days.last);
+
+using thursday_closed_forms = joined_closed_forms<thursday_first_day, month_start, month_of>;
+
+bool islamic_thursday_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                                  std::int32_t &year) {
+  const std::int64_t near = floor_div(
+      cycle_years * (std::int64_t{day_number} - year_zero_first_day - thursday_epoch_shift) + 26,
+      cycle_days);
+  return thursday_closed_forms::date(day_number, near, thursday_joined_days, thursday_first_year,
+                                     thursday_last_year, day, month, year);
+}
+
+std::int32_t islamic_thursday_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  return thursday_closed_forms::day_number(day, month, year, thursday_first_year,
+                                           thursday_last_year);
+}
+
+search_start islamic_thursday_search_start(std::int32_t day_number) {
+  return joined_years_start(
+      estimate_year(day_number, thursday_estimate_offset, estimate_divisor),
+      mean_year(day_number, year_one_first_day + thursday_epoch_shift, cycle_days, cycle_years),
+      thursday_first_year, thursday_last_year);
+}
+
+constexpr calendar_shortcuts islamic_thursday_shortcuts = {
+    .start_search = islamic_thursday_search_start,
+    .date_of_day = islamic_thursday_date_of_day,
+    .day_of_date = islamic_thursday_day_of_date,
+    .joined = thursday_joined_days,
+};
+
 constexpr calendar_shortcuts islamic_shortcuts = {
     .start_search = islamic_search_start,
     .date_of_day = islamic_date_of_day,
@@ -123,8 +168,9 @@ const calendar_rule islamic_calendar = {
 // day's year.
 const calendar_rule islamic_thursday_calendar = {
     .layout = islamic_thursday_year,
-    .estimate_offset = 1948615,
+    .estimate_offset = thursday_estimate_offset,
     .estimate_divisor = estimate_divisor,
+    .shortcuts = &islamic_thursday_shortcuts,
 };
 
 } // namespace tessaly
