@@ -9,6 +9,7 @@
 // days after year 1; 5500 is a multiple of 4, so the Amete Alem years keep
 // the same leap years.
 #include "calendar.hpp"
+#include "column_forms.hpp"
 #include "shortcuts.hpp"
 
 #include <algorithm>
@@ -65,6 +66,39 @@ void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t
   day = offset - 30 * k + 1;
 }
 
+// The same forms in 32 bits over columns, for the Unix days within 12
+// million of 0 and the years within 30000 of 0, far inside the years that
+// lay out (and their estimates). Years are shifted by 10000 four-year
+// cycles, so that the day count u from the shifted year 1 is non-negative
+// and 4 u + 2 stays below 2^32. Year z + 1 begins 365 z + (z + 1) / 4 days
+// after year 1, so the year of u is z = (4 u + 2) / 1461, the remainder
+// over 4 its day.
+constexpr std::int32_t narrow_shift_years = 40000;
+constexpr std::int32_t narrow_reach_days = 12000000, narrow_reach_years = 30000;
+
+template <std::int64_t epoch> constexpr columns::date narrow_date(std::int32_t unix_day) {
+  constexpr auto origin =
+      static_cast<std::uint32_t>(unix_epoch_day_number - epoch + narrow_shift_years / 4 * 1461);
+  const std::uint32_t n = 4 * (static_cast<std::uint32_t>(unix_day) + origin) + 2;
+  const std::uint32_t offset = n % 1461 / 4;
+  const std::uint32_t k = offset / 30;
+  return {static_cast<std::int32_t>(offset - 30 * k + 1), static_cast<std::int32_t>(k + 1),
+          static_cast<std::int32_t>(n / 1461) - narrow_shift_years + 1};
+}
+
+// The Unix day before the first of a month 1 to 13.
+template <std::int64_t epoch>
+constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
+  constexpr auto origin = static_cast<std::int32_t>(epoch - unix_epoch_day_number -
+                                                    std::int64_t{narrow_shift_years} / 4 * 1461);
+  const std::int32_t shifted_year = year + narrow_shift_years;
+  return origin + 365 * (shifted_year - 1) + shifted_year / 4 + 30 * (month - 1) - 1;
+}
+
+static_assert(narrow_date<coptic_epoch>(0).year == 1686 &&
+              narrow_date<coptic_epoch>(0).month == 4 && narrow_date<coptic_epoch>(0).day == 23);
+static_assert(narrow_before_month<coptic_epoch>(1686, 4) + 23 == 0);
+
 // The shortcuts of one era: its first day of year 1 and the offset its
 // estimate counts from. Every year between the fitting first and last
 // lays out, and years join up (the thirteenth month is 6 days exactly when
@@ -93,10 +127,15 @@ template <std::int64_t epoch, std::int32_t estimate_offset> struct era_shortcuts
   static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year) {
     return closed_forms::day_number(day, month, year, first_year, last_year);
   }
+  using column_forms =
+      columns::column_forms<narrow_date<epoch>, narrow_before_month<epoch>, -narrow_reach_days,
+                            narrow_reach_days, -narrow_reach_years, narrow_reach_years>;
   static constexpr calendar_shortcuts shortcuts = {
       .start_search = start,
       .date_of_day = date,
       .day_of_date = day_number,
+      .dates_of_days = column_forms::dates,
+      .days_of_dates = column_forms::days,
       .joined = joined,
   };
 };

@@ -5,6 +5,7 @@
 #ifndef TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
 #define TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
 
+#include "column_forms.hpp"
 #include "shortcuts.hpp"
 #include "solar.hpp"
 
@@ -58,13 +59,6 @@ template <std::int32_t gregorian_offset, std::int32_t estimate_offset> struct gr
     return closed_forms::day_number(day, month, year, first_year, last_year);
   }
 
-  static bool share(const std::int32_t *a, const std::int32_t *b, std::int32_t count) {
-    const auto x = reinterpret_cast<std::uintptr_t>(a);
-    const auto y = reinterpret_cast<std::uintptr_t>(b);
-    const auto bytes = static_cast<std::uintptr_t>(count) * sizeof(std::int32_t);
-    return x < y + bytes && y < x + bytes;
-  }
-
   // The Gregorian column form converts only days whose era year is the
   // Gregorian year's (its 32-bit forms reach some 30000 years, where the
   // estimate and the year lie well inside the years that lay out); its
@@ -72,9 +66,7 @@ template <std::int32_t gregorian_offset, std::int32_t estimate_offset> struct gr
   // see: they go element by element.
   static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
                             std::int32_t *month, std::int32_t *year) {
-    if (share(unix_days, day, count) || share(unix_days, month, count) ||
-        share(unix_days, year, count) || share(day, month, count) || share(day, year, count) ||
-        share(month, year, count)) {
+    if (!columns::separate_dates(unix_days, count, day, month, year)) {
       return 0;
     }
     const std::int32_t done = gregorian_shortcuts.dates_of_days(unix_days, count, day, month, year);
@@ -88,11 +80,11 @@ template <std::int32_t gregorian_offset, std::int32_t estimate_offset> struct gr
   // years too far to shift become one it leaves to the general algorithm.
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    if (share(unix_days, day, count) || share(unix_days, month, count) ||
-        share(unix_days, year, count)) {
+    if (columns::share(unix_days, day, count) || columns::share(unix_days, month, count) ||
+        columns::share(unix_days, year, count)) {
       return 0;
     }
-    constexpr std::int32_t block = 512;
+    constexpr std::int32_t block = columns::block_size;
     constexpr std::int32_t reach = 1 << 20, unreached = INT32_MAX;
     static_assert(reach < solar::gregorian_last_year - 2000 && gregorian_offset < 2000 &&
                   gregorian_offset > -2000);
