@@ -4,6 +4,8 @@
 // leap years), Vaisakha to Bhadra 31 and Asvina to Phalguna 30: the year is
 // as long as Gregorian year y + 78, whose leap day comes before it.
 #include "calendar.hpp"
+#include "column_forms.hpp"
+#include "shortcuts.hpp"
 #include "solar.hpp"
 
 namespace tessaly {
@@ -44,14 +46,147 @@ static_assert(gregorian_new_year(1970) == unix_epoch_day_number &&
               gregorian_new_year(solar::gregorian_first_year) ==
                   solar::first_day(solar::gregorian_first_year, true));
 
+// Saka year y begins 80 days after 1 January of Gregorian year y + 78.
+constexpr std::int64_t first_day(std::int64_t year) {
+  return gregorian_new_year(year + 78) + 80;
+}
+
+using years = fitting_years<first_day>;
+constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
+constexpr std::int32_t last_year = years::last(0, INT32_MAX - 100);
+constexpr std::int32_t estimate_offset = 1750101, estimate_divisor = 365;
+constexpr joined_days indian_joined_days =
+    joined_days_of(estimate_offset, estimate_divisor, first_year, last_year);
+static_assert(first_day(first_year) >= INT32_MIN && first_day(first_year - 1) < INT32_MIN &&
+              first_day(last_year + 1) <= INT32_MAX && first_day(last_year + 2) > INT32_MAX);
+static_assert(indian_joined_days.first < indian_joined_days.last);
+
+// Chaitra has 30 days, 31 in a year of 366; then five months of 31 days
+// and six of 30, which end the year (the thirteenth begins at its end).
+constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+  const std::int32_t chaitra = length == 366 ? 31 : 30;
+  if (months_before == 0) {
+    return 0;
+  }
+  if (months_before <= 6) {
+    return chaitra + 31 * (months_before - 1);
+  }
+  return chaitra + 155 + 30 * (months_before - 6);
+}
+void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day, std::int32_t &month) {
+  const std::int32_t chaitra = length == 366 ? 31 : 30;
+  if (offset < chaitra) {
+    month = 1;
+    day = offset + 1;
+    return;
+  }
+  const std::int32_t after_chaitra = offset - chaitra;
+  if (after_chaitra < 155) {
+    month = 2 + after_chaitra / 31;
+    day = after_chaitra % 31 + 1;
+    return;
+  }
+  month = 7 + (after_chaitra - 155) / 30;
+  day = (after_chaitra - 155) % 30 + 1;
+}
+
+using closed_forms = joined_closed_forms<first_day, month_start, month_of>;
+
+// The Gregorian mean year of 146097 / 400 days keeps a first day within
+// two days of the mean, so the mean year is within one of the day's year.
+constexpr std::int64_t near_year(std::int32_t day_number) {
+  return mean_year(day_number, static_cast<std::int32_t>(first_day(1)), 146097, 400);
+}
+
+search_start indian_search_start(std::int32_t day_number) {
+  return joined_years_start(estimate_year(day_number, estimate_offset, estimate_divisor),
+                            near_year(day_number), first_year, last_year);
+}
+
+bool indian_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                        std::int32_t &year) {
+  return closed_forms::date(day_number, near_year(day_number), indian_joined_days, first_year,
+                            last_year, day, month, year);
+}
+
+std::int32_t indian_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  return closed_forms::day_number(day, month, year, first_year, last_year);
+}
+
+// The same forms in 32 bits over columns, for the Unix days within 12
+// million of 0 and the years within 30000 of 0 (far inside the years that
+// lay out, as are their estimates). Vaisakha 1 falls 51 days after 1 March
+// of Gregorian year y + 78 in every year, so counted from there a year is
+// five months of 31 days, six of 30 and the next year's Chaitra, whose
+// leap day ends the count as the Gregorian February's does: the days from
+// 1 March of year 0 (Neri and Schneider's Euclidean affine forms, years
+// shifted by 32800 so that every count is non-negative) give the year and
+// the day within it.
+constexpr std::uint32_t narrow_shift_years = 32800;
+constexpr std::int32_t narrow_reach_days = 12000000, narrow_reach_years = 30000;
+constexpr std::int32_t march_zero = 1721120; // 1 March of Gregorian year 0
+constexpr std::uint32_t narrow_origin =
+    unix_epoch_day_number - march_zero + narrow_shift_years / 400 * 146097;
+constexpr std::int32_t vaisakha_after_march = 51;
+constexpr std::int32_t saka_after_gregorian = 78;
+
+constexpr columns::date narrow_date(std::int32_t unix_day) {
+  const std::uint32_t n1 =
+      4 * (static_cast<std::uint32_t>(unix_day - vaisakha_after_march) + narrow_origin) + 3;
+  const std::uint32_t century = n1 / 146097;
+  const std::uint32_t n2 = n1 % 146097 | 3u;
+  const std::uint32_t march_year = 100 * century + n2 / 1461;
+  const std::uint32_t v = n2 % 1461 / 4; // days since Vaisakha 1
+  const bool chaitra = v >= 335;
+  const bool months_of_31 = v < 155;
+  const std::uint32_t month = chaitra ? 1 : (months_of_31 ? 2 + v / 31 : 7 + (v - 155) / 30);
+  const std::uint32_t day = chaitra ? v - 334 : (months_of_31 ? v % 31 + 1 : (v - 155) % 30 + 1);
+  return {static_cast<std::int32_t>(day), static_cast<std::int32_t>(month),
+          static_cast<std::int32_t>(march_year + (chaitra ? 1 : 0)) -
+              static_cast<std::int32_t>(narrow_shift_years) - saka_after_gregorian};
+}
+
+// The Unix day before the first of a month 1 to 13: Chaitra counts 386 days
+// from 1 March of the Gregorian year before, the other months (and the
+// next year's Chaitra, month 13) from Vaisakha 1.
+constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
+  const bool chaitra = month == 1;
+  const auto march_year = static_cast<std::uint32_t>(year + saka_after_gregorian) +
+                          narrow_shift_years - (chaitra ? 1u : 0u);
+  const std::uint32_t march_first = 1461 * march_year / 4 - march_year / 100 + march_year / 400;
+  const auto k = static_cast<std::uint32_t>(month);
+  const std::uint32_t start =
+      chaitra ? 386 : (k <= 6 ? 51 + 31 * (k - 2) : 51 + 155 + 30 * (k - 7));
+  return static_cast<std::int32_t>(march_first + start - narrow_origin) - 1;
+}
+
+static_assert(narrow_date(0).year == 1891 && narrow_date(0).month == 10 &&
+              narrow_date(0).day == 11);
+static_assert(narrow_before_month(1891, 10) + 11 == 0 &&
+              narrow_before_month(1946, 1) + 1 == 2460391 - unix_epoch_day_number);
+
+using indian_columns =
+    columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
+                          -narrow_reach_years, narrow_reach_years>;
+
+constexpr calendar_shortcuts indian_shortcuts = {
+    .start_search = indian_search_start,
+    .date_of_day = indian_date_of_day,
+    .day_of_date = indian_day_of_date,
+    .dates_of_days = indian_columns::dates,
+    .days_of_dates = indian_columns::days,
+    .joined = indian_joined_days,
+};
+
 } // namespace
 
 // 365 days a year from Saka 1946 (21 March 2024, day number 2460391): near
 // the present the estimate lies within a year of the day's year.
 const calendar_rule indian_calendar = {
     .layout = indian_year,
-    .estimate_offset = 1750101,
-    .estimate_divisor = 365,
+    .estimate_offset = estimate_offset,
+    .estimate_divisor = estimate_divisor,
+    .shortcuts = &indian_shortcuts,
 };
 
 } // namespace tessaly

@@ -2,6 +2,7 @@
 // with year 1 in 1912, so year = Gregorian year - 1911 and the years before
 // Minguo 1 count on down through 0 and below.
 #include "calendar.hpp"
+#include "gregorian_era_shortcuts.hpp"
 #include "solar.hpp"
 
 namespace tessaly {
@@ -13,6 +14,8 @@ std::int32_t minguo_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
   return solar::gregorian_year_of_era(std::int64_t{year} + era_difference, bounds, month_days);
 }
 
+using era = gregorian_era<1911, 2419066>;
+
 } // namespace
 
 // 365 days a year from 1 January 113 (2024, day number 2460311): near the
@@ -21,6 +24,7 @@ const calendar_rule minguo_calendar = {
     .layout = minguo_year,
     .estimate_offset = 2419066,
     .estimate_divisor = 365,
+    .shortcuts = &era::shortcuts,
 };
 
 } // namespace tessaly

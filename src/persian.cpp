@@ -8,6 +8,7 @@
 // The arithmetic form (index 8) is the 2820-year cycle with 683 leap years,
 // defined for every year.
 #include "calendar.hpp"
+#include "column_forms.hpp"
 #include "shortcuts.hpp"
 #include "tessaly.h"
 
@@ -149,6 +150,66 @@ std::int32_t persian_arithmetic_day_of_date(std::int32_t day, std::int32_t month
                                              arithmetic_last_year);
 }
 
+// The 2820-year form in 32 bits over columns, for the Unix days within 12
+// million of 0 and the years within 30000 of 0 (far inside the years that
+// lay out, as are their estimates). Within a cycle the days from the first
+// day of year 1 to that of place e (474 to 3294, the next cycle's first) are
+// D(e) = 365 (e - 1) + (31 e - 5) / 128 = (46751 e - 46725) / 128, floored:
+// an affine form, so the place of a day s days on is the largest e with
+// D(e) <= s, (128 s + 46852) / 46751. Years are shifted by 13 cycles to keep
+// every count non-negative; 128 s stays below 2^28.
+constexpr std::int32_t narrow_shift_cycles = 13;
+constexpr std::int32_t narrow_reach_days = 12000000, narrow_reach_years = 30000;
+constexpr std::uint32_t cycle_start_place = 474;
+
+constexpr std::uint32_t days_to_place(std::uint32_t e) {
+  return (46751 * e - 46725) / 128;
+}
+
+static_assert(days_to_place(cycle_start_place + cycle_years) ==
+              days_to_place(cycle_start_place) + cycle_days);
+
+constexpr columns::date narrow_date(std::int32_t unix_day) {
+  constexpr std::uint32_t origin = static_cast<std::uint32_t>(
+      unix_epoch_day_number - year_one_first_day - days_to_place(cycle_start_place) +
+      narrow_shift_cycles * cycle_days);
+  const std::uint32_t t = static_cast<std::uint32_t>(unix_day) + origin;
+  const std::uint32_t cycle = t / static_cast<std::uint32_t>(cycle_days);
+  const std::uint32_t s =
+      t % static_cast<std::uint32_t>(cycle_days) + days_to_place(cycle_start_place);
+  const std::uint32_t e = (128 * s + 46852) / 46751;
+  const std::uint32_t offset = s - days_to_place(e);
+  const bool months_of_31 = offset < 186;
+  const std::uint32_t k = months_of_31 ? offset / 31 : 6 + (offset - 186) / 30;
+  const std::uint32_t start = months_of_31 ? 31 * k : 186 + 30 * (k - 6);
+  return {static_cast<std::int32_t>(offset - start + 1), static_cast<std::int32_t>(k + 1),
+          static_cast<std::int32_t>(e + static_cast<std::uint32_t>(cycle_years) * cycle) -
+              narrow_shift_cycles * static_cast<std::int32_t>(cycle_years)};
+}
+
+// The Unix day before the first of a month 1 to 13.
+constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
+  const auto shifted = static_cast<std::uint32_t>(
+      year + narrow_shift_cycles * static_cast<std::int32_t>(cycle_years) - 474);
+  const std::uint32_t cycle = shifted / static_cast<std::uint32_t>(cycle_years);
+  const std::uint32_t e = shifted % static_cast<std::uint32_t>(cycle_years) + cycle_start_place;
+  const std::uint32_t first = days_to_place(e);
+  const auto k = static_cast<std::uint32_t>(month - 1);
+  const std::uint32_t start =
+      k <= 6 ? 31 * k : (k <= 11 ? 186 + 30 * (k - 6) : days_to_place(e + 1) - first);
+  return static_cast<std::int32_t>(first + start + static_cast<std::uint32_t>(cycle_days) * cycle) -
+         narrow_shift_cycles * static_cast<std::int32_t>(cycle_days) + year_one_first_day - 1 -
+         unix_epoch_day_number;
+}
+
+static_assert(narrow_date(0).year == 1348 && narrow_date(0).month == 10 &&
+              narrow_date(0).day == 11);
+static_assert(narrow_before_month(1348, 10) + 11 == 0);
+
+using arithmetic_columns =
+    columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
+                          -narrow_reach_years, narrow_reach_years>;
+
 template <std::int32_t first_year, std::int32_t last_year>
 search_start persian_search_start(std::int32_t day_number) {
   return joined_years_start(estimate_year(day_number, estimate_offset, estimate_divisor),
@@ -165,6 +226,8 @@ constexpr calendar_shortcuts arithmetic_shortcuts = {
     .start_search = persian_search_start<arithmetic_first_year, arithmetic_last_year>,
     .date_of_day = persian_arithmetic_date_of_day,
     .day_of_date = persian_arithmetic_day_of_date,
+    .dates_of_days = arithmetic_columns::dates,
+    .days_of_dates = arithmetic_columns::days,
     .joined = arithmetic_joined_days,
 };
 

@@ -108,6 +108,37 @@ constexpr search_start joined_years_start(std::int32_t estimate, std::int64_t ne
   return start_at_estimate(estimate);
 }
 
+// The years whose first day and following first day fit in a day number,
+// for first days that never decrease with the year: found by bisection at
+// compile time, between bounds where first_day is defined and that bracket
+// the answer.
+template <std::int64_t (*first_day)(std::int64_t)> struct fitting_years {
+  static constexpr std::int32_t first(std::int64_t low, std::int64_t high) {
+    // Smallest y in [low, high] with first_day(y) >= INT32_MIN.
+    while (low < high) {
+      const std::int64_t mid = low + (high - low) / 2;
+      if (first_day(mid) >= INT32_MIN) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    return static_cast<std::int32_t>(low);
+  }
+  static constexpr std::int32_t last(std::int64_t low, std::int64_t high) {
+    // Largest y in [low, high] with first_day(y + 1) <= INT32_MAX.
+    while (low < high) {
+      const std::int64_t mid = high - (high - low) / 2;
+      if (first_day(mid + 1) <= INT32_MAX) {
+        low = mid;
+      } else {
+        high = mid - 1;
+      }
+    }
+    return static_cast<std::int32_t>(low);
+  }
+};
+
 // Closed forms for a calendar whose years join up from first_year to
 // last_year, begin on first_day(year) and hold months that begin
 // month_start(months_before, year_length) days into the year, found back

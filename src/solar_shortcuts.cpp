@@ -1,6 +1,7 @@
 // The Gregorian and Julian shortcuts: closed forms for one date each way,
 // and the same forms in 32 bits over whole columns, which the compiler
 // vectorises, for the reform-joined calendar too.
+#include "column_forms.hpp"
 #include "shortcuts.hpp"
 #include "solar.hpp"
 
@@ -11,6 +12,9 @@ namespace tessaly {
 namespace {
 
 using namespace solar;
+using columns::all_within;
+using columns::in_blocks;
+using columns::share;
 
 // 1 March of year 0, where the closed forms start their years.
 constexpr std::int32_t gregorian_march_zero = 1721120;
@@ -164,43 +168,8 @@ constexpr std::int32_t narrow_unix_day_of_date(std::int32_t day, std::int32_t mo
   const std::int32_t before_first =
       narrow_month_first_day<gregorian_leaps>(year, month < 1 ? 1 : month) - 1 -
       unix_epoch_day_number;
-  // Signed overflow of before_first + day, found on the wrapped sum.
-  const std::uint32_t sum =
-      static_cast<std::uint32_t>(before_first) + static_cast<std::uint32_t>(day);
-  const bool overflow = (((static_cast<std::uint32_t>(before_first) ^ sum) &
-                          (static_cast<std::uint32_t>(day) ^ sum)) >>
-                         31) != 0;
-  const auto unix_day = static_cast<std::int32_t>(sum);
-  const bool fits = month <= 13 && !overflow && unix_day <= INT32_MAX - unix_epoch_day_number;
-  return fits ? unix_day : -unix_epoch_day_number;
+  return columns::unix_day_of(before_first, day, month);
 }
-
-// Whether two columns of count elements share any memory.
-bool share(const std::int32_t *a, const std::int32_t *b, std::int32_t count) {
-  const auto x = reinterpret_cast<std::uintptr_t>(a);
-  const auto y = reinterpret_cast<std::uintptr_t>(b);
-  const auto bytes = static_cast<std::uintptr_t>(count) * sizeof(std::int32_t);
-  return x < y + bytes && y < x + bytes;
-}
-
-bool all_within(const std::int32_t *values, std::int32_t count, std::int32_t low,
-                std::int32_t high) {
-  // Counting the elements outside, with no branch, lets the loop vectorise.
-  std::uint32_t outside = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    outside |=
-        static_cast<std::uint32_t>(values[i] < low) | static_cast<std::uint32_t>(values[i] > high);
-  }
-  return outside == 0;
-}
-
-// The closed forms over columns go block by block: a block whose elements
-// all lie in reach of the 32-bit forms converts in one loop without exits,
-// which the compiler vectorises; the first block with an element beyond
-// them goes element by element up to that element. Columns that share
-// memory go element by element throughout, so that every element is read
-// before its outputs are written, as one call per element would.
-constexpr std::int32_t block_size = 512;
 
 enum class solar_kind { gregorian, julian, reform };
 
@@ -261,37 +230,10 @@ void plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
   }
 }
 
-// Runs a column block by block: `block(first, n)` converts a block whose
-// `checked` values all lie from low to high, and `element(i)` converts one
-// element of the first block that has a value outside, up to that element,
-// where the column form stops.
-template <typename Block, typename Element>
-std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
-                       std::int32_t low, std::int32_t high, Block block, Element element) {
-  std::int32_t done = 0;
-  while (done < count) {
-    const std::int32_t n = std::min(block_size, count - done);
-    if (separate && all_within(checked + done, n, low, high)) {
-      block(done, n);
-      done += n;
-      continue;
-    }
-    for (const std::int32_t end = done + n; done < end; ++done) {
-      if (checked[done] < low || checked[done] > high) {
-        return done;
-      }
-      element(done);
-    }
-  }
-  return count;
-}
-
 template <solar_kind kind>
 std::int32_t solar_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                  std::int32_t *day, std::int32_t *month, std::int32_t *year) {
-  const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
-                        !share(unix_days, year, count) && !share(day, month, count) &&
-                        !share(day, year, count) && !share(month, year, count);
+  const bool separate = columns::separate_dates(unix_days, count, day, month, year);
   const auto block = [&](std::int32_t first, std::int32_t n) {
     constexpr std::int32_t last_julian = last_julian_day_number - unix_epoch_day_number;
     const std::int32_t *const from = unix_days + first;

@@ -2,6 +2,7 @@
 // year, Gregorian year + 543 (the year has begun on 1 January since 1941; the
 // calendar is proleptic before).
 #include "calendar.hpp"
+#include "gregorian_era_shortcuts.hpp"
 #include "solar.hpp"
 
 namespace tessaly {
@@ -14,6 +15,8 @@ std::int32_t thai_solar_year(std::int32_t year, std::int32_t bounds[2],
   return solar::gregorian_year_of_era(std::int64_t{year} - era_difference, bounds, month_days);
 }
 
+using era = gregorian_era<-543, 1523356>;
+
 } // namespace
 
 // 365 days a year from 1 January 2567 (2024, day number 2460311): near the
@@ -22,6 +25,7 @@ const calendar_rule thai_solar_calendar = {
     .layout = thai_solar_year,
     .estimate_offset = 1523356,
     .estimate_divisor = 365,
+    .shortcuts = &era::shortcuts,
 };
 
 } // namespace tessaly

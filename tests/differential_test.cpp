@@ -311,6 +311,29 @@ TEST_P(Differential, DatesToDayNumbers) {
   expect_same_dates_to_day_numbers(GetParam(), GetParam() + 101);
 }
 
+// The 32-bit column forms reach some 30000 years either side of the
+// present: days across that reach and beyond it, densest where it ends, and
+// dates of every year there, shaken, in both directions.
+TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
+  const std::uint32_t index = GetParam();
+  if (index == 7) {
+    GTEST_SKIP() << "no Chinese table installed";
+  }
+  std::vector<std::int32_t> unix_days;
+  for (std::int32_t d = -13000000; d <= 13000000; d += 37) {
+    unix_days.push_back(d);
+  }
+  for (const std::int32_t edge : {-12000000, 12000000}) {
+    for (std::int32_t d = edge - 3000; d <= edge + 3000; ++d) {
+      unix_days.push_back(d);
+    }
+  }
+  std::mt19937 random(index + 401);
+  const auto number = static_cast<std::int32_t>(index + 1);
+  expect_same_vector(unix_days, number, random);
+  expect_same_days(dates_around(unix_days, number, random), number);
+}
+
 // The Chinese calendar needs a table: a long one whose years join up.
 class DifferentialWithTable : public Differential {
 protected:
