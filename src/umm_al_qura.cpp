@@ -4,7 +4,6 @@
 // Years outside the tables do not lay out: they have no Umm al-Qura date,
 // and no other Islamic calendar stands in for them.
 #include "calendar.hpp"
-#include "column_forms.hpp"
 #include "shortcuts.hpp"
 
 #include <algorithm>
@@ -93,32 +92,9 @@ std::int32_t umm_al_qura_day_of_date(std::int32_t day, std::int32_t month, std::
   return store_day_number(result, stored) ? stored : 0;
 }
 
-// The same over columns: the tables' days and years, element by element
-// (a table lookup does not vectorise, but skips the kept year's checks).
-constexpr std::int32_t first_unix_day = umm_al_qura_origin - unix_epoch_day_number;
-constexpr std::int32_t last_unix_day = last_day - unix_epoch_day_number;
-
-columns::date column_date(std::int32_t unix_day) {
-  columns::date date{};
-  umm_al_qura_date_of_day(unix_day + unix_epoch_day_number, date.day, date.month, date.year);
-  return date;
-}
-
-constexpr std::int32_t column_before_month(std::int32_t year, std::int32_t month) {
-  return year_first_day(year) +
-         days_before_month(umm_al_qura_years[year - umm_al_qura_first_year], month - 1) - 1 -
-         unix_epoch_day_number;
-}
-
-using umm_al_qura_columns =
-    columns::column_forms<column_date, column_before_month, first_unix_day, last_unix_day,
-                          umm_al_qura_first_year, umm_al_qura_last_year>;
-
 constexpr calendar_shortcuts umm_al_qura_shortcuts = {
     .date_of_day = umm_al_qura_date_of_day,
     .day_of_date = umm_al_qura_day_of_date,
-    .dates_of_days = umm_al_qura_columns::dates,
-    .days_of_dates = umm_al_qura_columns::days,
     .joined = joined_days_of(estimate_offset, estimate_divisor, umm_al_qura_first_year,
                              umm_al_qura_last_year),
 };
