@@ -262,6 +262,10 @@ constexpr std::int32_t table_narrow_before_month(std::int32_t year, std::int32_t
 static_assert(table_narrow_date(0).year == 1348 && table_narrow_date(0).month == 10 &&
               table_narrow_date(0).day == 11);
 
+// Only from_calendar takes these columns: to_calendar's day-to-date form
+// evaluates four new years per day and does not vectorise (its mean year
+// needs 64 bits), which costs more than the kept year on consecutive days
+// and no less than the one-date closed form on random ones.
 using table_columns =
     columns::column_forms<table_narrow_date, table_narrow_before_month, table_reach_first_day,
                           table_reach_last_day, table_first_year, table_last_year>;
@@ -276,7 +280,6 @@ constexpr calendar_shortcuts table_shortcuts = {
     .start_search = persian_search_start<table_first_year, table_last_year>,
     .date_of_day = persian_table_date_of_day,
     .day_of_date = persian_table_day_of_date,
-    .dates_of_days = table_columns::dates,
     .days_of_dates = table_columns::days,
     .joined = table_joined_days,
 };
