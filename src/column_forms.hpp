@@ -16,6 +16,7 @@
 namespace tessaly::columns {
 
 inline constexpr std::int32_t block_size = 512;
+inline constexpr std::int32_t probe_size = 32;
 
 // Whether two columns of count elements share any memory.
 inline bool share(const std::int32_t *a, const std::int32_t *b, std::int32_t count) {
@@ -52,13 +53,21 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
                        std::int32_t low, std::int32_t high, Block block, Element element) {
   std::int32_t done = 0;
   while (done < count) {
+    if (checked[done] < low || checked[done] > high) {
+      return done;
+    }
+    // A column that mixes values within and beyond reach (Persian dates
+    // around its table's years) fails a short probe before it would scan a
+    // whole block, so that each call costs about its own run of values.
     const std::int32_t n = std::min(block_size, count - done);
-    if (separate && all_within(checked + done, n, low, high)) {
+    const std::int32_t probe = std::min(probe_size, n);
+    if (separate && all_within(checked + done, probe, low, high) &&
+        all_within(checked + done, n, low, high)) {
       block(done, n);
       done += n;
       continue;
     }
-    for (const std::int32_t end = done + n; done < end; ++done) {
+    for (const std::int32_t end = done + (separate ? probe : n); done < end; ++done) {
       if (checked[done] < low || checked[done] > high) {
         return done;
       }

@@ -134,6 +134,10 @@ constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month
 
 static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_date(0).day == 11);
 
+// Only from_calendar takes these columns: to_calendar's day-to-date form
+// evaluates four new years per day and does not vectorise (its mean year
+// needs 64 bits), which costs more than the kept year on consecutive days
+// and no less than the one-date closed form on random ones.
 using french_columns =
     columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
                           -narrow_reach_years, narrow_reach_years>;
@@ -142,7 +146,6 @@ constexpr calendar_shortcuts french_republican_shortcuts = {
     .start_search = french_republican_search_start,
     .date_of_day = french_republican_date_of_day,
     .day_of_date = french_republican_day_of_date,
-    .dates_of_days = french_columns::dates,
     .days_of_dates = french_columns::days,
     .joined = french_joined_days,
 };
