@@ -12,7 +12,6 @@
 #include "column_forms.hpp"
 #include "shortcuts.hpp"
 
-#include <algorithm>
 
 namespace tessaly {
 namespace {
@@ -56,16 +55,6 @@ std::int32_t amete_alem_year(std::int32_t year, std::int32_t bounds[2],
 
 static_assert(amete_alem_epoch == -284654);
 
-// Twelve months of 30 days, then the epagomenal days.
-constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t) {
-  return 30 * months_before;
-}
-void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
-  const std::int32_t k = std::min(12, offset / 30);
-  month = k + 1;
-  day = offset - 30 * k + 1;
-}
-
 // The same forms in 32 bits over columns, for the Unix days within 12
 // million of 0 and the years within 30000 of 0, far inside the years that
 // lay out (and their estimates). Years are shifted by 10000 four-year
@@ -108,7 +97,8 @@ template <std::int64_t epoch, std::int32_t estimate_offset> struct era_shortcuts
   static constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
   static constexpr std::int32_t last_year = years::last(0, INT32_MAX - 1);
   static constexpr joined_days joined = joined_days_of(estimate_offset, 365, first_year, last_year);
-  using closed_forms = joined_closed_forms<first_day<epoch>, month_start, month_of>;
+  using closed_forms =
+      joined_closed_forms<first_day<epoch>, thirty_day_month_start, thirty_day_month_of>;
 
   // The mean year of 1461 / 4 days puts a first day within a day of the
   // true one, so the mean year is within one of the day's year.

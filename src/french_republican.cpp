@@ -58,17 +58,7 @@ constexpr std::int32_t first_year = -5886119, last_year = 5873110;
 constexpr joined_days french_joined_days =
     joined_days_of(estimate_offset, estimate_divisor, first_year, last_year);
 
-// Twelve months of 30 days, then the complementary days.
-constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t) {
-  return 30 * months_before;
-}
-void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
-  const std::int32_t k = std::min(12, offset / 30);
-  month = k + 1;
-  day = offset - 30 * k + 1;
-}
-
-using closed_forms = joined_closed_forms<new_year_day, month_start, month_of>;
+using closed_forms = joined_closed_forms<new_year_day, thirty_day_month_start, thirty_day_month_of>;
 
 // A mean year is 365 + 683 / 2820 days, 1029983 days in 2820 years.
 constexpr std::int64_t near_year(std::int32_t day_number) {

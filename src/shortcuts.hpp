@@ -9,6 +9,7 @@
 #include "calendar.hpp"
 #include "year_search.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -138,6 +139,19 @@ template <std::int64_t (*first_day)(std::int64_t)> struct fitting_years {
     return static_cast<std::int32_t>(low);
   }
 };
+
+// The months of a year of twelve months of 30 days followed by a short
+// thirteenth (the Alexandrian epagomenal days, the French complementary
+// days): where each begins, and the month and day of a day offset.
+constexpr std::int32_t thirty_day_month_start(std::int32_t months_before, std::int64_t) {
+  return 30 * months_before;
+}
+inline void thirty_day_month_of(std::int32_t offset, std::int64_t, std::int32_t &day,
+                                std::int32_t &month) {
+  const std::int32_t k = std::min(12, offset / 30);
+  month = k + 1;
+  day = offset - 30 * k + 1;
+}
 
 // Closed forms for a calendar whose years join up from first_year to
 // last_year, begin on first_day(year) and hold months that begin
