@@ -12,7 +12,6 @@
 #include "column_forms.hpp"
 #include "shortcuts.hpp"
 
-
 namespace tessaly {
 namespace {
 

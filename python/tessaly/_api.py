@@ -472,15 +472,20 @@ def _pieces(n: int):
         yield 4 * start, min(_LONGEST_CALL, n - start)
 
 
-def _call_to_calendar(state, number, days, year, month, day, n) -> None:
+def _call_vector(function, number, days, year, month, day, n) -> None:
+    """Both vector calls take the Unix days first and day, month, year last,
+    every argument by address; a column longer than one call's count goes
+    in pieces."""
     calendar = ctypes.c_int32(number)
     addresses = [_address(c) for c in (days, day, month, year)]
     for offset, length in _pieces(n):
         count = ctypes.c_int32(length)
-        inputs, *outputs = (a + offset for a in addresses)
-        _vector_calls(state).to_calendar(
-            inputs, ctypes.addressof(count), ctypes.addressof(calendar), *outputs
-        )
+        unix_days, *dates = (a + offset for a in addresses)
+        function(unix_days, ctypes.addressof(count), ctypes.addressof(calendar), *dates)
+
+
+def _call_to_calendar(state, number, days, year, month, day, n) -> None:
+    _call_vector(_vector_calls(state).to_calendar, number, days, year, month, day, n)
 
 
 def _numpy_out(numpy, out, n: int, name: str):
@@ -612,14 +617,7 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
 
 
 def _call_from_calendar(state, number, year, month, day, out, n) -> None:
-    calendar = ctypes.c_int32(number)
-    addresses = [_address(c) for c in (out, day, month, year)]
-    for offset, length in _pieces(n):
-        count = ctypes.c_int32(length)
-        output, *inputs = (a + offset for a in addresses)
-        _vector_calls(state).from_calendar(
-            output, ctypes.addressof(count), ctypes.addressof(calendar), *inputs
-        )
+    _call_vector(_vector_calls(state).from_calendar, number, out, year, month, day, n)
 
 
 def _from_calendar_sequence(state, number, columns, errors) -> array.array:
