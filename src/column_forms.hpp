@@ -34,26 +34,36 @@ inline bool separate_dates(const std::int32_t *unix_days, std::int32_t count,
          !share(month, year, count);
 }
 
+// The values from low to high.
+struct within {
+  std::int32_t low, high;
+  constexpr bool operator()(std::int32_t value) const { return value >= low && value <= high; }
+};
+
+template <typename Takes>
+bool all_taken(const std::int32_t *values, std::int32_t count, Takes takes) {
+  // Counting the elements left, with no branch, lets the loop vectorise.
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    left |= static_cast<std::uint32_t>(!takes(values[i]));
+  }
+  return left == 0;
+}
+
 inline bool all_within(const std::int32_t *values, std::int32_t count, std::int32_t low,
                        std::int32_t high) {
-  // Counting the elements outside, with no branch, lets the loop vectorise.
-  std::uint32_t outside = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    outside |=
-        static_cast<std::uint32_t>(values[i] < low) | static_cast<std::uint32_t>(values[i] > high);
-  }
-  return outside == 0;
+  return all_taken(values, count, within{low, high});
 }
 
 // Runs a column block by block: `block(first, n)` converts a block whose
-// `checked` values all lie from low to high, and `element(i)` converts one
-// element of the first block that has a value outside, up to that element.
-template <typename Block, typename Element>
-std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
-                       std::int32_t low, std::int32_t high, Block block, Element element) {
+// `checked` values the form all takes, and `element(i)` converts one
+// element of the first block that has a value it leaves, up to that element.
+template <typename Takes, typename Block, typename Element>
+std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked, Takes takes,
+                       Block block, Element element) {
   std::int32_t done = 0;
   while (done < count) {
-    if (checked[done] < low || checked[done] > high) {
+    if (!takes(checked[done])) {
       return done;
     }
     // A column that mixes values within and beyond reach (Persian dates
@@ -61,20 +71,26 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
     // whole block, so that each call costs about its own run of values.
     const std::int32_t n = std::min(block_size, count - done);
     const std::int32_t probe = std::min(probe_size, n);
-    if (separate && all_within(checked + done, probe, low, high) &&
-        all_within(checked + done, n, low, high)) {
+    if (separate && all_taken(checked + done, probe, takes) &&
+        all_taken(checked + done, n, takes)) {
       block(done, n);
       done += n;
       continue;
     }
     for (const std::int32_t end = done + (separate ? probe : n); done < end; ++done) {
-      if (checked[done] < low || checked[done] > high) {
+      if (!takes(checked[done])) {
         return done;
       }
       element(done);
     }
   }
   return count;
+}
+
+template <typename Block, typename Element>
+std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
+                       std::int32_t low, std::int32_t high, Block block, Element element) {
+  return in_blocks(count, separate, checked, within{low, high}, block, element);
 }
 
 // The Unix day `day` days on from the day before a month's first day, as
@@ -129,7 +145,7 @@ struct column_forms {
                             std::int32_t *month, std::int32_t *year) {
     const bool separate = separate_dates(unix_days, count, day, month, year);
     return in_blocks(
-        count, separate, unix_days, first_unix_day, last_unix_day,
+        count, separate, unix_days, within{first_unix_day, last_unix_day},
         [&](std::int32_t first, std::int32_t n) {
           dates_block(unix_days + first, n, day + first, month + first, year + first);
         },
@@ -145,7 +161,7 @@ struct column_forms {
     const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
                           !share(unix_days, year, count);
     return in_blocks(
-        count, separate, year, first_year, last_year,
+        count, separate, year, within{first_year, last_year},
         [&](std::int32_t first, std::int32_t n) {
           days_block(unix_days + first, n, day + first, month + first, year + first);
         },

@@ -8,6 +8,7 @@
 #include "calendar.hpp"
 #include "column_forms.hpp"
 #include "shortcuts.hpp"
+#include "year_table.hpp"
 
 #include <algorithm>
 
@@ -124,18 +125,39 @@ constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month
 
 static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_date(0).day == 11);
 
-// Only from_calendar takes these columns: to_calendar's day-to-date form
-// evaluates four new years per day and does not vectorise (its mean year
-// needs 64 bits), which costs more than the kept year on consecutive days
-// and no less than the one-date closed form on random ones.
+// from_calendar takes these columns; to_calendar's day-to-date form would
+// evaluate four new years a day, where a table of them costs a few loads.
 using french_columns =
     columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
                           -narrow_reach_years, narrow_reach_years>;
+
+// The new years of years -6000 to 6000 (4208 BC to AD 7792) as a table,
+// for to_calendar's columns.
+struct french_table_years {
+  static constexpr std::int32_t first_year = -6000;
+  static constexpr std::int32_t year_count = 12001;
+  static constexpr std::int32_t kind_count = 2; // 5 or 6 complementary days
+  static constexpr bool every_year = false;
+  static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
+  static constexpr std::int32_t edge_years = 0;
+  static constexpr std::int64_t first_day(std::int64_t year) { return new_year_day(year); }
+  static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
+    return static_cast<std::int32_t>(length - 365);
+  }
+  static constexpr void month_starts(std::int32_t, std::int64_t length, std::int16_t starts[16]) {
+    for (std::int32_t i = 0; i < 16; ++i) {
+      starts[i] = static_cast<std::int16_t>(i <= 12 ? thirty_day_month_start(i, length) : length);
+    }
+  }
+};
+using french_table = columns::year_table<french_table_years>;
 
 constexpr calendar_shortcuts french_republican_shortcuts = {
     .start_search = french_republican_search_start,
     .date_of_day = french_republican_date_of_day,
     .day_of_date = french_republican_day_of_date,
+    .dates_of_days = french_table::dates,
     .days_of_dates = french_columns::days,
     .joined = french_joined_days,
 };

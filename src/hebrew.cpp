@@ -8,6 +8,7 @@
 // Kislev absorb the year's length; leap years insert Adar II at position 7.
 #include "calendar.hpp"
 #include "shortcuts.hpp"
+#include "year_table.hpp"
 
 #include <cstring>
 
@@ -293,10 +294,35 @@ std::int32_t hebrew_day_of_date(std::int32_t day, std::int32_t month, std::int32
   return store_day_number(day_number, result) ? result : 0;
 }
 
+// The table's years over columns, with their kinds of year.
+struct hebrew_table_years {
+  static constexpr std::int32_t first_year = table_first_year;
+  static constexpr std::int32_t year_count = table_end_year - 1 - table_first_year;
+  static constexpr std::int32_t kind_count = 6;
+  static constexpr bool every_year = false;
+  static constexpr std::int32_t estimate_offset = era_day_number;
+  static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
+  static constexpr std::int32_t edge_years = 0;
+  static constexpr std::int64_t first_day(std::int64_t year) {
+    return tabled_new_year(static_cast<std::int32_t>(year));
+  }
+  static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
+    return tessaly::kind_of(length);
+  }
+  static constexpr void month_starts(std::int32_t kind, std::int64_t, std::int16_t starts[16]) {
+    for (int i = 0; i < 16; ++i) {
+      starts[i] = hebrew_month_starts.of_kind[kind][i];
+    }
+  }
+};
+using hebrew_columns = columns::year_table<hebrew_table_years>;
+
 constexpr calendar_shortcuts hebrew_shortcuts = {
     .start_search = hebrew_search_start,
     .date_of_day = hebrew_date_of_day,
     .day_of_date = hebrew_day_of_date,
+    .dates_of_days = hebrew_columns::dates,
+    .days_of_dates = hebrew_columns::days,
     .joined = hebrew_joined_days,
 };
 
