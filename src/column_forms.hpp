@@ -63,12 +63,10 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
                        Block block, Element element) {
   std::int32_t done = 0;
   while (done < count) {
-    if (!takes(checked[done])) {
-      return done;
-    }
     // A column that mixes values within and beyond reach (Persian dates
     // around its table's years) fails a short probe before it would scan a
-    // whole block, so that each call costs about its own run of values.
+    // whole block, and then converts only its run of values taken, so that
+    // each call costs about its own run of values.
     const std::int32_t n = std::min(block_size, count - done);
     const std::int32_t probe = std::min(probe_size, n);
     if (separate && all_taken(checked + done, probe, takes) &&
@@ -77,12 +75,25 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
       done += n;
       continue;
     }
-    for (const std::int32_t end = done + (separate ? probe : n); done < end; ++done) {
-      if (!takes(checked[done])) {
-        return done;
-      }
-      element(done);
+    // The end of the run: chunks of a probe's length first, which vectorise.
+    std::int32_t end = done;
+    while (end + probe_size <= done + n && all_taken(checked + end, probe_size, takes)) {
+      end += probe_size;
     }
+    while (end < done + n && takes(checked[end])) {
+      ++end;
+    }
+    if (separate && end > done) {
+      block(done, end - done);
+    } else {
+      for (std::int32_t i = done; i < end; ++i) {
+        element(i);
+      }
+    }
+    if (end < done + n) {
+      return end;
+    }
+    done = end;
   }
   return count;
 }

@@ -10,6 +10,7 @@
 #include "calendar.hpp"
 #include "column_forms.hpp"
 #include "shortcuts.hpp"
+#include "year_table.hpp"
 #include "tessaly.h"
 
 #include <limits>
@@ -210,65 +211,33 @@ using arithmetic_columns =
     columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
                           -narrow_reach_years, narrow_reach_years>;
 
-// The range-table form in 32 bits over columns: each range's new year by
-// selects rather than a search, the year from the mean year and one step.
-// Its days reach from the first day of year -1085 to the last of year 2314,
-// where the closed form promises the search's result; its dates, every
-// year of the table.
-constexpr std::int32_t table_new_year_unix(std::int32_t year) {
-  std::int32_t range_offset = persian_range_offsets[11];
-  for (int i = 11; i-- > 0;) {
-    range_offset = year <= persian_range_last_years[i] ? persian_range_offsets[i] : range_offset;
+// The range-table form's new years as a table, for its columns. Every year
+// that lays out is in it. Near the table's ends the search gives up even
+// for days of years it could lay out, so the days of the first and last 13
+// years are left to it.
+struct table_years {
+  static constexpr std::int32_t first_year = table_first_year;
+  static constexpr std::int32_t year_count = table_last_year - table_first_year + 1;
+  static constexpr std::int32_t kind_count = 2; // a twelfth month of 29 or 30 days
+  static constexpr bool every_year = true;
+  static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
+  static constexpr std::int32_t edge_years = 13;
+  static constexpr std::int64_t first_day(std::int64_t year) { return table_new_year_day(year); }
+  static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
+    return static_cast<std::int32_t>(length - 365);
   }
-  const std::int32_t base = year < -3 ? era_base : era_base + 1;
-  return 365 * year + (303 * year + range_offset) / 1250 + (base - unix_epoch_day_number);
-}
-
-static_assert(table_new_year_unix(1) == year_one_first_day - unix_epoch_day_number &&
-              table_new_year_unix(-1096) == table_new_year_day(-1096) - unix_epoch_day_number &&
-              table_new_year_unix(2328) == table_new_year_day(2328) - unix_epoch_day_number);
-
-constexpr std::int32_t table_reach_first_day = table_new_year_unix(-1085);
-constexpr std::int32_t table_reach_last_day = table_new_year_unix(2315) - 1;
-static_assert(std::int64_t{table_reach_first_day} + unix_epoch_day_number >=
+  static constexpr void month_starts(std::int32_t, std::int64_t length, std::int16_t starts[16]) {
+    for (std::int32_t i = 0; i < 16; ++i) {
+      starts[i] = static_cast<std::int16_t>(month_start(std::min(i, 12), length));
+    }
+  }
+};
+using table_columns = columns::year_table<table_years>;
+static_assert(table_columns::first_unix_day + unix_epoch_day_number >=
                   std::int64_t{table_joined_days.first} + 2000 &&
-              std::int64_t{table_reach_last_day} + unix_epoch_day_number <=
+              table_columns::last_unix_day + unix_epoch_day_number <=
                   std::int64_t{table_joined_days.last} - 2000);
-
-constexpr columns::date table_narrow_date(std::int32_t unix_day) {
-  const std::int64_t since_year_one =
-      std::int64_t{unix_day} + unix_epoch_day_number - year_one_first_day;
-  const auto near =
-      static_cast<std::int32_t>(floor_div(since_year_one * cycle_years, cycle_days) + 1);
-  const std::int32_t step = (unix_day >= table_new_year_unix(near + 1) ? 1 : 0) -
-                            (unix_day < table_new_year_unix(near) ? 1 : 0);
-  const std::int32_t year = near + step;
-  const std::int32_t offset = unix_day - table_new_year_unix(year);
-  const bool months_of_31 = offset < 186;
-  const std::int32_t k = months_of_31 ? offset / 31 : 6 + (offset - 186) / 30;
-  const std::int32_t start = months_of_31 ? 31 * k : 186 + 30 * (k - 6);
-  return {offset - start + 1, k + 1, year};
-}
-
-// The Unix day before the first of a month 1 to 13.
-constexpr std::int32_t table_narrow_before_month(std::int32_t year, std::int32_t month) {
-  const std::int32_t first = table_new_year_unix(year);
-  const std::int32_t k = month - 1;
-  const std::int32_t start =
-      k <= 6 ? 31 * k : (k <= 11 ? 186 + 30 * (k - 6) : table_new_year_unix(year + 1) - first);
-  return first + start - 1;
-}
-
-static_assert(table_narrow_date(0).year == 1348 && table_narrow_date(0).month == 10 &&
-              table_narrow_date(0).day == 11);
-
-// Only from_calendar takes these columns: to_calendar's day-to-date form
-// evaluates four new years per day and does not vectorise (its mean year
-// needs 64 bits), which costs more than the kept year on consecutive days
-// and no less than the one-date closed form on random ones.
-using table_columns =
-    columns::column_forms<table_narrow_date, table_narrow_before_month, table_reach_first_day,
-                          table_reach_last_day, table_first_year, table_last_year>;
 
 template <std::int32_t first_year, std::int32_t last_year>
 search_start persian_search_start(std::int32_t day_number) {
@@ -280,6 +249,7 @@ constexpr calendar_shortcuts table_shortcuts = {
     .start_search = persian_search_start<table_first_year, table_last_year>,
     .date_of_day = persian_table_date_of_day,
     .day_of_date = persian_table_day_of_date,
+    .dates_of_days = table_columns::dates,
     .days_of_dates = table_columns::days,
     .joined = table_joined_days,
 };

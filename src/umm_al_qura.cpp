@@ -5,6 +5,7 @@
 // and no other Islamic calendar stands in for them.
 #include "calendar.hpp"
 #include "shortcuts.hpp"
+#include "year_table.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -92,9 +93,37 @@ std::int32_t umm_al_qura_day_of_date(std::int32_t day, std::int32_t month, std::
   return store_day_number(result, stored) ? stored : 0;
 }
 
+// The tables' years over columns, each year its own kind; the year after
+// the last begins where the last one's months end.
+struct table_years {
+  static constexpr std::int32_t first_year = umm_al_qura_first_year;
+  static constexpr std::int32_t year_count = umm_al_qura_last_year - umm_al_qura_first_year + 1;
+  static constexpr std::int32_t kind_count = year_count;
+  static constexpr bool every_year = true;
+  static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
+  static constexpr std::int32_t edge_years = 0;
+  static constexpr std::int64_t first_day(std::int64_t year) {
+    return year <= umm_al_qura_last_year ? year_first_day(static_cast<std::int32_t>(year))
+                                         : last_day + 1;
+  }
+  static constexpr std::int32_t kind_of(std::int64_t year, std::int64_t) {
+    return static_cast<std::int32_t>(year - first_year);
+  }
+  static constexpr void month_starts(std::int32_t kind, std::int64_t, std::int16_t starts[16]) {
+    for (std::int32_t k = 0; k < 16; ++k) {
+      starts[k] = static_cast<std::int16_t>(
+          days_before_month(umm_al_qura_years[kind], std::min(k, 12)));
+    }
+  }
+};
+using table_columns = columns::year_table<table_years>;
+
 constexpr calendar_shortcuts umm_al_qura_shortcuts = {
     .date_of_day = umm_al_qura_date_of_day,
     .day_of_date = umm_al_qura_day_of_date,
+    .dates_of_days = table_columns::dates,
+    .days_of_dates = table_columns::days,
     .joined = joined_days_of(estimate_offset, estimate_divisor, umm_al_qura_first_year,
                              umm_al_qura_last_year),
 };

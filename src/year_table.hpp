@@ -144,9 +144,33 @@ template <typename Calendar> struct year_table {
 
   // The Unix day before the first of a month 1 to 13 of a year the table
   // holds; the month after a year's last begins with the year after.
-  static std::int32_t before_month(std::int32_t year, std::int32_t month) {
+  static constexpr std::int32_t tabled_before_month(std::int32_t year, std::int32_t month) {
     const std::int32_t i = year - first_year;
     return starts.unix_day[i] + year_kinds.month_start[year_kinds.of_year[i]][month - 1] - 1;
+  }
+  // For a short table, those days written out: one load for a date.
+  static constexpr bool months_written_out = year_count * 13 <= 65536;
+  struct months_before {
+    std::int32_t unix_day[months_written_out ? year_count * 13 : 1];
+  };
+  static constexpr months_before make_months_before() {
+    months_before out{};
+    if constexpr (months_written_out) {
+      for (std::int32_t i = 0; i < year_count; ++i) {
+        for (std::int32_t m = 1; m <= 13; ++m) {
+          out.unix_day[13 * i + m - 1] = tabled_before_month(first_year + i, m);
+        }
+      }
+    }
+    return out;
+  }
+  static constexpr months_before month_days_before = make_months_before();
+  static std::int32_t before_month(std::int32_t year, std::int32_t month) {
+    if constexpr (months_written_out) {
+      return month_days_before.unix_day[13 * (year - first_year) + month - 1];
+    } else {
+      return tabled_before_month(year, month);
+    }
   }
 
   static constexpr std::int32_t last_year = first_year + year_count - 1;
@@ -203,44 +227,101 @@ template <typename Calendar> struct year_table {
     }
   };
 
+  // The year at which a day left out of reach fails: its estimate, in 32
+  // bits (the day number less the offset wraps only where the day number
+  // itself would leave 32 bits, which fails at year 0), divided as unsigned
+  // magnitudes so that columns of them vectorise.
+  static constexpr std::int32_t failed_year(std::int32_t unix_day) {
+    static_assert(Calendar::estimate_offset > 0 &&
+                  Calendar::estimate_offset <= unix_epoch_day_number);
+    constexpr auto to_estimated =
+        static_cast<std::uint32_t>(std::int64_t{unix_epoch_day_number} - Calendar::estimate_offset);
+    const std::uint32_t estimated = static_cast<std::uint32_t>(unix_day) + to_estimated;
+    const std::uint32_t sign = 0u - (estimated >> 31);
+    const std::uint32_t magnitude = (estimated ^ sign) - sign;
+    const std::uint32_t quotient =
+        ((magnitude / static_cast<std::uint32_t>(Calendar::estimate_divisor)) ^ sign) - sign;
+    const std::uint32_t fits =
+        0u - static_cast<std::uint32_t>(unix_day <= INT32_MAX - unix_epoch_day_number);
+    return static_cast<std::int32_t>(quotient & fits);
+  }
+  static_assert(!every_year || (failed_year(-unix_epoch_day_number - 5000) == estimate_of(-5000) &&
+                                failed_year(12345) == estimate_of(12345 + unix_epoch_day_number) &&
+                                failed_year(INT32_MIN) ==
+                                    estimate_of(std::int64_t{INT32_MIN} + unix_epoch_day_number) &&
+                                failed_year(INT32_MAX) == 0));
+
+  static bool in_reach(std::int32_t unix_day) {
+    return unix_day >= first_unix_day && unix_day <= last_unix_day;
+  }
+
   static date date_or_failure(std::int32_t unix_day) {
-    if constexpr (!every_year) {
-      return to_date(unix_day);
-    } else {
-      const std::int32_t in_reach = std::clamp(unix_day, first_unix_day, last_unix_day);
-      const date found = to_date(in_reach);
-      const std::int64_t day_number = std::int64_t{unix_day} + unix_epoch_day_number;
-      const std::int32_t failed_year = day_number > INT32_MAX ? 0 : estimate_of(day_number);
-      return in_reach == unix_day ? found : date{-1, 0, failed_year};
+    if (every_year && !in_reach(unix_day)) {
+      return {-1, 0, failed_year(unix_day)};
     }
+    return to_date(unix_day);
   }
 
   static std::int32_t unix_day_or_failure(std::int32_t day, std::int32_t month, std::int32_t year) {
-    const std::int32_t clamped = std::clamp(month, 1, 13);
-    if constexpr (!every_year) {
-      return unix_day_of(before_month(year, clamped), day, month);
-    } else {
-      const std::int32_t in_table = std::clamp(year, first_year, last_year);
-      const std::int32_t found = unix_day_of(before_month(in_table, clamped), day, month);
-      return in_table == year ? found : -unix_epoch_day_number;
+    if (every_year && (year < first_year || year > last_year)) {
+      return -unix_epoch_day_number;
     }
+    return unix_day_of(before_month(year, std::clamp(month, 1, 13)), day, month);
   }
 
+  // Blocks of a calendar whose every year is tabled convert a day out of
+  // reach as the table's first day, a date of another year as one of its
+  // first year, and then set their failures apart in a second pass that
+  // vectorises: masks throughout, since columns may mix both.
   static void dates_block(const std::int32_t *__restrict unix_days, std::int32_t count,
                           std::int32_t *__restrict day, std::int32_t *__restrict month,
                           std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      const date d = date_or_failure(unix_days[i]);
+      std::int32_t unix_day = unix_days[i];
+      if constexpr (every_year) {
+        const std::int32_t found = -static_cast<std::int32_t>(in_reach(unix_day));
+        unix_day = (unix_day & found) | (first_unix_day & ~found);
+      }
+      const date d = to_date(unix_day);
       day[i] = d.day;
       month[i] = d.month;
       year[i] = d.year;
+    }
+    if constexpr (every_year) {
+      for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t found = -static_cast<std::int32_t>(in_reach(unix_days[i]));
+        day[i] = (day[i] & found) | ~found;
+        month[i] &= found;
+        year[i] = (year[i] & found) | (failed_year(unix_days[i]) & ~found);
+      }
     }
   }
   static void days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      unix_days[i] = unix_day_or_failure(day[i], month[i], year[i]);
+      std::int32_t y = year[i];
+      if constexpr (every_year) {
+        const std::int32_t found = -static_cast<std::int32_t>(y >= first_year && y <= last_year);
+        y = (y & found) | (first_year & ~found);
+      }
+      std::int32_t m = month[i];
+      if constexpr (every_year) {
+        // Failed dates carry month 0: masks again.
+        const std::int32_t low = -static_cast<std::int32_t>(m < 1);
+        const std::int32_t high = -static_cast<std::int32_t>(m > 13);
+        m = (m & ~(low | high)) | (1 & low) | (13 & high);
+      } else {
+        m = std::clamp(m, 1, 13);
+      }
+      unix_days[i] = unix_day_of(before_month(y, m), day[i], month[i]);
+    }
+    if constexpr (every_year) {
+      for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t found =
+            -static_cast<std::int32_t>(year[i] >= first_year && year[i] <= last_year);
+        unix_days[i] = (unix_days[i] & found) | (-unix_epoch_day_number & ~found);
+      }
     }
   }
 
