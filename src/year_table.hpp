@@ -12,6 +12,7 @@
 #include "shortcuts.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace tessaly::columns {
@@ -33,47 +34,72 @@ inline constexpr std::int32_t bucket_days_log2 = 8;
 template <typename Calendar> struct year_table {
   static constexpr std::int32_t first_year = Calendar::first_year;
   static constexpr std::int32_t year_count = Calendar::year_count;
+  static constexpr std::int32_t kind_count = Calendar::kind_count;
   // Years are at most 385 days long.
   static constexpr std::int32_t bucket_count = year_count * 386 / (1 << bucket_days_log2) + 2;
 
-  // Each year's first Unix day, and the first day after the last year.
-  struct new_years {
-    std::int32_t unix_day[year_count + 1];
+  // Every table a column reads holds 32-bit values: the compiler vectorises
+  // a loop of lookups (loading each element on its own) only when the
+  // values loaded are as wide as the loop's others.
+  //
+  // Each year's first Unix day and kind in one word, first day times
+  // 2^kind_bits plus kind, and the first day after the last year.
+  static constexpr std::int32_t kind_bits = std::bit_width(static_cast<unsigned>(kind_count - 1));
+  static constexpr std::int32_t kind_mask = (1 << kind_bits) - 1;
+  struct year_words {
+    std::int32_t of_year[year_count + 1];
   };
-  static constexpr new_years make_new_years() {
-    new_years out{};
+  static constexpr year_words make_year_words() {
+    year_words out{};
     for (std::int32_t i = 0; i <= year_count; ++i) {
-      out.unix_day[i] =
-          static_cast<std::int32_t>(Calendar::first_day(first_year + i) - unix_epoch_day_number);
+      const std::int64_t first = Calendar::first_day(first_year + i) - unix_epoch_day_number;
+      std::int32_t kind = 0;
+      if (i < year_count) {
+        const std::int64_t next = Calendar::first_day(first_year + i + 1) - unix_epoch_day_number;
+        kind = Calendar::kind_of(first_year + i, next - first);
+      }
+      const std::int64_t word = first * (std::int64_t{1} << kind_bits) + kind;
+      if (word < INT32_MIN || word > INT32_MAX || kind < 0 || kind >= kind_count) {
+        throw "a first day or kind that does not fit its word";
+      }
+      out.of_year[i] = static_cast<std::int32_t>(word);
     }
     return out;
   }
-  static constexpr new_years starts = make_new_years();
+  static constexpr year_words years = make_year_words();
+  static constexpr std::int32_t first_day_of(std::int32_t word) { return word >> kind_bits; }
+  static constexpr std::int32_t kind_of_word(std::int32_t word) { return word & kind_mask; }
+  static constexpr std::int32_t table_first_unix_day = first_day_of(years.of_year[0]);
+
   // The days the table converts: all but those of the edge years at either
   // end, where a calendar's search may give up before it reaches the year.
-  static constexpr std::int32_t first_unix_day = starts.unix_day[Calendar::edge_years];
+  static constexpr std::int32_t first_unix_day = first_day_of(years.of_year[Calendar::edge_years]);
   static constexpr std::int32_t last_unix_day =
-      starts.unix_day[year_count - Calendar::edge_years] - 1;
+      first_day_of(years.of_year[year_count - Calendar::edge_years]) - 1;
 
-  // Each year's kind, and the month starts of each kind.
+  // The month starts of each kind, sixteen a kind, flat.
   struct kinds {
-    std::uint16_t of_year[year_count];
-    alignas(16) std::int16_t month_start[Calendar::kind_count][16];
+    alignas(16) std::int32_t month_start[kind_count * 16];
   };
   static constexpr kinds make_kinds() {
     kinds out{};
+    bool filled[kind_count] = {};
     for (std::int32_t i = 0; i < year_count; ++i) {
-      const std::int64_t length = std::int64_t{starts.unix_day[i + 1]} - starts.unix_day[i];
+      const std::int32_t kind = kind_of_word(years.of_year[i]);
+      const std::int64_t length =
+          std::int64_t{first_day_of(years.of_year[i + 1])} - first_day_of(years.of_year[i]);
       if (length < (1 << bucket_days_log2) || length > 385) {
         throw "a year too short for its bucket or too long";
       }
-      const std::int32_t kind = Calendar::kind_of(first_year + i, length);
-      out.of_year[i] = static_cast<std::uint16_t>(kind);
-      // A kind's starts end at its year's length, never 0: filled once.
-      if (out.month_start[kind][15] == 0) {
-        Calendar::month_starts(kind, length, out.month_start[kind]);
+      if (!filled[kind]) {
+        std::int16_t starts[16] = {};
+        Calendar::month_starts(kind, length, starts);
+        for (std::int32_t k = 0; k < 16; ++k) {
+          out.month_start[16 * kind + k] = starts[k];
+        }
+        filled[kind] = true;
       }
-      if (out.month_start[kind][15] != length) {
+      if (out.month_start[16 * kind + 15] != length) {
         throw "months that do not fill their year";
       }
     }
@@ -82,23 +108,24 @@ template <typename Calendar> struct year_table {
   static constexpr kinds year_kinds = make_kinds();
 
   // With few kinds, the month and day of every offset into a year of each
-  // kind, as month * 256 + day: one load instead of a search of the starts.
-  static constexpr bool few_kinds = Calendar::kind_count <= 8;
+  // kind, as month * 256 + day, 386 a kind: one load instead of a search of
+  // the starts.
+  static constexpr bool few_kinds = kind_count <= 8;
   struct days_of_year {
-    std::uint16_t month_and_day[few_kinds ? Calendar::kind_count : 1][386];
+    std::int32_t month_and_day[few_kinds ? kind_count * 386 : 1];
   };
   static constexpr days_of_year make_days_of_year() {
     days_of_year out{};
     if constexpr (few_kinds) {
-      for (std::int32_t kind = 0; kind < Calendar::kind_count; ++kind) {
-        const std::int16_t *month_start = year_kinds.month_start[kind];
+      for (std::int32_t kind = 0; kind < kind_count; ++kind) {
+        const std::int32_t *month_start = year_kinds.month_start + 16 * kind;
         for (std::int32_t offset = 0; offset < month_start[15]; ++offset) {
           std::int32_t begun = 0;
           while (begun < 16 && month_start[begun] <= offset) {
             ++begun;
           }
-          out.month_and_day[kind][offset] =
-              static_cast<std::uint16_t>(begun << 8 | (offset - month_start[begun - 1] + 1));
+          out.month_and_day[386 * kind + offset] =
+              begun << 8 | (offset - month_start[begun - 1] + 1);
         }
       }
     }
@@ -106,20 +133,35 @@ template <typename Calendar> struct year_table {
   }
   static constexpr days_of_year year_days = make_days_of_year();
 
+  // With many kinds, their starts in 16 bits for month_of_offset.
+  struct narrow_kinds {
+    alignas(16) std::int16_t month_start[few_kinds ? 1 : kind_count * 16];
+  };
+  static constexpr narrow_kinds make_narrow_kinds() {
+    narrow_kinds out{};
+    if constexpr (!few_kinds) {
+      for (std::int32_t k = 0; k < kind_count * 16; ++k) {
+        out.month_start[k] = static_cast<std::int16_t>(year_kinds.month_start[k]);
+      }
+    }
+    return out;
+  }
+  static constexpr narrow_kinds narrow_starts = make_narrow_kinds();
+
   // The year (counted from first_year) in which each bucket begins.
   struct buckets {
-    std::uint16_t year[bucket_count];
+    std::int32_t year[bucket_count];
   };
   static constexpr buckets make_buckets() {
     buckets out{};
     std::int32_t i = 0;
     for (std::int32_t b = 0; b < bucket_count; ++b) {
       const std::int64_t day =
-          std::int64_t{starts.unix_day[0]} + (std::int64_t{b} << bucket_days_log2);
-      while (i + 1 < year_count && day >= starts.unix_day[i + 1]) {
+          std::int64_t{table_first_unix_day} + (std::int64_t{b} << bucket_days_log2);
+      while (i + 1 < year_count && day >= first_day_of(years.of_year[i + 1])) {
         ++i;
       }
-      out.year[b] = static_cast<std::uint16_t>(i);
+      out.year[b] = i;
     }
     return out;
   }
@@ -127,17 +169,18 @@ template <typename Calendar> struct year_table {
 
   // The date of a Unix day from first_unix_day to last_unix_day.
   static date to_date(std::int32_t unix_day) {
-    const auto since_first = static_cast<std::uint32_t>(unix_day - starts.unix_day[0]);
-    std::int32_t i = year_of_bucket.year[since_first >> bucket_days_log2];
-    i += unix_day >= starts.unix_day[i + 1] ? 1 : 0;
-    const std::int32_t offset = unix_day - starts.unix_day[i];
+    std::int32_t i = year_of_bucket.year[(unix_day - table_first_unix_day) >> bucket_days_log2];
+    i += static_cast<std::int32_t>(unix_day >= first_day_of(years.of_year[i + 1]));
+    const std::int32_t word = years.of_year[i];
+    const std::int32_t offset = unix_day - first_day_of(word);
     date out{0, 0, first_year + i};
     if constexpr (few_kinds) {
-      const std::uint32_t month_and_day = year_days.month_and_day[year_kinds.of_year[i]][offset];
-      out.day = static_cast<std::int32_t>(month_and_day & 0xffu);
-      out.month = static_cast<std::int32_t>(month_and_day >> 8);
+      const std::int32_t month_and_day = year_days.month_and_day[386 * kind_of_word(word) + offset];
+      out.day = month_and_day & 0xff;
+      out.month = month_and_day >> 8;
     } else {
-      month_of_offset(year_kinds.month_start[year_kinds.of_year[i]], offset, out.day, out.month);
+      month_of_offset(narrow_starts.month_start + 16 * kind_of_word(word), offset, out.day,
+                      out.month);
     }
     return out;
   }
@@ -145,8 +188,8 @@ template <typename Calendar> struct year_table {
   // The Unix day before the first of a month 1 to 13 of a year the table
   // holds; the month after a year's last begins with the year after.
   static constexpr std::int32_t tabled_before_month(std::int32_t year, std::int32_t month) {
-    const std::int32_t i = year - first_year;
-    return starts.unix_day[i] + year_kinds.month_start[year_kinds.of_year[i]][month - 1] - 1;
+    const std::int32_t word = years.of_year[year - first_year];
+    return first_day_of(word) + year_kinds.month_start[16 * kind_of_word(word) + month - 1] - 1;
   }
   // For a short table, those days written out: one load for a date.
   static constexpr bool months_written_out = year_count * 13 <= 65536;
@@ -262,6 +305,15 @@ template <typename Calendar> struct year_table {
     return to_date(unix_day);
   }
 
+  // std::clamp of 32-bit values does not vectorise on baseline x86-64
+  // (SSE2 has no such minimum and maximum): the same by masks.
+  static constexpr std::int32_t clamp_by_masks(std::int32_t value, std::int32_t low,
+                                               std::int32_t high) {
+    const std::int32_t below = -static_cast<std::int32_t>(value < low);
+    const std::int32_t above = -static_cast<std::int32_t>(value > high);
+    return (value & ~(below | above)) | (low & below) | (high & above);
+  }
+
   static std::int32_t unix_day_or_failure(std::int32_t day, std::int32_t month, std::int32_t year) {
     if (every_year && (year < first_year || year > last_year)) {
       return -unix_epoch_day_number;
@@ -305,16 +357,8 @@ template <typename Calendar> struct year_table {
         const std::int32_t found = -static_cast<std::int32_t>(y >= first_year && y <= last_year);
         y = (y & found) | (first_year & ~found);
       }
-      std::int32_t m = month[i];
-      if constexpr (every_year) {
-        // Failed dates carry month 0: masks again.
-        const std::int32_t low = -static_cast<std::int32_t>(m < 1);
-        const std::int32_t high = -static_cast<std::int32_t>(m > 13);
-        m = (m & ~(low | high)) | (1 & low) | (13 & high);
-      } else {
-        m = std::clamp(m, 1, 13);
-      }
-      unix_days[i] = unix_day_of(before_month(y, m), day[i], month[i]);
+      unix_days[i] =
+          unix_day_of(before_month(y, clamp_by_masks(month[i], 1, 13)), day[i], month[i]);
     }
     if constexpr (every_year) {
       for (std::int32_t i = 0; i < count; ++i) {
