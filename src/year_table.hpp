@@ -108,30 +108,39 @@ template <typename Calendar> struct year_table {
   static constexpr kinds year_kinds = make_kinds();
 
   // With few kinds, the month and day of every offset into a year of each
-  // kind, as month * 256 + day, 386 a kind: one load instead of a search of
-  // the starts.
+  // kind and on into the 256 days after it, by the kinds of the year and
+  // the next (a pair), as month * 256 + day, plus 65536 past the year's
+  // end: with a bucket's year and offset, a day takes two loads.
   static constexpr bool few_kinds = kind_count <= 8;
-  struct days_of_year {
-    std::int32_t month_and_day[few_kinds ? kind_count * 386 : 1];
+  static constexpr std::int32_t pair_days = 386 + (1 << bucket_days_log2);
+  struct days_of_pairs {
+    std::int32_t month_and_day[few_kinds ? kind_count * kind_count * pair_days : 1];
   };
-  static constexpr days_of_year make_days_of_year() {
-    days_of_year out{};
+  static constexpr std::int32_t month_and_day_of(std::int32_t kind, std::int32_t offset) {
+    const std::int32_t *month_start = year_kinds.month_start + 16 * kind;
+    std::int32_t begun = 0;
+    while (begun < 16 && month_start[begun] <= offset) {
+      ++begun;
+    }
+    return begun << 8 | (offset - month_start[begun - 1] + 1);
+  }
+  static constexpr days_of_pairs make_days_of_pairs() {
+    days_of_pairs out{};
     if constexpr (few_kinds) {
       for (std::int32_t kind = 0; kind < kind_count; ++kind) {
-        const std::int32_t *month_start = year_kinds.month_start + 16 * kind;
-        for (std::int32_t offset = 0; offset < month_start[15]; ++offset) {
-          std::int32_t begun = 0;
-          while (begun < 16 && month_start[begun] <= offset) {
-            ++begun;
+        const std::int32_t length = year_kinds.month_start[16 * kind + 15];
+        for (std::int32_t next = 0; next < kind_count; ++next) {
+          std::int32_t *row = out.month_and_day + pair_days * (kind_count * kind + next);
+          for (std::int32_t offset = 0; offset < length + (1 << bucket_days_log2); ++offset) {
+            row[offset] = offset < length ? month_and_day_of(kind, offset)
+                                          : 1 << 16 | month_and_day_of(next, offset - length);
           }
-          out.month_and_day[386 * kind + offset] =
-              begun << 8 | (offset - month_start[begun - 1] + 1);
         }
       }
     }
     return out;
   }
-  static constexpr days_of_year year_days = make_days_of_year();
+  static constexpr days_of_pairs pair_days_table = make_days_of_pairs();
 
   // With many kinds, their starts in 16 bits for month_of_offset.
   struct narrow_kinds {
@@ -148,11 +157,14 @@ template <typename Calendar> struct year_table {
   }
   static constexpr narrow_kinds narrow_starts = make_narrow_kinds();
 
-  // The year (counted from first_year) in which each bucket begins.
+  // The year (counted from first_year) in which each bucket begins; with
+  // few kinds also the bucket's offset into that year and the pair of kinds,
+  // as year * 2^15 + offset * 2^6 + pair.
   struct buckets {
-    std::int32_t year[bucket_count];
+    std::int32_t entry[bucket_count];
   };
   static constexpr buckets make_buckets() {
+    static_assert(!few_kinds || (year_count < (1 << 16) && kind_count * kind_count <= 64));
     buckets out{};
     std::int32_t i = 0;
     for (std::int32_t b = 0; b < bucket_count; ++b) {
@@ -161,7 +173,14 @@ template <typename Calendar> struct year_table {
       while (i + 1 < year_count && day >= first_day_of(years.of_year[i + 1])) {
         ++i;
       }
-      out.year[b] = i;
+      if constexpr (few_kinds) {
+        const auto offset = static_cast<std::int32_t>(day - first_day_of(years.of_year[i]));
+        const std::int32_t pair = kind_count * kind_of_word(years.of_year[i]) +
+                                  (i + 1 < year_count ? kind_of_word(years.of_year[i + 1]) : 0);
+        out.entry[b] = i << 15 | offset << 6 | pair;
+      } else {
+        out.entry[b] = i;
+      }
     }
     return out;
   }
@@ -169,20 +188,22 @@ template <typename Calendar> struct year_table {
 
   // The date of a Unix day from first_unix_day to last_unix_day.
   static date to_date(std::int32_t unix_day) {
-    std::int32_t i = year_of_bucket.year[(unix_day - table_first_unix_day) >> bucket_days_log2];
-    i += static_cast<std::int32_t>(unix_day >= first_day_of(years.of_year[i + 1]));
-    const std::int32_t word = years.of_year[i];
-    const std::int32_t offset = unix_day - first_day_of(word);
-    date out{0, 0, first_year + i};
+    const std::int32_t since_first = unix_day - table_first_unix_day;
+    const std::int32_t entry = year_of_bucket.entry[since_first >> bucket_days_log2];
     if constexpr (few_kinds) {
-      const std::int32_t month_and_day = year_days.month_and_day[386 * kind_of_word(word) + offset];
-      out.day = month_and_day & 0xff;
-      out.month = month_and_day >> 8;
+      const std::int32_t offset =
+          (entry >> 6 & 511) + (since_first & ((1 << bucket_days_log2) - 1));
+      const std::int32_t found = pair_days_table.month_and_day[pair_days * (entry & 63) + offset];
+      return {found & 0xff, found >> 8 & 0xff, first_year + (entry >> 15) + (found >> 16)};
     } else {
-      month_of_offset(narrow_starts.month_start + 16 * kind_of_word(word), offset, out.day,
-                      out.month);
+      std::int32_t i = entry;
+      i += static_cast<std::int32_t>(unix_day >= first_day_of(years.of_year[i + 1]));
+      const std::int32_t word = years.of_year[i];
+      date out{0, 0, first_year + i};
+      month_of_offset(narrow_starts.month_start + 16 * kind_of_word(word),
+                      unix_day - first_day_of(word), out.day, out.month);
+      return out;
     }
-    return out;
   }
 
   // The Unix day before the first of a month 1 to 13 of a year the table
