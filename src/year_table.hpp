@@ -1,9 +1,11 @@
 // Year tables for column forms: a calendar's new years over a range of
 // years, written out at compile time from its own rule, so that a column
-// converts each element with a few loads instead of that rule's arithmetic
-// or search. Every year tabulated is longer than a bucket of 256 days, so a
-// bucket holds at most one new year: a day lies in the year its bucket
-// begins in or in the one after.
+// converts each element with a couple of loads instead of that rule's
+// arithmetic or search. Days go by buckets: every year is longer than a
+// bucket of 256 days and every lunar month longer than one of 16, so a
+// bucket holds at most one new year (or month start), and a day lies in the
+// year (month) its bucket begins in or in the one after. Dates go by each
+// year's first day and the month starts of its kind of year.
 #ifndef TESSALY_YEAR_TABLE_HPP
 #define TESSALY_YEAR_TABLE_HPP
 
@@ -36,7 +38,8 @@ template <typename Calendar> struct year_table {
   static constexpr std::int32_t year_count = Calendar::year_count;
   static constexpr std::int32_t kind_count = Calendar::kind_count;
   // Years are at most 385 days long.
-  static constexpr std::int32_t bucket_count = year_count * 386 / (1 << bucket_days_log2) + 2;
+  static constexpr std::int32_t bucket_count =
+      Calendar::kind_count <= 8 ? year_count * 386 / (1 << bucket_days_log2) + 2 : 1;
 
   // Every table a column reads holds 32-bit values: the compiler vectorises
   // a loop of lookups (loading each element on its own) only when the
@@ -142,20 +145,43 @@ template <typename Calendar> struct year_table {
   }
   static constexpr days_of_pairs pair_days_table = make_days_of_pairs();
 
-  // With many kinds, their starts in 16 bits for month_of_offset.
-  struct narrow_kinds {
-    alignas(16) std::int16_t month_start[few_kinds ? 1 : kind_count * 16];
+  // With many kinds (a lunar calendar's years, each its own), the months
+  // themselves: twelve a year of 29 or 30 days, so that a bucket of 16 days
+  // holds at most one month's start. Each bucket gives the month in which it
+  // begins (counted from the table's first), the bucket's offset into it
+  // and whether it is long, as month * 2^6 + offset * 2 + long.
+  static constexpr std::int32_t month_bucket_log2 = 4;
+  static constexpr std::int32_t month_bucket_count = few_kinds ? 1 : year_count * 386 / 16 + 2;
+  struct month_buckets {
+    std::int32_t entry[month_bucket_count];
   };
-  static constexpr narrow_kinds make_narrow_kinds() {
-    narrow_kinds out{};
+  static constexpr month_buckets make_month_buckets() {
+    month_buckets out{};
     if constexpr (!few_kinds) {
-      for (std::int32_t k = 0; k < kind_count * 16; ++k) {
-        out.month_start[k] = static_cast<std::int16_t>(year_kinds.month_start[k]);
+      std::int32_t b = 0;
+      for (std::int32_t i = 0; i < year_count; ++i) {
+        const std::int32_t first = first_day_of(years.of_year[i]);
+        const std::int32_t *month_start =
+            year_kinds.month_start + 16 * kind_of_word(years.of_year[i]);
+        for (std::int32_t k = 0; k < 12; ++k) {
+          const std::int32_t length = month_start[k + 1] - month_start[k];
+          if (length != 29 && length != 30) {
+            throw "a lunar month of other than 29 or 30 days";
+          }
+          const std::int32_t month_first = first + month_start[k];
+          for (; b < month_bucket_count &&
+                 table_first_unix_day + (b << month_bucket_log2) < month_first + length;
+               ++b) {
+            const std::int32_t offset =
+                table_first_unix_day + (b << month_bucket_log2) - month_first;
+            out.entry[b] = (12 * i + k) << 6 | offset << 1 | (length == 30 ? 1 : 0);
+          }
+        }
       }
     }
     return out;
   }
-  static constexpr narrow_kinds narrow_starts = make_narrow_kinds();
+  static constexpr month_buckets month_of_bucket = make_month_buckets();
 
   // The year (counted from first_year) in which each bucket begins; with
   // few kinds also the bucket's offset into that year and the pair of kinds,
@@ -189,20 +215,20 @@ template <typename Calendar> struct year_table {
   // The date of a Unix day from first_unix_day to last_unix_day.
   static date to_date(std::int32_t unix_day) {
     const std::int32_t since_first = unix_day - table_first_unix_day;
-    const std::int32_t entry = year_of_bucket.entry[since_first >> bucket_days_log2];
     if constexpr (few_kinds) {
+      const std::int32_t entry = year_of_bucket.entry[since_first >> bucket_days_log2];
       const std::int32_t offset =
           (entry >> 6 & 511) + (since_first & ((1 << bucket_days_log2) - 1));
       const std::int32_t found = pair_days_table.month_and_day[pair_days * (entry & 63) + offset];
       return {found & 0xff, found >> 8 & 0xff, first_year + (entry >> 15) + (found >> 16)};
     } else {
-      std::int32_t i = entry;
-      i += static_cast<std::int32_t>(unix_day >= first_day_of(years.of_year[i + 1]));
-      const std::int32_t word = years.of_year[i];
-      date out{0, 0, first_year + i};
-      month_of_offset(narrow_starts.month_start + 16 * kind_of_word(word),
-                      unix_day - first_day_of(word), out.day, out.month);
-      return out;
+      const std::int32_t found = month_of_bucket.entry[since_first >> month_bucket_log2];
+      const std::int32_t day = (found >> 1 & 31) + (since_first & ((1 << month_bucket_log2) - 1));
+      const std::int32_t length = 29 + (found & 1);
+      const std::int32_t past = static_cast<std::int32_t>(day >= length);
+      const auto month = static_cast<std::uint32_t>((found >> 6) + past);
+      return {day - past * length + 1, static_cast<std::int32_t>(month % 12) + 1,
+              first_year + static_cast<std::int32_t>(month / 12)};
     }
   }
 
