@@ -334,6 +334,45 @@ TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
   expect_same_days(dates_around(unix_days, number, random), number);
 }
 
+// The column forms of the Hebrew, French Republican, range-table Persian
+// and Umm al-Qura calendars read tables of years that end at these years
+// (the Persian one also where its search stops reaching the day's year, and
+// both it and Umm al-Qura have no years beyond). Every day around each end,
+// sorted and shuffled, and the dates around them.
+TEST(Differential, ColumnFormsAroundTheirYearTables) {
+  struct table_ends {
+    std::uint32_t index;
+    std::vector<std::int32_t> years;
+  };
+  const std::vector<table_ends> all = {
+      {2, {-1000, -998, 11285, 11287}},
+      {4, {-6000, 6001}},
+      {5, {-1096, -1083, 2315, 2328}},
+      {14, {1300, 1301, 1600, 1601}},
+  };
+  std::mt19937 random(17);
+  for (const table_ends &ends : all) {
+    std::vector<std::int32_t> days;
+    for (const std::int32_t year : ends.years) {
+      // The first day of the year, or one year on from the year before.
+      std::int32_t first = naive::dmy_to_day(1, 1, year, ends.index);
+      if (first == 0) {
+        first = naive::dmy_to_day(1, 1, year - 1, ends.index) + 365;
+      }
+      for (std::int32_t d = first - 1500; d <= first + 1500; ++d) {
+        days.push_back(static_cast<std::int32_t>(d - unix_epoch));
+      }
+    }
+    const auto number = static_cast<std::int32_t>(ends.index + 1);
+    std::vector<std::int32_t> shuffled = days;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    expect_same_vector(days, number, random);
+    expect_same_vector(shuffled, number, random);
+    expect_same_days(dates_around(days, number, random), number);
+    expect_same_days(dates_around(shuffled, number, random), number);
+  }
+}
+
 // The Chinese calendar needs a table: a long one whose years join up.
 class DifferentialWithTable : public Differential {
 protected:
