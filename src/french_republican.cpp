@@ -133,23 +133,14 @@ using french_columns =
 
 // The new years of years -6000 to 6000 (4208 BC to AD 7792) as a table,
 // for to_calendar's columns.
-struct french_table_years {
+struct french_table_years : columns::solar_year_kinds<thirty_day_month_start> {
   static constexpr std::int32_t first_year = -6000;
   static constexpr std::int32_t year_count = 12001;
-  static constexpr std::int32_t kind_count = 2; // 5 or 6 complementary days
   static constexpr bool every_year = false;
   static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
   static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
   static constexpr std::int32_t edge_years = 0;
   static constexpr std::int64_t first_day(std::int64_t year) { return new_year_day(year); }
-  static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
-    return static_cast<std::int32_t>(length - 365);
-  }
-  static constexpr void month_starts(std::int32_t, std::int64_t length, std::int16_t starts[16]) {
-    for (std::int32_t i = 0; i < 16; ++i) {
-      starts[i] = static_cast<std::int16_t>(i <= 12 ? thirty_day_month_start(i, length) : length);
-    }
-  }
 };
 using french_table = columns::year_table<french_table_years>;
 

@@ -10,8 +10,8 @@
 #include "calendar.hpp"
 #include "column_forms.hpp"
 #include "shortcuts.hpp"
-#include "year_table.hpp"
 #include "tessaly.h"
+#include "year_table.hpp"
 
 #include <limits>
 
@@ -215,23 +215,14 @@ using arithmetic_columns =
 // that lays out is in it. Near the table's ends the search gives up even
 // for days of years it could lay out, so the days of the first and last 13
 // years are left to it.
-struct table_years {
+struct table_years : columns::solar_year_kinds<month_start> {
   static constexpr std::int32_t first_year = table_first_year;
   static constexpr std::int32_t year_count = table_last_year - table_first_year + 1;
-  static constexpr std::int32_t kind_count = 2; // a twelfth month of 29 or 30 days
   static constexpr bool every_year = true;
   static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
   static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
   static constexpr std::int32_t edge_years = 13;
   static constexpr std::int64_t first_day(std::int64_t year) { return table_new_year_day(year); }
-  static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
-    return static_cast<std::int32_t>(length - 365);
-  }
-  static constexpr void month_starts(std::int32_t, std::int64_t length, std::int16_t starts[16]) {
-    for (std::int32_t i = 0; i < 16; ++i) {
-      starts[i] = static_cast<std::int16_t>(month_start(std::min(i, 12), length));
-    }
-  }
 };
 using table_columns = columns::year_table<table_years>;
 static_assert(table_columns::first_unix_day + unix_epoch_day_number >=

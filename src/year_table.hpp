@@ -33,6 +33,20 @@ inline constexpr std::int32_t bucket_days_log2 = 8;
 //                                      std::int16_t starts[16]);
 // Month starts follow month_of_offset: sixteen that never decrease, the
 // first 0, the ones after the last month at the year's length.
+// The kinds of solar years of 365 or 366 days whose months begin
+// month_start(months_before, length) days in, 12 or 13 of them.
+template <std::int32_t (*month_start)(std::int32_t, std::int64_t)> struct solar_year_kinds {
+  static constexpr std::int32_t kind_count = 2;
+  static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
+    return static_cast<std::int32_t>(length - 365);
+  }
+  static constexpr void month_starts(std::int32_t, std::int64_t length, std::int16_t starts[16]) {
+    for (std::int32_t i = 0; i < 16; ++i) {
+      starts[i] = static_cast<std::int16_t>(i <= 12 ? month_start(i, length) : length);
+    }
+  }
+};
+
 template <typename Calendar> struct year_table {
   static constexpr std::int32_t first_year = Calendar::first_year;
   static constexpr std::int32_t year_count = Calendar::year_count;
