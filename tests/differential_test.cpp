@@ -355,9 +355,9 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
     std::vector<std::int32_t> days;
     for (const std::int32_t year : ends.years) {
       // The first day of the year, or one year on from the year before.
-      std::int32_t first = naive::dmy_to_day(1, 1, year, ends.index);
+      std::int32_t first = naive::dmy_to_day(1, 1, year, static_cast<std::int32_t>(ends.index));
       if (first == 0) {
-        first = naive::dmy_to_day(1, 1, year - 1, ends.index) + 365;
+        first = naive::dmy_to_day(1, 1, year - 1, static_cast<std::int32_t>(ends.index)) + 365;
       }
       for (std::int32_t d = first - 1500; d <= first + 1500; ++d) {
         days.push_back(static_cast<std::int32_t>(d - unix_epoch));
