@@ -251,6 +251,37 @@ constexpr month_starts hebrew_month_starts = make_month_starts();
 static_assert(hebrew_month_starts.of_kind[0][15] == 353 &&
               hebrew_month_starts.of_kind[5][15] == 385);
 
+// The same starts in arithmetic, for columns of dates: a regular common
+// year's months alternate 30 and 29 days around an empty Adar II at place
+// 7, a leap year's Adar I has 30 days (Adar II follows with 29), a complete
+// year's Heshvan gains a day and a deficient year's Kislev loses one. By
+// masks rather than branches, so that a column's loop vectorises.
+constexpr std::int32_t arithmetic_month_start(std::int32_t kind, std::int32_t months_before) {
+  const std::int32_t past_the_year = -static_cast<std::int32_t>(months_before > 13);
+  const std::int32_t k = (months_before & ~past_the_year) | (13 & past_the_year);
+  const std::int32_t after_adar = -static_cast<std::int32_t>(k >= 7);
+  const std::int32_t leap = -static_cast<std::int32_t>(kind >= 3);
+  const std::int32_t excess = kind - (3 & leap);
+  const std::int32_t regular_common = (59 * (k + after_adar) + 1) >> 1;
+  const std::int32_t leap_days =
+      leap & ((30 & after_adar) | (1 & -static_cast<std::int32_t>(k == 6)));
+  const std::int32_t complete_day = 1 & -static_cast<std::int32_t>(excess == 2 && k >= 2);
+  const std::int32_t deficient_day = 1 & -static_cast<std::int32_t>(excess == 0 && k >= 3);
+  return regular_common + leap_days + complete_day - deficient_day;
+}
+
+constexpr bool arithmetic_starts_agree() {
+  for (std::int32_t kind = 0; kind < 6; ++kind) {
+    for (std::int32_t k = 0; k < 16; ++k) {
+      if (arithmetic_month_start(kind, k) != hebrew_month_starts.of_kind[kind][k]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(arithmetic_starts_agree());
+
 // The kind of a year from its length.
 constexpr std::int32_t kind_of(std::int64_t length) {
   return static_cast<std::int32_t>(length > 370 ? length - 383 + 3 : length - 353);
@@ -309,10 +340,8 @@ struct hebrew_table_years {
   static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
     return tessaly::kind_of(length);
   }
-  static constexpr void month_starts(std::int32_t kind, std::int64_t, std::int16_t starts[16]) {
-    for (int i = 0; i < 16; ++i) {
-      starts[i] = hebrew_month_starts.of_kind[kind][i];
-    }
+  static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before) {
+    return arithmetic_month_start(kind, months_before);
   }
 };
 using hebrew_columns = columns::year_table<hebrew_table_years>;

@@ -110,11 +110,8 @@ struct table_years {
   static constexpr std::int32_t kind_of(std::int64_t year, std::int64_t) {
     return static_cast<std::int32_t>(year - first_year);
   }
-  static constexpr void month_starts(std::int32_t kind, std::int64_t, std::int16_t starts[16]) {
-    for (std::int32_t k = 0; k < 16; ++k) {
-      starts[k] = static_cast<std::int16_t>(
-          days_before_month(umm_al_qura_years[kind], std::min(k, 12)));
-    }
+  static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before) {
+    return days_before_month(umm_al_qura_years[kind], std::min(months_before, 12));
   }
 };
 using table_columns = columns::year_table<table_years>;

@@ -22,28 +22,27 @@ namespace tessaly::columns {
 inline constexpr std::int32_t bucket_days_log2 = 8;
 
 // What a calendar gives its table: the years it holds, each year's first
-// day number, and its months as a kind of year with its month starts:
+// day number, and its months as a kind of year with where each month begins:
 //   static constexpr std::int32_t first_year, year_count, kind_count;
 //   static constexpr bool every_year; // no year outside the table lays out
 //   static constexpr std::int32_t estimate_offset, estimate_divisor; // the rule's
 //   static constexpr std::int32_t edge_years; // see first_unix_day
 //   static constexpr std::int64_t first_day(std::int64_t year);
 //   static constexpr std::int32_t kind_of(std::int64_t year, std::int64_t length);
-//   static constexpr void month_starts(std::int32_t kind, std::int64_t length,
-//                                      std::int16_t starts[16]);
-// Month starts follow month_of_offset: sixteen that never decrease, the
-// first 0, the ones after the last month at the year's length.
+//   static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before);
+// month_start gives the days before month months_before + 1 (0 to 15), as
+// month_of_offset reads them: never decreasing, from 0, and the year's
+// length after its last month. Dates of a long table take it as it stands
+// in a column's loop, so there it must be plain arithmetic without branches.
 // The kinds of solar years of 365 or 366 days whose months begin
 // month_start(months_before, length) days in, 12 or 13 of them.
-template <std::int32_t (*month_start)(std::int32_t, std::int64_t)> struct solar_year_kinds {
+template <std::int32_t (*month_start_in)(std::int32_t, std::int64_t)> struct solar_year_kinds {
   static constexpr std::int32_t kind_count = 2;
   static constexpr std::int32_t kind_of(std::int64_t, std::int64_t length) {
     return static_cast<std::int32_t>(length - 365);
   }
-  static constexpr void month_starts(std::int32_t, std::int64_t length, std::int16_t starts[16]) {
-    for (std::int32_t i = 0; i < 16; ++i) {
-      starts[i] = static_cast<std::int16_t>(i <= 12 ? month_start(i, length) : length);
-    }
+  static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before) {
+    return months_before <= 12 ? month_start_in(months_before, 365 + kind) : 365 + kind;
   }
 };
 
@@ -109,10 +108,8 @@ template <typename Calendar> struct year_table {
         throw "a year too short for its bucket or too long";
       }
       if (!filled[kind]) {
-        std::int16_t starts[16] = {};
-        Calendar::month_starts(kind, length, starts);
         for (std::int32_t k = 0; k < 16; ++k) {
-          out.month_start[16 * kind + k] = starts[k];
+          out.month_start[16 * kind + k] = Calendar::month_start(kind, k);
         }
         filled[kind] = true;
       }
@@ -248,12 +245,12 @@ template <typename Calendar> struct year_table {
 
   // The Unix day before the first of a month 1 to 13 of a year the table
   // holds; the month after a year's last begins with the year after.
-  static constexpr std::int32_t tabled_before_month(std::int32_t year, std::int32_t month) {
+  static constexpr std::int32_t computed_before_month(std::int32_t year, std::int32_t month) {
     const std::int32_t word = years.of_year[year - first_year];
-    return first_day_of(word) + year_kinds.month_start[16 * kind_of_word(word) + month - 1] - 1;
+    return first_day_of(word) + Calendar::month_start(kind_of_word(word), month - 1) - 1;
   }
   // For a short table, those days written out: one load for a date.
-  static constexpr bool months_written_out = year_count * 13 <= 65536;
+  static constexpr bool months_written_out = year_count * 13 <= 8192;
   struct months_before {
     std::int32_t unix_day[months_written_out ? year_count * 13 : 1];
   };
@@ -262,7 +259,7 @@ template <typename Calendar> struct year_table {
     if constexpr (months_written_out) {
       for (std::int32_t i = 0; i < year_count; ++i) {
         for (std::int32_t m = 1; m <= 13; ++m) {
-          out.unix_day[13 * i + m - 1] = tabled_before_month(first_year + i, m);
+          out.unix_day[13 * i + m - 1] = computed_before_month(first_year + i, m);
         }
       }
     }
@@ -273,7 +270,7 @@ template <typename Calendar> struct year_table {
     if constexpr (months_written_out) {
       return month_days_before.unix_day[13 * (year - first_year) + month - 1];
     } else {
-      return tabled_before_month(year, month);
+      return computed_before_month(year, month);
     }
   }
 
