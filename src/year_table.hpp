@@ -30,10 +30,11 @@ inline constexpr std::int32_t bucket_days_log2 = 8;
 //   static constexpr std::int64_t first_day(std::int64_t year);
 //   static constexpr std::int32_t kind_of(std::int64_t year, std::int64_t length);
 //   static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before);
-// month_start gives the days before month months_before + 1 (0 to 15), as
-// month_of_offset reads them: never decreasing, from 0, and the year's
-// length after its last month. Dates of a long table take it as it stands
-// in a column's loop, so there it must be plain arithmetic without branches.
+// month_start gives the days before month months_before + 1 (0 to 15):
+// never decreasing, from 0, and the year's length after its last month.
+// Columns of dates call it in their loop (but for a short table, whose
+// months are written out), so it should be arithmetic without branches.
+
 // The kinds of solar years of 365 or 366 days whose months begin
 // month_start(months_before, length) days in, 12 or 13 of them.
 template <std::int32_t (*month_start_in)(std::int32_t, std::int64_t)> struct solar_year_kinds {
