@@ -45,6 +45,19 @@ inline bool all_within(const std::int32_t *values, std::int32_t count, std::int3
   return outside == 0;
 }
 
+// Whether every date of a block has a month of 1 to 13 and a day within
+// 2^30 of 0: in years of reach its Unix day then needs neither the clamp of
+// the month nor the checks of unix_day_of. One pass over both columns
+// without branches, which vectorises.
+inline bool plain_dates(const std::int32_t *day, const std::int32_t *month, std::int32_t count) {
+  std::uint32_t outside = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
+               ((static_cast<std::uint32_t>(day[i]) + (1u << 30)) >> 31);
+  }
+  return outside == 0;
+}
+
 // Runs a column block by block: `block(first, n)` converts a block whose
 // `checked` values all lie from low to high, and `element(i)` converts one
 // element of the first block that has a value outside, up to that element.
@@ -119,6 +132,13 @@ struct column_forms {
   static void days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
+    if (plain_dates(day, month, count)) {
+      // Years of reach put every such Unix day well inside 32 bits.
+      for (std::int32_t i = 0; i < count; ++i) {
+        unix_days[i] = before_month(year[i], month[i]) + day[i];
+      }
+      return;
+    }
     for (std::int32_t i = 0; i < count; ++i) {
       const std::int32_t m = month[i];
       const std::int32_t clamped = m < 1 ? 1 : (m > 13 ? 13 : m);
