@@ -45,25 +45,35 @@ inline bool all_within(const std::int32_t *values, std::int32_t count, std::int3
   return outside == 0;
 }
 
-// Whether every date of a block has a month of 1 to 13 and a day within
-// 2^30 of 0: in years of reach its Unix day then needs neither the clamp of
-// the month nor the checks of unix_day_of. One pass over both columns
-// without branches, which vectorises.
-inline bool plain_dates(const std::int32_t *day, const std::int32_t *month, std::int32_t count) {
+// Whether every date of a block lies in years first_year to last_year and
+// has a month of 1 to 13 and a day within 2^30 of 0: in years of reach its
+// Unix day then needs neither the clamp of the month nor the checks of
+// unix_day_of. One pass over the three columns without branches, which
+// vectorises.
+inline bool plain_dates(const std::int32_t *day, const std::int32_t *month,
+                        const std::int32_t *year, std::int32_t count, std::int32_t first_year,
+                        std::int32_t last_year) {
+  const auto years = static_cast<std::uint32_t>(last_year) - static_cast<std::uint32_t>(first_year);
   std::uint32_t outside = 0;
   for (std::int32_t i = 0; i < count; ++i) {
-    outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
+    outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(year[i]) -
+                                              static_cast<std::uint32_t>(first_year) >
+                                          years) |
+               static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
                ((static_cast<std::uint32_t>(day[i]) + (1u << 30)) >> 31);
   }
   return outside == 0;
 }
 
-// Runs a column block by block: `block(first, n)` converts a block whose
-// `checked` values all lie from low to high, and `element(i)` converts one
-// element of the first block that has a value outside, up to that element.
-template <typename Block, typename Element>
+// Runs a column block by block: `whole(first, n)` converts a block that it
+// finds entirely of its common case and tells whether it did, `block(first,
+// n)` converts any other block whose `checked` values all lie from low to
+// high, and `element(i)` converts one element of the first block that has a
+// value outside, up to that element.
+template <typename Whole, typename Block, typename Element>
 std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
-                       std::int32_t low, std::int32_t high, Block block, Element element) {
+                       std::int32_t low, std::int32_t high, Whole whole, Block block,
+                       Element element) {
   std::int32_t done = 0;
   while (done < count) {
     if (checked[done] < low || checked[done] > high) {
@@ -74,11 +84,16 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
     // whole block, so that each call costs about its own run of values.
     const std::int32_t n = std::min(block_size, count - done);
     const std::int32_t probe = std::min(probe_size, n);
-    if (separate && all_within(checked + done, probe, low, high) &&
-        all_within(checked + done, n, low, high)) {
-      block(done, n);
-      done += n;
-      continue;
+    if (separate && all_within(checked + done, probe, low, high)) {
+      if (whole(done, n)) {
+        done += n;
+        continue;
+      }
+      if (all_within(checked + done, n, low, high)) {
+        block(done, n);
+        done += n;
+        continue;
+      }
     }
     for (const std::int32_t end = done + (separate ? probe : n); done < end; ++done) {
       if (checked[done] < low || checked[done] > high) {
@@ -88,6 +103,14 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
     }
   }
   return count;
+}
+
+template <typename Block, typename Element>
+std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
+                       std::int32_t low, std::int32_t high, Block block, Element element) {
+  return in_blocks(
+      count, separate, checked, low, high, [](std::int32_t, std::int32_t) { return false; }, block,
+      element);
 }
 
 // The Unix day `day` days on from the day before a month's first day, as
@@ -132,18 +155,25 @@ struct column_forms {
   static void days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
-    if (plain_dates(day, month, count)) {
-      // Years of reach put every such Unix day well inside 32 bits.
-      for (std::int32_t i = 0; i < count; ++i) {
-        unix_days[i] = before_month(year[i], month[i]) + day[i];
-      }
-      return;
-    }
     for (std::int32_t i = 0; i < count; ++i) {
       const std::int32_t m = month[i];
       const std::int32_t clamped = m < 1 ? 1 : (m > 13 ? 13 : m);
       unix_days[i] = unix_day_of(before_month(year[i], clamped), day[i], m);
     }
+  }
+  // A block of plain dates (see plain_dates) in years of reach, whose Unix
+  // days lie well inside 32 bits.
+  static bool plain_days_block(std::int32_t *__restrict unix_days, std::int32_t count,
+                               const std::int32_t *__restrict day,
+                               const std::int32_t *__restrict month,
+                               const std::int32_t *__restrict year) {
+    if (!plain_dates(day, month, year, count, first_year, last_year)) {
+      return false;
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+      unix_days[i] = before_month(year[i], month[i]) + day[i];
+    }
+    return true;
   }
   static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
                             std::int32_t *month, std::int32_t *year) {
@@ -166,6 +196,9 @@ struct column_forms {
                           !share(unix_days, year, count);
     return in_blocks(
         count, separate, year, first_year, last_year,
+        [&](std::int32_t first, std::int32_t n) {
+          return plain_days_block(unix_days + first, n, day + first, month + first, year + first);
+        },
         [&](std::int32_t first, std::int32_t n) {
           days_block(unix_days + first, n, day + first, month + first, year + first);
         },
