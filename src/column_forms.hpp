@@ -133,14 +133,31 @@ struct date {
   std::int32_t day, month, year;
 };
 
+// The Unix days of a block of plain dates (see plain_dates) in years of
+// reach, well inside 32 bits, from `before_month(year, month)`.
+template <typename BeforeMonth>
+void plain_days_loop(std::int32_t *__restrict unix_days, std::int32_t count,
+                     const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                     const std::int32_t *__restrict year, BeforeMonth before_month) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    unix_days[i] = before_month(year[i], month[i]) + day[i];
+  }
+}
+
+using plain_days_rule = void(std::int32_t *__restrict unix_days, std::int32_t count,
+                             const std::int32_t *__restrict day,
+                             const std::int32_t *__restrict month,
+                             const std::int32_t *__restrict year);
+
 // Column forms of a calendar from two 32-bit closed forms: `to_date` of a
 // Unix day from first_unix_day to last_unix_day, and `before_month` (the
 // Unix day before the first of a month 1 to 13) of a year from first_year
 // to last_year; both ranges must lie where the plain search and layout
-// give the same.
+// give the same. `plain_days`, where given, converts the blocks of plain
+// dates in its own way (as plain_days_loop with before_month would).
 template <date (*to_date)(std::int32_t), std::int32_t (*before_month)(std::int32_t, std::int32_t),
           std::int32_t first_unix_day, std::int32_t last_unix_day, std::int32_t first_year,
-          std::int32_t last_year>
+          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
 struct column_forms {
   static void dates_block(const std::int32_t *__restrict unix_days, std::int32_t count,
                           std::int32_t *__restrict day, std::int32_t *__restrict month,
@@ -170,8 +187,10 @@ struct column_forms {
     if (!plain_dates(day, month, year, count, first_year, last_year)) {
       return false;
     }
-    for (std::int32_t i = 0; i < count; ++i) {
-      unix_days[i] = before_month(year[i], month[i]) + day[i];
+    if constexpr (plain_days != nullptr) {
+      plain_days(unix_days, count, day, month, year);
+    } else {
+      plain_days_loop(unix_days, count, day, month, year, before_month);
     }
     return true;
   }

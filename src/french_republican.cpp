@@ -129,23 +129,31 @@ constexpr std::int32_t from_offset(int range) {
 }
 constexpr std::int32_t from_shift_periods = 11, from_shift_years = from_shift_periods * 2820;
 
-constexpr std::int32_t from_new_year(std::int32_t year) {
+// The offset of a year's range, from_offset(range of the year).
+constexpr std::uint32_t from_range_offset(std::int32_t year) {
   // In 16 bits, which the years of reach and the offsets fit: eight lanes
   // a vector for the threshold masks.
   const auto year16 = static_cast<std::int16_t>(year);
-  auto offset16 = static_cast<std::int16_t>(from_offset(8));
+  auto offset16 = static_cast<std::uint16_t>(from_offset(8));
   for (int i = 0; i < 8; ++i) {
-    const auto step = static_cast<std::int16_t>(from_offset(i) - from_offset(i + 1));
+    const auto step = static_cast<std::uint16_t>(from_offset(i) - from_offset(i + 1));
     // All ones below the threshold: a mask rather than a select.
-    const auto below =
-        static_cast<std::int16_t>(static_cast<std::int16_t>(year16 - french_year_thresholds[i]) >> 15);
-    offset16 = static_cast<std::int16_t>(offset16 + (below & step));
+    const auto below = static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(year16 - french_year_thresholds[i]) >> 15);
+    offset16 = static_cast<std::uint16_t>(offset16 + (below & step));
   }
-  const auto offset = static_cast<std::uint32_t>(offset16);
+  return offset16;
+}
+
+// The Unix day of the new year of a year of reach whose range has `offset`.
+constexpr std::int32_t from_new_year(std::int32_t year, std::uint32_t offset) {
   const auto shifted = static_cast<std::uint32_t>(year + from_shift_years);
   return static_cast<std::int32_t>(365 * shifted + (683 * shifted + offset) / 2820) -
          (365 * from_shift_years + 683 * from_shift_periods) +
          (estimate_offset - unix_epoch_day_number);
+}
+constexpr std::int32_t from_new_year(std::int32_t year) {
+  return from_new_year(year, from_range_offset(year));
 }
 
 constexpr bool from_new_year_matches(std::int32_t year) {
@@ -170,6 +178,30 @@ constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month
   return from_new_year(year) + 30 * (month - 1) - 1;
 }
 
+// A block of plain dates in years of reach. Most blocks of a column (dates
+// in order, or of a few centuries) keep to the range of years of their first
+// date, whose offset then serves the whole block without the masks.
+void french_plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
+                       const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                       const std::int32_t *__restrict year) {
+  int range = 0;
+  while (range < 8 && year[0] >= french_year_thresholds[range]) {
+    ++range;
+  }
+  const std::int32_t low = range == 0 ? -narrow_reach_years : french_year_thresholds[range - 1];
+  const std::int32_t high = range == 8 ? narrow_reach_years : french_year_thresholds[range] - 1;
+  const std::int32_t probe = std::min(columns::probe_size, count);
+  if (columns::all_within(year, probe, low, high) && columns::all_within(year, count, low, high)) {
+    const auto offset = static_cast<std::uint32_t>(from_offset(range));
+    columns::plain_days_loop(unix_days, count, day, month, year,
+                             [offset](std::int32_t y, std::int32_t m) {
+                               return from_new_year(y, offset) + 30 * (m - 1) - 1;
+                             });
+  } else {
+    columns::plain_days_loop(unix_days, count, day, month, year, narrow_before_month);
+  }
+}
+
 static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_date(0).day == 11);
 
 // Only from_calendar takes these columns: to_calendar's day-to-date form
@@ -178,7 +210,7 @@ static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_
 // and no less than the one-date closed form on random ones.
 using french_columns =
     columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
-                          -narrow_reach_years, narrow_reach_years>;
+                          -narrow_reach_years, narrow_reach_years, french_plain_days>;
 
 constexpr calendar_shortcuts french_republican_shortcuts = {
     .start_search = french_republican_search_start,
