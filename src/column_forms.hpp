@@ -56,11 +56,11 @@ inline bool plain_dates(const std::int32_t *day, const std::int32_t *month,
   const auto years = static_cast<std::uint32_t>(last_year) - static_cast<std::uint32_t>(first_year);
   std::uint32_t outside = 0;
   for (std::int32_t i = 0; i < count; ++i) {
-    outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(year[i]) -
-                                              static_cast<std::uint32_t>(first_year) >
-                                          years) |
-               static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
-               ((static_cast<std::uint32_t>(day[i]) + (1u << 30)) >> 31);
+    outside |=
+        static_cast<std::uint32_t>(
+            static_cast<std::uint32_t>(year[i]) - static_cast<std::uint32_t>(first_year) > years) |
+        static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
+        ((static_cast<std::uint32_t>(day[i]) + (1u << 30)) >> 31);
   }
   return outside == 0;
 }

@@ -17,8 +17,8 @@ namespace tessaly {
 // from_calendar's Gregorian column form over dates whose years are
 // Gregorian years less gregorian_offset (an era difference below 2000).
 std::int32_t gregorian_days_of_era_dates(std::int32_t gregorian_offset, std::int32_t *unix_days,
-                                        std::int32_t count, const std::int32_t *day,
-                                        const std::int32_t *month, const std::int32_t *year);
+                                         std::int32_t count, const std::int32_t *day,
+                                         const std::int32_t *month, const std::int32_t *year);
 
 // gregorian_offset: the Gregorian year less the era's year; the estimate
 // counts 365 days a year from estimate_offset.

@@ -130,7 +130,8 @@ template <std::int32_t epoch_shift>
 constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
   const auto k = static_cast<std::uint32_t>(month - 1);
   const std::uint32_t thirteenth = k == 12 ? 1u : 0u;
-  const std::uint32_t shifted_year = static_cast<std::uint32_t>(year + narrow_shift_years) + thirteenth;
+  const std::uint32_t shifted_year =
+      static_cast<std::uint32_t>(year + narrow_shift_years) + thirteenth;
   const std::uint32_t months_before = k - 12 * thirteenth;
   const std::uint32_t first = (static_cast<std::uint32_t>(cycle_days) * shifted_year + 3) / 30;
   return static_cast<std::int32_t>(first + (59 * months_before + 1) / 2) -

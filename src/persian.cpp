@@ -199,8 +199,8 @@ constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month
   const auto k = static_cast<std::uint32_t>(month - 1);
   const std::uint32_t thirteenth = k == 12 ? 1u : 0u;
   const std::uint32_t places =
-      static_cast<std::uint32_t>(year + narrow_shift_cycles * static_cast<std::int32_t>(cycle_years) -
-                                 474) +
+      static_cast<std::uint32_t>(
+          year + narrow_shift_cycles * static_cast<std::int32_t>(cycle_years) - 474) +
       thirteenth;
   const std::uint32_t cycles = places / static_cast<std::uint32_t>(cycle_years);
   const std::uint32_t first = (46751 * (places + cycle_start_place) - 46725 + 4 * cycles) / 128;

@@ -277,19 +277,18 @@ std::int32_t solar_days_of_shifted_dates(std::int32_t year_offset, std::int32_t 
     const auto plain_within = [&](std::int32_t low, std::int32_t high) {
       return columns::plain_dates(day + first, month + first, year + first, n, low, high);
     };
-    const bool gregorian_block = kind == solar_kind::gregorian
-                                     ? plain_within(first_year, last_year)
-                                     : kind == solar_kind::reform &&
-                                           plain_within(1583, narrow_last_year);
+    const bool gregorian_block =
+        kind == solar_kind::gregorian
+            ? plain_within(first_year, last_year)
+            : kind == solar_kind::reform && plain_within(1583, narrow_last_year);
     if (gregorian_block) {
-      plain_days<true>(unix_days + first, n, day + first, month + first, year + first,
-                       year_offset);
+      plain_days<true>(unix_days + first, n, day + first, month + first, year + first, year_offset);
       return true;
     }
-    const bool julian_block = kind == solar_kind::julian
-                                  ? plain_within(first_year, last_year)
-                                  : kind == solar_kind::reform &&
-                                        plain_within(narrow_first_year, 1581);
+    const bool julian_block =
+        kind == solar_kind::julian
+            ? plain_within(first_year, last_year)
+            : kind == solar_kind::reform && plain_within(narrow_first_year, 1581);
     if (julian_block) {
       plain_days<false>(unix_days + first, n, day + first, month + first, year + first,
                         year_offset);
@@ -316,8 +315,8 @@ std::int32_t solar_days_of_dates(std::int32_t *unix_days, std::int32_t count,
 } // namespace
 
 std::int32_t gregorian_days_of_era_dates(std::int32_t gregorian_offset, std::int32_t *unix_days,
-                                        std::int32_t count, const std::int32_t *day,
-                                        const std::int32_t *month, const std::int32_t *year) {
+                                         std::int32_t count, const std::int32_t *day,
+                                         const std::int32_t *month, const std::int32_t *year) {
   return solar_days_of_shifted_dates<solar_kind::gregorian>(gregorian_offset, unix_days, count, day,
                                                             month, year);
 }
