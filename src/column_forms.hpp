@@ -144,10 +144,8 @@ void plain_days_loop(std::int32_t *__restrict unix_days, std::int32_t count,
   }
 }
 
-using plain_days_rule = void(std::int32_t *__restrict unix_days, std::int32_t count,
-                             const std::int32_t *__restrict day,
-                             const std::int32_t *__restrict month,
-                             const std::int32_t *__restrict year);
+using plain_days_rule = void(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
+                             const std::int32_t *month, const std::int32_t *year);
 
 // Column forms of a calendar from two 32-bit closed forms: `to_date` of a
 // Unix day from first_unix_day to last_unix_day, and `before_month` (the

@@ -1,7 +1,7 @@
 // Shortcuts of a calendar of Gregorian months and days whose years are
 // Gregorian years shifted by a fixed era difference (the Thai solar and
-// Minguo calendars): the Gregorian closed forms with the year shifted, and
-// the Gregorian column forms over columns that share no memory.
+// Minguo calendars): the Gregorian closed and column forms with the year
+// shifted.
 #ifndef TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
 #define TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
 
@@ -9,13 +9,12 @@
 #include "shortcuts.hpp"
 #include "solar.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace tessaly {
 
 // from_calendar's Gregorian column form over dates whose years are
-// Gregorian years less gregorian_offset (an era difference below 2000).
+// Gregorian years less gregorian_offset.
 std::int32_t gregorian_days_of_era_dates(std::int32_t gregorian_offset, std::int32_t *unix_days,
                                          std::int32_t count, const std::int32_t *day,
                                          const std::int32_t *month, const std::int32_t *year);
