@@ -55,12 +55,34 @@ inline bool all_within(const std::int32_t *values, std::int32_t count, std::int3
   return all_taken(values, count, within{low, high});
 }
 
-// Runs a column block by block: `block(first, n)` converts a block whose
-// `checked` values the form all takes, and `element(i)` converts one
-// element of the first block that has a value it leaves, up to that element.
-template <typename Takes, typename Block, typename Element>
+// Whether every date of a block lies in years first_year to last_year and
+// has a month of 1 to 13 and a day within 2^30 of 0: in years of reach its
+// Unix day then needs neither the clamp of the month nor the checks of
+// unix_day_of. One pass over the three columns without branches, which
+// vectorises.
+inline bool plain_dates(const std::int32_t *day, const std::int32_t *month,
+                        const std::int32_t *year, std::int32_t count, std::int32_t first_year,
+                        std::int32_t last_year) {
+  const auto years = static_cast<std::uint32_t>(last_year) - static_cast<std::uint32_t>(first_year);
+  std::uint32_t outside = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    outside |=
+        static_cast<std::uint32_t>(
+            static_cast<std::uint32_t>(year[i]) - static_cast<std::uint32_t>(first_year) > years) |
+        static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
+        ((static_cast<std::uint32_t>(day[i]) + (1u << 30)) >> 31);
+  }
+  return outside == 0;
+}
+
+// Runs a column block by block: `whole(first, n)` converts a block that it
+// finds entirely of its common case and tells whether it did, `block(first,
+// n)` converts any other block whose `checked` values the form all takes,
+// and `element(i)` converts one element of the first block that has a value
+// it leaves, up to that element.
+template <typename Takes, typename Whole, typename Block, typename Element>
 std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked, Takes takes,
-                       Block block, Element element) {
+                       Whole whole, Block block, Element element) {
   std::int32_t done = 0;
   while (done < count) {
     // A column that mixes values within and beyond reach (Persian dates
@@ -69,11 +91,16 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
     // each call costs about its own run of values.
     const std::int32_t n = std::min(block_size, count - done);
     const std::int32_t probe = std::min(probe_size, n);
-    if (separate && all_taken(checked + done, probe, takes) &&
-        all_taken(checked + done, n, takes)) {
-      block(done, n);
-      done += n;
-      continue;
+    if (separate && all_taken(checked + done, probe, takes)) {
+      if (whole(done, n)) {
+        done += n;
+        continue;
+      }
+      if (all_taken(checked + done, n, takes)) {
+        block(done, n);
+        done += n;
+        continue;
+      }
     }
     // The end of the run: chunks of a probe's length first, which vectorise.
     std::int32_t end = done;
@@ -98,11 +125,8 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
   return count;
 }
 
-template <typename Block, typename Element>
-std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked,
-                       std::int32_t low, std::int32_t high, Block block, Element element) {
-  return in_blocks(count, separate, checked, within{low, high}, block, element);
-}
+// The hook of a form whose blocks have no common case of their own.
+inline constexpr auto no_whole_blocks = [](std::int32_t, std::int32_t) { return false; };
 
 // The Unix day `day` days on from the day before a month's first day, as
 // from_calendar gives it: -2440588 (day number 0) for a month above 13 and
@@ -124,14 +148,29 @@ struct date {
   std::int32_t day, month, year;
 };
 
+// The Unix days of a block of plain dates (see plain_dates) in years of
+// reach, well inside 32 bits, from `before_month(year, month)`.
+template <typename BeforeMonth>
+void plain_days_loop(std::int32_t *__restrict unix_days, std::int32_t count,
+                     const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                     const std::int32_t *__restrict year, BeforeMonth before_month) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    unix_days[i] = before_month(year[i], month[i]) + day[i];
+  }
+}
+
+using plain_days_rule = void(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
+                             const std::int32_t *month, const std::int32_t *year);
+
 // Column forms of a calendar from two 32-bit closed forms: `to_date` of a
 // Unix day from first_unix_day to last_unix_day, and `before_month` (the
 // Unix day before the first of a month 1 to 13) of a year from first_year
 // to last_year; both ranges must lie where the plain search and layout
-// give the same.
+// give the same. `plain_days`, where given, converts the blocks of plain
+// dates in its own way (as plain_days_loop with before_month would).
 template <date (*to_date)(std::int32_t), std::int32_t (*before_month)(std::int32_t, std::int32_t),
           std::int32_t first_unix_day, std::int32_t last_unix_day, std::int32_t first_year,
-          std::int32_t last_year>
+          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
 struct column_forms {
   static void dates_block(const std::int32_t *__restrict unix_days, std::int32_t count,
                           std::int32_t *__restrict day, std::int32_t *__restrict month,
@@ -152,11 +191,27 @@ struct column_forms {
       unix_days[i] = unix_day_of(before_month(year[i], clamped), day[i], m);
     }
   }
+  // A block of plain dates (see plain_dates) in years of reach, whose Unix
+  // days lie well inside 32 bits.
+  static bool plain_days_block(std::int32_t *__restrict unix_days, std::int32_t count,
+                               const std::int32_t *__restrict day,
+                               const std::int32_t *__restrict month,
+                               const std::int32_t *__restrict year) {
+    if (!plain_dates(day, month, year, count, first_year, last_year)) {
+      return false;
+    }
+    if constexpr (plain_days != nullptr) {
+      plain_days(unix_days, count, day, month, year);
+    } else {
+      plain_days_loop(unix_days, count, day, month, year, before_month);
+    }
+    return true;
+  }
   static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
                             std::int32_t *month, std::int32_t *year) {
     const bool separate = separate_dates(unix_days, count, day, month, year);
     return in_blocks(
-        count, separate, unix_days, within{first_unix_day, last_unix_day},
+        count, separate, unix_days, within{first_unix_day, last_unix_day}, no_whole_blocks,
         [&](std::int32_t first, std::int32_t n) {
           dates_block(unix_days + first, n, day + first, month + first, year + first);
         },
@@ -173,6 +228,9 @@ struct column_forms {
                           !share(unix_days, year, count);
     return in_blocks(
         count, separate, year, within{first_year, last_year},
+        [&](std::int32_t first, std::int32_t n) {
+          return plain_days_block(unix_days + first, n, day + first, month + first, year + first);
+        },
         [&](std::int32_t first, std::int32_t n) {
           days_block(unix_days + first, n, day + first, month + first, year + first);
         },

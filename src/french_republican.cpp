@@ -118,9 +118,89 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
   return {offset - 30 * k + 1, k + 1, year};
 }
 
+// The same new year for the dates of the columns, years within 30000 of 0,
+// in unsigned arithmetic without selects, which vectorises: each range's
+// offset is that of the last range plus a step at every threshold above the
+// year, and the day less of the years before 0 is taken into their offsets
+// (683 y + offset is negative there, where the truncating division is the
+// floor of one less). Years shifted by 11 periods of 2820 make the division
+// floor.
+constexpr std::int32_t from_offset(int range) {
+  return french_range_offsets[range] - (range <= 4 ? 1 : 0);
+}
+constexpr std::int32_t from_shift_periods = 11, from_shift_years = from_shift_periods * 2820;
+
+// The offset of a year's range, from_offset(range of the year).
+constexpr std::uint32_t from_range_offset(std::int32_t year) {
+  // In 16 bits, which the years of reach and the offsets fit: eight lanes
+  // a vector for the threshold masks.
+  const auto year16 = static_cast<std::int16_t>(year);
+  auto offset16 = static_cast<std::uint16_t>(from_offset(8));
+  for (int i = 0; i < 8; ++i) {
+    const auto step = static_cast<std::uint16_t>(from_offset(i) - from_offset(i + 1));
+    // All ones below the threshold: a mask rather than a select.
+    const auto below = static_cast<std::uint16_t>(
+        static_cast<std::int16_t>(year16 - french_year_thresholds[i]) >> 15);
+    offset16 = static_cast<std::uint16_t>(offset16 + (below & step));
+  }
+  return offset16;
+}
+
+// The Unix day of the new year of a year of reach whose range has `offset`.
+constexpr std::int32_t from_new_year(std::int32_t year, std::uint32_t offset) {
+  const auto shifted = static_cast<std::uint32_t>(year + from_shift_years);
+  return static_cast<std::int32_t>(365 * shifted + (683 * shifted + offset) / 2820) -
+         (365 * from_shift_years + 683 * from_shift_periods) +
+         (estimate_offset - unix_epoch_day_number);
+}
+constexpr std::int32_t from_new_year(std::int32_t year) {
+  return from_new_year(year, from_range_offset(year));
+}
+
+constexpr bool from_new_year_matches(std::int32_t year) {
+  return from_new_year(year) == new_year_day(year) - unix_epoch_day_number;
+}
+constexpr bool from_new_years_match() {
+  for (const std::int32_t threshold : french_year_thresholds) {
+    for (std::int32_t year = threshold - 2; year <= threshold + 2; ++year) {
+      if (!from_new_year_matches(year)) {
+        return false;
+      }
+    }
+  }
+  return from_new_year_matches(-narrow_reach_years) && from_new_year_matches(narrow_reach_years) &&
+         from_new_year_matches(-1) && from_new_year_matches(1) && from_new_year_matches(2820) &&
+         from_new_year_matches(-2820);
+}
+static_assert(from_new_years_match());
+
 // The Unix day before the first of a month 1 to 13.
 constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
-  return narrow_new_year(year) + 30 * (month - 1) - 1;
+  return from_new_year(year) + 30 * (month - 1) - 1;
+}
+
+// A block of plain dates in years of reach. Most blocks of a column (dates
+// in order, or of a few centuries) keep to the range of years of their first
+// date, whose offset then serves the whole block without the masks.
+void french_plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
+                       const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                       const std::int32_t *__restrict year) {
+  int range = 0;
+  while (range < 8 && year[0] >= french_year_thresholds[range]) {
+    ++range;
+  }
+  const std::int32_t low = range == 0 ? -narrow_reach_years : french_year_thresholds[range - 1];
+  const std::int32_t high = range == 8 ? narrow_reach_years : french_year_thresholds[range] - 1;
+  const std::int32_t probe = std::min(columns::probe_size, count);
+  if (columns::all_within(year, probe, low, high) && columns::all_within(year, count, low, high)) {
+    const auto offset = static_cast<std::uint32_t>(from_offset(range));
+    columns::plain_days_loop(unix_days, count, day, month, year,
+                             [offset](std::int32_t y, std::int32_t m) {
+                               return from_new_year(y, offset) + 30 * (m - 1) - 1;
+                             });
+  } else {
+    columns::plain_days_loop(unix_days, count, day, month, year, narrow_before_month);
+  }
 }
 
 static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_date(0).day == 11);
@@ -129,7 +209,7 @@ static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_
 // evaluate four new years a day, where a table of them costs a few loads.
 using french_columns =
     columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
-                          -narrow_reach_years, narrow_reach_years>;
+                          -narrow_reach_years, narrow_reach_years, french_plain_days>;
 
 // The new years of years -6000 to 6000 (4208 BC to AD 7792) as a table,
 // for to_calendar's columns.

@@ -1,7 +1,7 @@
 // Shortcuts of a calendar of Gregorian months and days whose years are
 // Gregorian years shifted by a fixed era difference (the Thai solar and
-// Minguo calendars): the Gregorian closed forms with the year shifted, and
-// the Gregorian column forms over columns that share no memory.
+// Minguo calendars): the Gregorian closed and column forms with the year
+// shifted.
 #ifndef TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
 #define TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
 
@@ -9,10 +9,15 @@
 #include "shortcuts.hpp"
 #include "solar.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace tessaly {
+
+// from_calendar's Gregorian column form over dates whose years are
+// Gregorian years less gregorian_offset.
+std::int32_t gregorian_days_of_era_dates(std::int32_t gregorian_offset, std::int32_t *unix_days,
+                                         std::int32_t count, const std::int32_t *day,
+                                         const std::int32_t *month, const std::int32_t *year);
 
 // gregorian_offset: the Gregorian year less the era's year; the estimate
 // counts 365 days a year from estimate_offset.
@@ -76,34 +81,12 @@ template <std::int32_t gregorian_offset, std::int32_t estimate_offset> struct gr
     return done;
   }
 
-  // The Gregorian column form over a block of the years made Gregorian;
-  // years too far to shift become one it leaves to the general algorithm.
+  // The Gregorian column form of from_calendar over the years made
+  // Gregorian as it reads them; years beyond its reach it leaves to the
+  // general algorithm.
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    if (columns::share(unix_days, day, count) || columns::share(unix_days, month, count) ||
-        columns::share(unix_days, year, count)) {
-      return 0;
-    }
-    constexpr std::int32_t block = columns::block_size;
-    constexpr std::int32_t reach = 1 << 20, unreached = INT32_MAX;
-    static_assert(reach < solar::gregorian_last_year - 2000 && gregorian_offset < 2000 &&
-                  gregorian_offset > -2000);
-    std::int32_t gregorian_years[block];
-    std::int32_t done = 0;
-    while (done < count) {
-      const std::int32_t n = std::min(block, count - done);
-      for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t y = year[done + i];
-        gregorian_years[i] = y >= -reach && y <= reach ? y + gregorian_offset : unreached;
-      }
-      const std::int32_t converted = gregorian_shortcuts.days_of_dates(
-          unix_days + done, n, day + done, month + done, gregorian_years);
-      done += converted;
-      if (converted < n) {
-        break;
-      }
-    }
-    return done;
+    return gregorian_days_of_era_dates(gregorian_offset, unix_days, count, day, month, year);
   }
 
   static constexpr calendar_shortcuts shortcuts = {

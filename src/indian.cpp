@@ -8,6 +8,8 @@
 #include "shortcuts.hpp"
 #include "solar.hpp"
 
+#include <algorithm>
+
 namespace tessaly {
 namespace {
 
@@ -146,17 +148,19 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
               static_cast<std::int32_t>(narrow_shift_years) - saka_after_gregorian};
 }
 
-// The Unix day before the first of a month 1 to 13: Chaitra counts 386 days
-// from 1 March of the Gregorian year before, the other months (and the
-// next year's Chaitra, month 13) from Vaisakha 1.
+// The Unix day before the first of a month 1 to 13, counted from 1 March of
+// a Gregorian year: Vaisakha (month 2) begins 51 days on, five months of 31
+// days and six of 30 follow, and Chaitra is the thirteenth month of the
+// year before (386 days on), so that every month takes one count of the
+// days before a 1 March and no selects of whole days.
 constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
-  const bool chaitra = month == 1;
-  const auto march_year = static_cast<std::uint32_t>(year + saka_after_gregorian) +
-                          narrow_shift_years - (chaitra ? 1u : 0u);
-  const std::uint32_t march_first = 1461 * march_year / 4 - march_year / 100 + march_year / 400;
-  const auto k = static_cast<std::uint32_t>(month);
-  const std::uint32_t start =
-      chaitra ? 386 : (k <= 6 ? 51 + 31 * (k - 2) : 51 + 155 + 30 * (k - 7));
+  const std::uint32_t chaitra = month == 1 ? 1u : 0u;
+  const std::uint32_t k = static_cast<std::uint32_t>(month) + 12 * chaitra; // 2 to 13
+  const std::uint32_t march_year =
+      static_cast<std::uint32_t>(year + saka_after_gregorian) + narrow_shift_years - chaitra;
+  const std::uint32_t century = march_year / 100;
+  const std::uint32_t march_first = 1461 * march_year / 4 - century + century / 4;
+  const std::uint32_t start = 30 * k - 9 + std::min(k - 2, 5u);
   return static_cast<std::int32_t>(march_first + start - narrow_origin) - 1;
 }
 

@@ -124,18 +124,17 @@ template <std::int32_t epoch_shift> constexpr columns::date narrow_date(std::int
           static_cast<std::int32_t>(shifted_year) - narrow_shift_years};
 }
 
-// The Unix day before the first of a month 1 to 13; the thirteenth begins
-// with the next year.
+// The Unix day before the first of a month 1 to 13; the thirteenth is the
+// first of the next year, so that one division by 30 serves every month.
 template <std::int32_t epoch_shift>
 constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
-  const auto shifted_year = static_cast<std::uint32_t>(year + narrow_shift_years);
-  const auto days_before = [](std::uint32_t y) {
-    return (static_cast<std::uint32_t>(cycle_days) * y + 3) / 30;
-  };
-  const std::uint32_t first = days_before(shifted_year);
   const auto k = static_cast<std::uint32_t>(month - 1);
-  const std::uint32_t start = k < 12 ? (59 * k + 1) / 2 : days_before(shifted_year + 1) - first;
-  return static_cast<std::int32_t>(first + start) -
+  const std::uint32_t thirteenth = k == 12 ? 1u : 0u;
+  const std::uint32_t shifted_year =
+      static_cast<std::uint32_t>(year + narrow_shift_years) + thirteenth;
+  const std::uint32_t months_before = k - 12 * thirteenth;
+  const std::uint32_t first = (static_cast<std::uint32_t>(cycle_days) * shifted_year + 3) / 30;
+  return static_cast<std::int32_t>(first + (59 * months_before + 1) / 2) -
          narrow_shift_cycles * static_cast<std::int32_t>(cycle_days) + year_zero_first_day +
          epoch_shift - 1 - unix_epoch_day_number;
 }

@@ -188,17 +188,26 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
               narrow_shift_cycles * static_cast<std::int32_t>(cycle_years)};
 }
 
-// The Unix day before the first of a month 1 to 13.
+// The Unix day before the first of a month 1 to 13: six months of 31 days,
+// then months of 30; the thirteenth is the first of the next year, so that
+// every month takes one count of days and no selects of whole days. A whole
+// cycle adds 128 cycle_days = 46751 * 2820 + 4 to the numerator of D, so
+// the days before the year p places after the shifted cycles' first need
+// only the number of whole cycles c = p / 2820 beside p itself:
+// (46751 (p + 474) - 46725 + 4 c) / 128, below 2^32 over the reach.
 constexpr std::int32_t narrow_before_month(std::int32_t year, std::int32_t month) {
-  const auto shifted = static_cast<std::uint32_t>(
-      year + narrow_shift_cycles * static_cast<std::int32_t>(cycle_years) - 474);
-  const std::uint32_t cycle = shifted / static_cast<std::uint32_t>(cycle_years);
-  const std::uint32_t e = shifted % static_cast<std::uint32_t>(cycle_years) + cycle_start_place;
-  const std::uint32_t first = days_to_place(e);
+  static_assert(128 * cycle_days == 46751 * cycle_years + 4);
   const auto k = static_cast<std::uint32_t>(month - 1);
-  const std::uint32_t start =
-      k <= 6 ? 31 * k : (k <= 11 ? 186 + 30 * (k - 6) : days_to_place(e + 1) - first);
-  return static_cast<std::int32_t>(first + start + static_cast<std::uint32_t>(cycle_days) * cycle) -
+  const std::uint32_t thirteenth = k == 12 ? 1u : 0u;
+  const std::uint32_t places =
+      static_cast<std::uint32_t>(
+          year + narrow_shift_cycles * static_cast<std::int32_t>(cycle_years) - 474) +
+      thirteenth;
+  const std::uint32_t cycles = places / static_cast<std::uint32_t>(cycle_years);
+  const std::uint32_t first = (46751 * (places + cycle_start_place) - 46725 + 4 * cycles) / 128;
+  const std::uint32_t months_before = k - 12 * thirteenth;
+  const std::uint32_t start = 30 * months_before + std::min(months_before, 6u);
+  return static_cast<std::int32_t>(first + start) -
          narrow_shift_cycles * static_cast<std::int32_t>(cycle_days) + year_one_first_day - 1 -
          unix_epoch_day_number;
 }

@@ -2,6 +2,7 @@
 // and the same forms in 32 bits over whole columns, which the compiler
 // vectorises, for the reform-joined calendar too.
 #include "column_forms.hpp"
+#include "gregorian_era_shortcuts.hpp"
 #include "shortcuts.hpp"
 #include "solar.hpp"
 
@@ -14,7 +15,9 @@ namespace {
 using namespace solar;
 using columns::all_within;
 using columns::in_blocks;
+using columns::no_whole_blocks;
 using columns::share;
+using columns::within;
 
 // 1 March of year 0, where the closed forms start their years.
 constexpr std::int32_t gregorian_march_zero = 1721120;
@@ -209,12 +212,15 @@ void narrow_dates(const std::int32_t *__restrict unix_days, std::int32_t count,
   }
 }
 
+// The columns of dates take their years as the calendar's years plus
+// year_offset (0 but for the Gregorian calendars of shifted eras), which
+// keeps them within 32-bit reach.
 template <solar_kind kind>
 void narrow_days(std::int32_t *__restrict unix_days, std::int32_t count,
                  const std::int32_t *__restrict day, const std::int32_t *__restrict month,
-                 const std::int32_t *__restrict year) {
+                 const std::int32_t *__restrict year, std::int32_t year_offset) {
   for (std::int32_t i = 0; i < count; ++i) {
-    unix_days[i] = narrow_unix_day_of<kind>(day[i], month[i], year[i]);
+    unix_days[i] = narrow_unix_day_of<kind>(day[i], month[i], year[i] + year_offset);
   }
 }
 
@@ -223,9 +229,9 @@ void narrow_days(std::int32_t *__restrict unix_days, std::int32_t count,
 template <bool gregorian_leaps>
 void plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
                 const std::int32_t *__restrict day, const std::int32_t *__restrict month,
-                const std::int32_t *__restrict year) {
+                const std::int32_t *__restrict year, std::int32_t year_offset) {
   for (std::int32_t i = 0; i < count; ++i) {
-    unix_days[i] = narrow_month_first_day<gregorian_leaps>(year[i], month[i]) - 1 -
+    unix_days[i] = narrow_month_first_day<gregorian_leaps>(year[i] + year_offset, month[i]) - 1 -
                    unix_epoch_day_number + day[i];
   }
 }
@@ -254,43 +260,68 @@ std::int32_t solar_dates_of_days(const std::int32_t *unix_days, std::int32_t cou
     month[i] = date.month;
     year[i] = date.year;
   };
-  return in_blocks(count, separate, unix_days, narrow_first_unix_day, narrow_last_unix_day, block,
-                   element);
+  return in_blocks(count, separate, unix_days, within{narrow_first_unix_day, narrow_last_unix_day},
+                   no_whole_blocks, block, element);
+}
+
+template <solar_kind kind>
+std::int32_t solar_days_of_shifted_dates(std::int32_t year_offset, std::int32_t *unix_days,
+                                         std::int32_t count, const std::int32_t *day,
+                                         const std::int32_t *month, const std::int32_t *year) {
+  const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
+                        !share(unix_days, year, count);
+  const std::int32_t first_year = narrow_first_year - year_offset;
+  const std::int32_t last_year = narrow_last_year - year_offset;
+  // Blocks of plain dates (months 1 to 13, days that cannot overflow) skip
+  // the clamps and checks, and a reform-joined block of years on one side
+  // of 1582 takes that side's loop alone.
+  const auto whole = [&](std::int32_t first, std::int32_t n) {
+    const auto plain_within = [&](std::int32_t low, std::int32_t high) {
+      return columns::plain_dates(day + first, month + first, year + first, n, low, high);
+    };
+    const bool gregorian_block =
+        kind == solar_kind::gregorian
+            ? plain_within(first_year, last_year)
+            : kind == solar_kind::reform && plain_within(1583, narrow_last_year);
+    if (gregorian_block) {
+      plain_days<true>(unix_days + first, n, day + first, month + first, year + first, year_offset);
+      return true;
+    }
+    const bool julian_block =
+        kind == solar_kind::julian
+            ? plain_within(first_year, last_year)
+            : kind == solar_kind::reform && plain_within(narrow_first_year, 1581);
+    if (julian_block) {
+      plain_days<false>(unix_days + first, n, day + first, month + first, year + first,
+                        year_offset);
+      return true;
+    }
+    return false;
+  };
+  const auto block = [&](std::int32_t first, std::int32_t n) {
+    narrow_days<kind>(unix_days + first, n, day + first, month + first, year + first, year_offset);
+  };
+  const auto element = [&](std::int32_t i) {
+    unix_days[i] = narrow_unix_day_of<kind>(day[i], month[i], year[i] + year_offset);
+  };
+  return in_blocks(count, separate, year, within{first_year, last_year}, whole, block, element);
 }
 
 template <solar_kind kind>
 std::int32_t solar_days_of_dates(std::int32_t *unix_days, std::int32_t count,
                                  const std::int32_t *day, const std::int32_t *month,
                                  const std::int32_t *year) {
-  const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
-                        !share(unix_days, year, count);
-  const auto block = [&](std::int32_t first, std::int32_t n) {
-    // Blocks of plain dates (months 1 to 13, days that cannot overflow)
-    // skip the clamps and checks, and a reform-joined block of years on
-    // one side of 1582 takes that side's loop alone.
-    const bool plain =
-        all_within(month + first, n, 1, 13) && all_within(day + first, n, -(1 << 30), 1 << 30);
-    const bool gregorian_block =
-        kind == solar_kind::gregorian ||
-        (kind == solar_kind::reform && all_within(year + first, n, 1583, narrow_last_year));
-    const bool julian_block =
-        kind == solar_kind::julian ||
-        (kind == solar_kind::reform && all_within(year + first, n, narrow_first_year, 1581));
-    if (plain && gregorian_block) {
-      plain_days<true>(unix_days + first, n, day + first, month + first, year + first);
-    } else if (plain && julian_block) {
-      plain_days<false>(unix_days + first, n, day + first, month + first, year + first);
-    } else {
-      narrow_days<kind>(unix_days + first, n, day + first, month + first, year + first);
-    }
-  };
-  const auto element = [&](std::int32_t i) {
-    unix_days[i] = narrow_unix_day_of<kind>(day[i], month[i], year[i]);
-  };
-  return in_blocks(count, separate, year, narrow_first_year, narrow_last_year, block, element);
+  return solar_days_of_shifted_dates<kind>(0, unix_days, count, day, month, year);
 }
 
 } // namespace
+
+std::int32_t gregorian_days_of_era_dates(std::int32_t gregorian_offset, std::int32_t *unix_days,
+                                         std::int32_t count, const std::int32_t *day,
+                                         const std::int32_t *month, const std::int32_t *year) {
+  return solar_days_of_shifted_dates<solar_kind::gregorian>(gregorian_offset, unix_days, count, day,
+                                                            month, year);
+}
 
 const calendar_shortcuts gregorian_shortcuts = {
     .date_of_day = solar_date_of_day<true>,

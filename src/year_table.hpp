@@ -438,6 +438,7 @@ template <typename Calendar> struct year_table {
     };
     return in_blocks(
         count, separate_dates(unix_days, count, day, month, year), unix_days, days_taken{},
+        no_whole_blocks,
         [&](std::int32_t first, std::int32_t n) {
           dates_block(unix_days + first, n, day + first, month + first, year + first);
         },
@@ -453,6 +454,16 @@ template <typename Calendar> struct year_table {
     };
     return in_blocks(
         count, separate, year, years_taken{},
+        [&](std::int32_t first, std::int32_t n) {
+          // Dates of the table's years, months 1 to 13 and days within 2^30
+          // need neither the clamp nor the checks.
+          if (!plain_dates(day + first, month + first, year + first, n, first_year, last_year)) {
+            return false;
+          }
+          plain_days_loop(unix_days + first, n, day + first, month + first, year + first,
+                          before_month);
+          return true;
+        },
         [&](std::int32_t first, std::int32_t n) {
           days_block(unix_days + first, n, day + first, month + first, year + first);
         },

@@ -247,8 +247,7 @@ std::vector<std::int32_t> to_unix_days(const std::vector<std::int32_t> &day_numb
 // Dates to convert back: the dates of the given days, and the same with the
 // day and month pushed out of range and the year shaken, plus random years
 // over the whole 32-bit range.
-columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t number,
-                     std::mt19937 &random) {
+columns calendar_dates(const std::vector<std::int32_t> &unix_days, std::int32_t number) {
   const auto n = static_cast<std::int32_t>(unix_days.size());
   columns dates(unix_days.size()), scratch(unix_days.size());
   naive::to_calendar(unix_days.data(), &n, &number, dates.day.data(), dates.month.data(),
@@ -257,6 +256,12 @@ columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t nu
   // month behind.
   to_calendar(unix_days.data(), &n, &number, scratch.day.data(), scratch.month.data(),
               scratch.year.data());
+  return dates;
+}
+
+columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t number,
+                     std::mt19937 &random) {
+  columns dates = calendar_dates(unix_days, number);
   std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, 16), shake(-3, 3);
   std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
   std::uniform_int_distribution<int> choice(0, 3);
@@ -371,6 +376,52 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
     expect_same_days(dates_around(days, number, random), number);
     expect_same_days(dates_around(shuffled, number, random), number);
   }
+}
+
+// Columns of plain dates only (months 1 to 13, days within 2^30 of 0), which
+// the column forms convert a whole block at a time without the clamp and
+// overflow checks: the calendar's own dates, thirteenth months, days run on
+// or back, and days near 2^30. Consecutive days give blocks of one or two
+// years (so blocks that end in the first year of a new range of a
+// calendar's formula); days 37 apart, blocks of some 50 years across the
+// reach and beyond it.
+TEST_P(Differential, PlainDateColumns) {
+  const std::uint32_t index = GetParam();
+  if (index == 7) {
+    GTEST_SKIP() << "no Chinese table installed";
+  }
+  std::vector<std::int32_t> unix_days;
+  for (std::int32_t d = -1100000; d <= 300000; ++d) { // about AD 1000 to 2800
+    unix_days.push_back(d);
+  }
+  for (std::int32_t d = -13000000; d <= 13000000; d += 37) {
+    unix_days.push_back(d);
+  }
+  const auto number = static_cast<std::int32_t>(index + 1);
+  columns dates = calendar_dates(unix_days, number);
+  std::mt19937 random(index + 501);
+  std::uniform_int_distribution<std::int32_t> day(-400, 400), month_day(1, 31), huge(1, 1000);
+  std::uniform_int_distribution<int> choice(0, 5);
+  for (std::size_t i = 0; i < dates.day.size(); ++i) {
+    switch (choice(random)) {
+    case 0:
+      dates.month[i] = 13;
+      dates.day[i] = month_day(random);
+      break;
+    case 1:
+      dates.day[i] = day(random);
+      break;
+    case 2:
+      dates.day[i] = (1 << 30) - huge(random);
+      break;
+    case 3:
+      dates.day[i] = -(1 << 30) - 1 + huge(random);
+      break;
+    default:
+      break; // a date the calendar gave
+    }
+  }
+  expect_same_days(dates, number);
 }
 
 // The Chinese calendar needs a table: a long one whose years join up.
