@@ -251,7 +251,7 @@ template <typename Calendar> struct year_table {
     return first_day_of(word) + Calendar::month_start(kind_of_word(word), month - 1) - 1;
   }
   // For a short table, those days written out: one load for a date.
-  static constexpr bool months_written_out = year_count * 13 <= 8192;
+  static constexpr bool months_written_out = year_count * 13 <= 65536;
   struct months_before {
     std::int32_t unix_day[months_written_out ? year_count * 13 : 1];
   };
@@ -411,20 +411,12 @@ template <typename Calendar> struct year_table {
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      std::int32_t y = year[i];
-      if constexpr (every_year) {
-        const std::int32_t found = -static_cast<std::int32_t>(y >= first_year && y <= last_year);
-        y = (y & found) | (first_year & ~found);
-      }
-      unix_days[i] =
-          unix_day_of(before_month(y, clamp_by_masks(month[i], 1, 13)), day[i], month[i]);
-    }
-    if constexpr (every_year) {
-      for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t found =
-            -static_cast<std::int32_t>(year[i] >= first_year && year[i] <= last_year);
-        unix_days[i] = (unix_days[i] & found) | (-unix_epoch_day_number & ~found);
-      }
+      const std::int32_t y = year[i];
+      const std::int32_t found = -static_cast<std::int32_t>(y >= first_year && y <= last_year);
+      const std::int32_t unix_day = unix_day_of(
+          before_month((y & found) | (first_year & ~found), clamp_by_masks(month[i], 1, 13)),
+          day[i], month[i]);
+      unix_days[i] = (unix_day & found) | (-unix_epoch_day_number & ~found);
     }
   }
 
@@ -457,7 +449,10 @@ template <typename Calendar> struct year_table {
         [&](std::int32_t first, std::int32_t n) {
           // Dates of the table's years, months 1 to 13 and days within 2^30
           // need neither the clamp nor the checks.
-          if (!plain_dates(day + first, month + first, year + first, n, first_year, last_year)) {
+          // A probe first: columns of failed dates mix them throughout.
+          if (!plain_dates(day + first, month + first, year + first, std::min(n, probe_size),
+                           first_year, last_year) ||
+              !plain_dates(day + first, month + first, year + first, n, first_year, last_year)) {
             return false;
           }
           plain_days_loop(unix_days + first, n, day + first, month + first, year + first,
