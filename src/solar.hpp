@@ -21,8 +21,10 @@ inline constexpr std::int32_t last_julian_day_number = 2299160;
 // The dates that the reform-joined calendar reads as Julian. 5 October 1582
 // still counts as Julian, so it names the same day as 15 October; 6 to 14
 // October are read as Gregorian dates.
+// Bitwise rather than short-circuit, so that columns of dates on both
+// sides of the reform compute it without branches.
 constexpr bool before_reform(std::int32_t day, std::int32_t month, std::int32_t year) {
-  return year < 1582 || (year == 1582 && (month < 10 || (month == 10 && day <= 5)));
+  return (year < 1582) | ((year == 1582) & ((month < 10) | ((month == 10) & (day <= 5))));
 }
 
 // The years whose first day and following first day fit in a day number.

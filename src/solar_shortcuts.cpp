@@ -236,6 +236,44 @@ void plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
   }
 }
 
+// Reform-joined plain dates on both sides of the reform: the count of days
+// both forms share (taken from the Gregorian shift of years, a multiple of
+// 4 as the Julian leap years need), less the Gregorian centuries' leap days
+// where the date comes after the reform.
+constexpr std::uint32_t julian_origin_at_gregorian_shift =
+    unix_epoch_day_number - julian_march_zero + gregorian_narrow_shift_years / 4 * 1461;
+
+constexpr std::int32_t narrow_reform_month_first_day(std::int32_t day, std::int32_t month,
+                                                     std::int32_t year) {
+  const std::uint32_t january_or_february = month <= 2 ? 1u : 0u;
+  const std::uint32_t y =
+      static_cast<std::uint32_t>(year) + gregorian_narrow_shift_years - january_or_february;
+  const std::uint32_t m = static_cast<std::uint32_t>(month) + 12 * january_or_february;
+  const std::uint32_t days = 1461 * y / 4 + (979 * m - 2919) / 32;
+  const std::uint32_t century = y / 100;
+  const std::uint32_t julian_mask =
+      0u - static_cast<std::uint32_t>(before_reform(day, month, year));
+  const std::uint32_t gregorian =
+      days - century + century / 4 - gregorian_narrow_origin + unix_epoch_day_number;
+  const std::uint32_t julian = days - julian_origin_at_gregorian_shift + unix_epoch_day_number;
+  return static_cast<std::int32_t>((julian & julian_mask) | (gregorian & ~julian_mask));
+}
+
+static_assert(
+    narrow_reform_month_first_day(1, 10, 1582) == narrow_month_first_day<false>(1582, 10) &&
+    narrow_reform_month_first_day(15, 10, 1582) == narrow_month_first_day<true>(1582, 10) &&
+    narrow_reform_month_first_day(1, 2, -4000) == narrow_month_first_day<false>(-4000, 2) &&
+    narrow_reform_month_first_day(1, 13, 4000) == narrow_month_first_day<true>(4000, 13));
+
+void plain_reform_days(std::int32_t *__restrict unix_days, std::int32_t count,
+                       const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                       const std::int32_t *__restrict year) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    unix_days[i] = narrow_reform_month_first_day(day[i], month[i], year[i]) - 1 -
+                   unix_epoch_day_number + day[i];
+  }
+}
+
 template <solar_kind kind>
 std::int32_t solar_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                  std::int32_t *day, std::int32_t *month, std::int32_t *year) {
@@ -276,27 +314,20 @@ std::int32_t solar_days_of_shifted_dates(std::int32_t year_offset, std::int32_t 
   // the clamps and checks, and a reform-joined block of years on one side
   // of 1582 takes that side's loop alone.
   const auto whole = [&](std::int32_t first, std::int32_t n) {
-    const auto plain_within = [&](std::int32_t low, std::int32_t high) {
-      return columns::plain_dates(day + first, month + first, year + first, n, low, high);
-    };
-    const bool gregorian_block =
-        kind == solar_kind::gregorian
-            ? plain_within(first_year, last_year)
-            : kind == solar_kind::reform && plain_within(1583, narrow_last_year);
-    if (gregorian_block) {
-      plain_days<true>(unix_days + first, n, day + first, month + first, year + first, year_offset);
-      return true;
+    if (!columns::plain_dates(day + first, month + first, year + first, n, first_year, last_year)) {
+      return false;
     }
-    const bool julian_block =
-        kind == solar_kind::julian
-            ? plain_within(first_year, last_year)
-            : kind == solar_kind::reform && plain_within(narrow_first_year, 1581);
-    if (julian_block) {
-      plain_days<false>(unix_days + first, n, day + first, month + first, year + first,
-                        year_offset);
-      return true;
+    const std::int32_t *const years = year + first;
+    if (kind == solar_kind::gregorian ||
+        (kind == solar_kind::reform && all_within(years, n, 1583, narrow_last_year))) {
+      plain_days<true>(unix_days + first, n, day + first, month + first, years, year_offset);
+    } else if (kind == solar_kind::julian ||
+               (kind == solar_kind::reform && all_within(years, n, narrow_first_year, 1581))) {
+      plain_days<false>(unix_days + first, n, day + first, month + first, years, year_offset);
+    } else {
+      plain_reform_days(unix_days + first, n, day + first, month + first, years);
     }
-    return false;
+    return true;
   };
   const auto block = [&](std::int32_t first, std::int32_t n) {
     narrow_days<kind>(unix_days + first, n, day + first, month + first, year + first, year_offset);
