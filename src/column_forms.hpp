@@ -148,6 +148,25 @@ struct date {
   std::int32_t day, month, year;
 };
 
+// Quotients by 31 and 30 of day offsets below 1024 (months of 31 and 30
+// days) as a multiply and a shift, which vectorise more cheaply than
+// divisions by constants.
+constexpr std::uint32_t over_31(std::uint32_t offset) {
+  return offset * 2115 >> 16;
+}
+constexpr std::uint32_t over_30(std::uint32_t offset) {
+  return offset * 2185 >> 16;
+}
+constexpr bool month_quotients_exact() {
+  for (std::uint32_t offset = 0; offset < 1024; ++offset) {
+    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(month_quotients_exact());
+
 // The Unix days of a block of plain dates (see plain_dates) in years of
 // reach, well inside 32 bits, from `before_month(year, month)`.
 template <typename BeforeMonth>

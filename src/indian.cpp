@@ -133,16 +133,19 @@ constexpr std::int32_t vaisakha_after_march = 51;
 constexpr std::int32_t saka_after_gregorian = 78;
 
 constexpr columns::date narrow_date(std::int32_t unix_day) {
-  const std::uint32_t n1 =
-      4 * (static_cast<std::uint32_t>(unix_day - vaisakha_after_march) + narrow_origin) + 3;
-  const std::uint32_t century = n1 / 146097;
-  const std::uint32_t n2 = n1 % 146097 | 3u;
-  const std::uint32_t march_year = 100 * century + n2 / 1461;
-  const std::uint32_t v = n2 % 1461 / 4; // days since Vaisakha 1
+  const solar::march_count count = solar::gregorian_march_count(
+      static_cast<std::uint32_t>(unix_day - vaisakha_after_march) + narrow_origin);
+  const std::uint32_t march_year = count.years;
+  const std::uint32_t v = count.day_of_year; // days since Vaisakha 1
   const bool chaitra = v >= 335;
   const bool months_of_31 = v < 155;
-  const std::uint32_t month = chaitra ? 1 : (months_of_31 ? 2 + v / 31 : 7 + (v - 155) / 30);
-  const std::uint32_t day = chaitra ? v - 334 : (months_of_31 ? v % 31 + 1 : (v - 155) % 30 + 1);
+  // Offsets below 1024 (masked where v < 155 makes the second unused).
+  const std::uint32_t after_31 = (v - 155) & 1023u;
+  const std::uint32_t of_31 = columns::over_31(v);
+  const std::uint32_t of_30 = columns::over_30(after_31);
+  const std::uint32_t month = chaitra ? 1 : (months_of_31 ? 2 + of_31 : 7 + of_30);
+  const std::uint32_t day =
+      chaitra ? v - 334 : (months_of_31 ? v - 31 * of_31 + 1 : after_31 - 30 * of_30 + 1);
   return {static_cast<std::int32_t>(day), static_cast<std::int32_t>(month),
           static_cast<std::int32_t>(march_year + (chaitra ? 1 : 0)) -
               static_cast<std::int32_t>(narrow_shift_years) - saka_after_gregorian};

@@ -181,7 +181,8 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
   const std::uint32_t e = (128 * s + 46852) / 46751;
   const std::uint32_t offset = s - days_to_place(e);
   const bool months_of_31 = offset < 186;
-  const std::uint32_t k = months_of_31 ? offset / 31 : 6 + (offset - 186) / 30;
+  const std::uint32_t k =
+      months_of_31 ? columns::over_31(offset) : 6 + columns::over_30((offset - 186) & 1023u);
   const std::uint32_t start = months_of_31 ? 31 * k : 186 + 30 * (k - 6);
   return {static_cast<std::int32_t>(offset - start + 1), static_cast<std::int32_t>(k + 1),
           static_cast<std::int32_t>(e + static_cast<std::uint32_t>(cycle_years) * cycle) -

@@ -82,6 +82,23 @@ inline std::int32_t gregorian_year_of_era(std::int64_t gregorian_year, std::int3
   return gregorian_calendar.layout(static_cast<std::int32_t>(gregorian_year), bounds, month_days);
 }
 
+// The Gregorian years and the day within the year, both counted from
+// 1 March of a year 0, of a count of days from that 1 March below 2^30, in
+// 32-bit arithmetic (after Neri and Schneider's Euclidean affine forms):
+// the centuries first, then 2939745 / 2^32 standing in for 4 / 1461 over
+// the days of a century, whose product's low half holds the day.
+struct march_count {
+  std::uint32_t years;
+  std::uint32_t day_of_year;
+};
+constexpr march_count gregorian_march_count(std::uint32_t days) {
+  const std::uint32_t n1 = 4 * days + 3;
+  const std::uint32_t century = n1 / 146097;
+  const std::uint64_t p = std::uint64_t{2939745} * (n1 % 146097 | 3u);
+  return {100 * century + static_cast<std::uint32_t>(p >> 32),
+          static_cast<std::uint32_t>(p) / 2939745 / 4};
+}
+
 } // namespace tessaly::solar
 
 #endif

@@ -107,14 +107,10 @@ template <bool gregorian_leaps> constexpr narrow_date narrow_to_date(std::int32_
   std::uint32_t year_from_march = 0;
   std::uint32_t day_of_year = 0;
   if constexpr (gregorian_leaps) {
-    const std::uint32_t n1 =
-        4 * (static_cast<std::uint32_t>(unix_day) + gregorian_narrow_origin) + 3;
-    const std::uint32_t century = n1 / 146097;
-    // 2939745 / 2^32 stands in for 4 / 1461 over the days of a century.
-    const std::uint64_t p = std::uint64_t{2939745} * (n1 % 146097 | 3u);
-    year_from_march = 100 * century + static_cast<std::uint32_t>(p >> 32);
-    day_of_year = static_cast<std::uint32_t>(p) / 2939745 / 4;
-    year_from_march -= gregorian_narrow_shift_years;
+    const march_count count =
+        gregorian_march_count(static_cast<std::uint32_t>(unix_day) + gregorian_narrow_origin);
+    year_from_march = count.years - gregorian_narrow_shift_years;
+    day_of_year = count.day_of_year;
   } else {
     const std::uint32_t n1 = 4 * (static_cast<std::uint32_t>(unix_day) + julian_narrow_origin) + 3;
     year_from_march = n1 / 1461 - julian_narrow_shift_years;
