@@ -34,6 +34,32 @@ inline bool separate_dates(const std::int32_t *unix_days, std::int32_t count,
          !share(month, year, count);
 }
 
+// Whether the Unix-day column shares memory with none of the date columns,
+// which only the other way round it is written over.
+inline bool separate_days(const std::int32_t *unix_days, std::int32_t count,
+                          const std::int32_t *day, const std::int32_t *month,
+                          const std::int32_t *year) {
+  return !share(unix_days, day, count) && !share(unix_days, month, count) &&
+         !share(unix_days, year, count);
+}
+
+// The smallest and the largest of count > 0 values. Selections by masks
+// let the loop vectorise: the baseline processors have no instruction for
+// the minimum of 32-bit values, and std::min and std::max stay scalar.
+inline void range_of(const std::int32_t *values, std::int32_t count, std::int32_t &low,
+                     std::int32_t &high) {
+  std::int32_t smallest = values[0], largest = values[0];
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t v = values[i];
+    const std::int32_t below = -static_cast<std::int32_t>(v < smallest);
+    const std::int32_t above = -static_cast<std::int32_t>(v > largest);
+    smallest = (v & below) | (smallest & ~below);
+    largest = (v & above) | (largest & ~above);
+  }
+  low = smallest;
+  high = largest;
+}
+
 inline bool all_within(const std::int32_t *values, std::int32_t count, std::int32_t low,
                        std::int32_t high) {
   // Counting the elements outside, with no branch, lets the loop vectorise.
@@ -142,8 +168,7 @@ struct column_forms {
   }
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
-                          !share(unix_days, year, count);
+    const bool separate = separate_days(unix_days, count, day, month, year);
     return in_blocks(
         count, separate, year, first_year, last_year,
         [&](std::int32_t first, std::int32_t n) {
