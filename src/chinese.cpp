@@ -449,16 +449,18 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
 // One block without exits: the days of the index by a lookup, the days
 // whose search fails at the estimate, which lies outside the table (and
 // Unix days whose day number would leave 32 bits), by arithmetic; day 0
-// marks the others for the search.
-[[gnu::noinline]] void dates_block(day_index index, std::int32_t table_first, std::int32_t table_end,
-                 const std::int32_t *__restrict unix_days, std::int32_t count,
-                 std::int32_t *__restrict day, std::int32_t *__restrict month,
-                 std::int32_t *__restrict year) {
+// marks the others for the search. True when it marked any. Kept out of
+// line: inlined into its caller, the loop no longer vectorises.
+[[gnu::noinline]] bool dates_block(day_index index, std::int32_t table_first,
+                                   std::int32_t table_end, const std::int32_t *__restrict unix_days,
+                                   std::int32_t count, std::int32_t *__restrict day,
+                                   std::int32_t *__restrict month, std::int32_t *__restrict year) {
   const std::uint32_t *__restrict buckets = index.buckets;
   const auto first_day = static_cast<std::uint32_t>(index.first_day);
   const std::uint32_t days = index.days;
   const auto run_first = static_cast<std::uint32_t>(index.run_first);
   const auto run_years = static_cast<std::uint32_t>(index.run_last) - run_first;
+  std::uint32_t left = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t unix_day = unix_days[i];
     const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
@@ -486,7 +488,9 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
     day[i] = indexed ? static_cast<std::int32_t>(found_day) : (fails ? -1 : 0);
     month[i] = indexed ? static_cast<std::int32_t>(found_month) : 0;
     year[i] = indexed ? static_cast<std::int32_t>(found_year) : (valid ? estimate : 0);
+    left |= static_cast<std::uint32_t>(!indexed & !fails);
   }
+  return left != 0;
 }
 
 // An element the index leaves: the search on the table's bounds, with the
@@ -521,8 +525,11 @@ std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t c
   std::int32_t last_searched = -1; // the last element whose search laid out a year
   for (std::int32_t done = 0; done < count; done += columns::block_size) {
     const std::int32_t n = std::min(columns::block_size, count - done);
-    dates_block(index, static_cast<std::int32_t>(table.first), static_cast<std::int32_t>(table.end),
-                unix_days + done, n, day + done, month + done, year + done);
+    if (!dates_block(index, static_cast<std::int32_t>(table.first),
+                     static_cast<std::int32_t>(table.end), unix_days + done, n, day + done,
+                     month + done, year + done)) {
+      continue;
+    }
     for (std::int32_t i = done; i < done + n; ++i) {
       if (day[i] == 0 &&
           search_element(table, unix_days[i] + unix_epoch_day_number, day[i], month[i], year[i])) {

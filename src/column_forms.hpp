@@ -43,18 +43,16 @@ inline bool separate_days(const std::int32_t *unix_days, std::int32_t count,
          !share(unix_days, year, count);
 }
 
-// The smallest and the largest of count > 0 values. Selections by masks
-// let the loop vectorise: the baseline processors have no instruction for
-// the minimum of 32-bit values, and std::min and std::max stay scalar.
+// The smallest and the largest of count > 0 values. Selections written out
+// vectorise as compares and masks, where std::min and std::max of 32-bit
+// values find no instruction on the baseline processors and stay scalar.
 inline void range_of(const std::int32_t *values, std::int32_t count, std::int32_t &low,
                      std::int32_t &high) {
   std::int32_t smallest = values[0], largest = values[0];
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t v = values[i];
-    const std::int32_t below = -static_cast<std::int32_t>(v < smallest);
-    const std::int32_t above = -static_cast<std::int32_t>(v > largest);
-    smallest = (v & below) | (smallest & ~below);
-    largest = (v & above) | (largest & ~above);
+    smallest = v < smallest ? v : smallest;
+    largest = v > largest ? v : largest;
   }
   low = smallest;
   high = largest;
