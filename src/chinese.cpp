@@ -550,12 +550,18 @@ std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t c
   return count;
 }
 
-// Dates to Unix days: the Unix day before the first day of a slot (0 to
-// 12) of a table year, as the layout and the month sum give it.
-std::int32_t unix_day_before_slot(std::int32_t year, const table_year &entry, std::int32_t slot) {
-  return static_cast<std::int32_t>(bounds_of(year, entry).first +
-                                   days_before_slot(entry.long_months, slot) - 1 -
-                                   unix_epoch_day_number);
+// Dates to Unix days: a row of sixteen Unix days for a table year, the day
+// before the first day of each slot 0 to 12 as the layout and the month sum
+// give it, then padding, so that a lookup by year and slot loads one 32-bit
+// word.
+constexpr std::int32_t row_length = 16;
+
+void fill_row(std::int32_t year, const table_year &entry, std::int32_t row[row_length]) {
+  auto before = static_cast<std::int32_t>(bounds_of(year, entry).first - 1 - unix_epoch_day_number);
+  for (std::int32_t slot = 0; slot < row_length; ++slot) {
+    row[slot] = before;
+    before += slot < 12 ? 29 + static_cast<std::int32_t>(entry.long_months >> slot & 1) : 0;
+  }
 }
 
 // The slot a month counts from: months below 1 count as month 1, and a
@@ -563,10 +569,6 @@ std::int32_t unix_day_before_slot(std::int32_t year, const table_year &entry, st
 constexpr std::int32_t slot_of_month(std::int32_t month) {
   return month < 1 ? 0 : (month > 13 ? 12 : month - 1);
 }
-
-// Sixteen Unix days a year (the slots', then padding) for the years of the
-// table from first_year on, so that each lookup loads one 32-bit word.
-constexpr std::int32_t row_length = 16;
 
 void days_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
                 std::int32_t *__restrict unix_days, std::int32_t count,
@@ -593,10 +595,16 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
     return 0;
   }
   const table_view table = installed_view();
-  std::int32_t low = 0, high = 0;
-  columns::range_of(year, count, low, high);
-  const std::int64_t first_year = std::max<std::int64_t>(low, table.first);
-  const std::int64_t last_year = std::min<std::int64_t>(high, table.end - 1);
+  // Rows for every year of a table that is short beside the column, else
+  // for the years the column holds, when they are few enough.
+  std::int64_t first_year = table.first;
+  std::int64_t last_year = table.end - 1;
+  if (row_length * (last_year - first_year + 1) > count) {
+    std::int32_t low = 0, high = 0;
+    columns::range_of(year, count, low, high);
+    first_year = std::max<std::int64_t>(low, first_year);
+    last_year = std::min<std::int64_t>(high, last_year);
+  }
   std::vector<std::int32_t> rows;
   if (first_year <= last_year &&
       row_length * (last_year - first_year + 1) <= index_stores_per_element * count) {
@@ -608,11 +616,8 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   }
   if (!rows.empty()) {
     for (std::int64_t y = first_year; y <= last_year; ++y) {
-      const table_year entry = table.entry(static_cast<std::int32_t>(y));
-      std::int32_t *row = &rows[static_cast<std::size_t>(row_length * (y - first_year))];
-      for (std::int32_t slot = 0; slot < row_length; ++slot) {
-        row[slot] = unix_day_before_slot(static_cast<std::int32_t>(y), entry, std::min(slot, 12));
-      }
+      fill_row(static_cast<std::int32_t>(y), table.entry(static_cast<std::int32_t>(y)),
+               &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
     }
     const auto years = static_cast<std::uint32_t>(last_year - first_year + 1);
     for (std::int32_t done = 0; done < count; done += columns::block_size) {
@@ -623,11 +628,13 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   } else {
     for (std::int32_t i = 0; i < count; ++i) {
       const table_year entry = table.entry(year[i]);
-      unix_days[i] =
-          entry.in_table
-              ? columns::unix_day_of(unix_day_before_slot(year[i], entry, slot_of_month(month[i])),
-                                     day[i], month[i])
-              : -unix_epoch_day_number;
+      std::int32_t row[row_length];
+      if (entry.in_table) {
+        fill_row(year[i], entry, row);
+      }
+      unix_days[i] = entry.in_table
+                         ? columns::unix_day_of(row[slot_of_month(month[i])], day[i], month[i])
+                         : -unix_epoch_day_number;
     }
   }
   // Every date of a table year lays that year out.
