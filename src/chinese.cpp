@@ -106,6 +106,25 @@ std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   return layout_ok;
 }
 
+// The last year whose anchor is at or before a day. The anchor is 1461 y /
+// 4 rounded down from year 0 on and rounded up before it.
+constexpr std::int64_t last_year_anchored_by(std::int64_t day) {
+  const std::int64_t days_after = day - anchor_offset;
+  return days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
+}
+
+// The first year that may still end after a day.
+constexpr std::int64_t first_year_ending_after(std::int64_t day) {
+  std::int64_t year = floor_div(4 * (day - latest_following_first_day(0)), 1461);
+  while (latest_following_first_day(year) > day) {
+    --year;
+  }
+  while (latest_following_first_day(year) <= day) {
+    ++year;
+  }
+  return year;
+}
+
 // The estimate runs ahead of the table's years (it counts 365 days a year
 // against 365.25), so the search mostly steps down through years whose
 // anchor already lies after the day: whatever the table says, the day is
@@ -124,11 +143,7 @@ search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t 
   }
   const std::int64_t day = day_number;
   if (anchor(estimate) > day) {
-    // The last year whose anchor is at or before the day. The anchor is
-    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
-    const std::int64_t days_after = day - anchor_offset;
-    const std::int64_t year =
-        days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
+    const std::int64_t year = last_year_anchored_by(day);
     // Every skipped year begins at or after its anchor, the first of them
     // at the anchor of the year after the start.
     return year >= first
@@ -136,14 +151,7 @@ search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t 
                : from_estimate;
   }
   if (latest_following_first_day(estimate) <= day) {
-    // The first year that may still end after the day.
-    std::int64_t year = floor_div(4 * (day - anchor_offset - 536), 1461);
-    while (latest_following_first_day(year) > day) {
-      --year;
-    }
-    while (latest_following_first_day(year) <= day) {
-      ++year;
-    }
+    const std::int64_t year = first_year_ending_after(day);
     // Every skipped year ends by the latest end of the year before the start.
     return year < end
                ? search_start{static_cast<std::int32_t>(year),     1, estimate, true, INT64_MAX,
@@ -306,8 +314,15 @@ struct table_view {
   std::int64_t first = 0;
   std::int64_t end = 0; // the year after the last; at most first for no years
 
-  table_year entry(std::int32_t year) const { return read_year(bytes, first, end - first, year); }
+  table_year entry(std::int64_t year) const {
+    return read_year(bytes, first, end - first, static_cast<std::int32_t>(year));
+  }
   bool holds(std::int64_t year) const { return year >= first && year < end; }
+  // The bounds of a year it holds. Its years lie from -32768 to 32767 +
+  // 32766, whose bounds all fit in a day number: every one lays out.
+  year_span span(std::int64_t year) const {
+    return bounds_of(static_cast<std::int32_t>(year), entry(year));
+  }
 };
 
 table_view installed_view() {
@@ -318,9 +333,6 @@ table_view installed_view() {
   const std::int64_t first = read_int16(table + 2);
   return {table, first, first + read_int16(table)};
 }
-
-// Table years lie from -32768 to 32767 + 32766, whose bounds all fit in a
-// day number: every year of a table lays out.
 
 // The years from `low` to `high` of the table, longest run of years that
 // each begin where the year before ends.
@@ -334,8 +346,7 @@ year_run longest_joined_run(const table_view &table, std::int64_t low, std::int6
   std::int64_t run_first = low;
   std::int64_t previous_next = INT64_MIN;
   for (std::int64_t y = low; y <= high; ++y) {
-    const year_span span =
-        bounds_of(static_cast<std::int32_t>(y), table.entry(static_cast<std::int32_t>(y)));
+    const year_span span = table.span(y);
     if (span.first != previous_next) {
       run_first = y;
     }
@@ -386,12 +397,11 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
     return;
   }
   const std::int64_t low_year =
-      std::max(table.first,
-               std::min<std::int64_t>(estimate_of(static_cast<std::int32_t>(low_day)),
-                                      floor_div(4 * (low_day - anchor_offset - 536), 1461) - 1));
+      std::max(table.first, std::min<std::int64_t>(estimate_of(static_cast<std::int32_t>(low_day)),
+                                                   first_year_ending_after(low_day)));
   const std::int64_t high_year = std::min(
       table.end - 1, std::max<std::int64_t>(estimate_of(static_cast<std::int32_t>(high_day)),
-                                            floor_div(4 * (high_day - anchor_offset), 1461) + 1));
+                                            last_year_anchored_by(high_day)));
   if (low_year > high_year ||
       (high_day - low_day) / 16 + 16 * (high_year - low_year) > index_stores_per_element * count) {
     return;
@@ -400,14 +410,8 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
   if (run.last < run.first) {
     return;
   }
-  const std::int64_t first_day =
-      std::max(low_day, bounds_of(static_cast<std::int32_t>(run.first),
-                                  table.entry(static_cast<std::int32_t>(run.first)))
-                            .first);
-  const std::int64_t end_day =
-      std::min(high_day + 1, bounds_of(static_cast<std::int32_t>(run.last),
-                                       table.entry(static_cast<std::int32_t>(run.last)))
-                                 .next);
+  const std::int64_t first_day = std::max(low_day, table.span(run.first).first);
+  const std::int64_t end_day = std::min(high_day + 1, table.span(run.last).next);
   if (first_day >= end_day) {
     return;
   }
@@ -419,8 +423,8 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
   }
   std::size_t filled = 0;
   for (std::int64_t y = run.first; y <= run.last && filled < bucket_count; ++y) {
-    const table_year entry = table.entry(static_cast<std::int32_t>(y));
-    std::int64_t month_first = bounds_of(static_cast<std::int32_t>(y), entry).first;
+    const table_year entry = table.entry(y);
+    std::int64_t month_first = table.span(y).first;
     const std::uint32_t slots = entry.code % 14 != 0 ? 13 : 12;
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
       const std::int64_t month_end = month_first + 29 + (entry.long_months >> slot & 1);
@@ -616,7 +620,7 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   }
   if (!rows.empty()) {
     for (std::int64_t y = first_year; y <= last_year; ++y) {
-      fill_row(static_cast<std::int32_t>(y), table.entry(static_cast<std::int32_t>(y)),
+      fill_row(static_cast<std::int32_t>(y), table.entry(y),
                &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
     }
     const auto years = static_cast<std::uint32_t>(last_year - first_year + 1);
