@@ -206,6 +206,32 @@ constexpr std::int32_t days_before_slot(std::uint32_t long_months, std::int32_t 
              long_months & ((std::uint32_t{1} << static_cast<std::uint32_t>(slot)) - 1)));
 }
 
+// The installed table as one call reads it: no years when there is none.
+struct table_view {
+  const unsigned char *bytes = nullptr;
+  std::int64_t first = 0;
+  std::int64_t end = 0; // the year after the last; at most first for no years
+
+  table_year entry(std::int64_t year) const {
+    return read_year(bytes, first, end - first, static_cast<std::int32_t>(year));
+  }
+  bool holds(std::int64_t year) const { return year >= first && year < end; }
+  // The bounds of a year it holds. Its years lie from -32768 to 32767 +
+  // 32766, whose bounds all fit in a day number: every one lays out.
+  year_span span(std::int64_t year) const {
+    return bounds_of(static_cast<std::int32_t>(year), entry(year));
+  }
+};
+
+table_view installed_view() {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return {};
+  }
+  const std::int64_t first = read_int16(table + 2);
+  return {table, first, first + read_int16(table)};
+}
+
 // The search as the layouts would run it, walked on the table's bounds
 // alone: the year it found or, when it fails, the year it tried last, and
 // the entry of the last year it laid out, whose leap month the layouts
@@ -218,11 +244,10 @@ struct table_search {
   year_span bounds{};
 };
 
-table_search search_table(const unsigned char *table, std::int64_t first, std::int64_t count,
-                          std::int32_t day_number) {
+table_search search_table(const table_view &table, std::int32_t day_number) {
   table_search result;
   const auto bounds_from_table = [&](std::int32_t y, year_span &span) {
-    const table_year entry = read_year(table, first, count, y);
+    const table_year entry = table.entry(y);
     if (!entry.in_table) {
       return false;
     }
@@ -232,7 +257,7 @@ table_search search_table(const unsigned char *table, std::int64_t first, std::i
     return span.next <= INT32_MAX;
   };
   search_path unused_path;
-  result.found = search_year(day_number, start_in(day_number, first, first + count), result.year,
+  result.found = search_year(day_number, start_in(day_number, table.first, table.end), result.year,
                              unused_path, bounds_from_table);
   return result;
 }
@@ -256,12 +281,11 @@ void date_in_year(const table_search &search, std::int32_t day_number, std::int3
 // repeats it with its layouts.
 bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
                          std::int32_t &year) {
-  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
-  if (table == nullptr) {
+  const table_view table = installed_view();
+  if (table.bytes == nullptr) {
     return false;
   }
-  const table_search search =
-      search_table(table, read_int16(table + 2), read_int16(table), day_number);
+  const table_search search = search_table(table, day_number);
   if (!search.found) {
     return false;
   }
@@ -307,32 +331,6 @@ constexpr std::int32_t shortest_indexed_column = 256;
 // An index costs about a store per bucket and sixteen per year; it is built
 // when that is at most this many stores per element.
 constexpr std::int64_t index_stores_per_element = 4;
-
-// The installed table as one call reads it: no years when there is none.
-struct table_view {
-  const unsigned char *bytes = nullptr;
-  std::int64_t first = 0;
-  std::int64_t end = 0; // the year after the last; at most first for no years
-
-  table_year entry(std::int64_t year) const {
-    return read_year(bytes, first, end - first, static_cast<std::int32_t>(year));
-  }
-  bool holds(std::int64_t year) const { return year >= first && year < end; }
-  // The bounds of a year it holds. Its years lie from -32768 to 32767 +
-  // 32766, whose bounds all fit in a day number: every one lays out.
-  year_span span(std::int64_t year) const {
-    return bounds_of(static_cast<std::int32_t>(year), entry(year));
-  }
-};
-
-table_view installed_view() {
-  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
-  if (table == nullptr) {
-    return {};
-  }
-  const std::int64_t first = read_int16(table + 2);
-  return {table, first, first + read_int16(table)};
-}
 
 // The years from `low` to `high` of the table, longest run of years that
 // each begin where the year before ends.
@@ -501,8 +499,7 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
 // layouts' result and effects. True when it laid out a year.
 bool search_element(const table_view &table, std::int32_t day_number, std::int32_t &day,
                     std::int32_t &month, std::int32_t &year) {
-  const table_search search =
-      search_table(table.bytes, table.first, table.end - table.first, day_number);
+  const table_search search = search_table(table, day_number);
   year = search.year;
   if (search.found) {
     date_in_year(search, day_number, day, month);
