@@ -233,46 +233,40 @@ table_view installed_view() {
 }
 
 // The search as the layouts would run it, walked on the table's bounds
-// alone: the year it found or, when it fails, the year it tried last, and
-// the entry of the last year it laid out, whose leap month the layouts
-// would have left.
-struct table_search {
-  bool found = false;
-  std::int32_t year = 0;
-  bool laid_out = false;
-  table_year entry{};
+// alone, and the date when it finds the day's year: true then. `year` is
+// the year found or, when the search fails, the year it tried last;
+// `laid_out` the entry of the last year it laid out (not in the table when
+// none), whose leap month the layouts would have left.
+bool date_on_table(const table_view &table, std::int32_t day_number, std::int32_t &day,
+                   std::int32_t &month, std::int32_t &year, table_year &laid_out) {
+  table_year last{};
   year_span bounds{};
-};
-
-table_search search_table(const table_view &table, std::int32_t day_number) {
-  table_search result;
   const auto bounds_from_table = [&](std::int32_t y, year_span &span) {
     const table_year entry = table.entry(y);
     if (!entry.in_table) {
       return false;
     }
-    result.laid_out = true;
-    result.entry = entry;
-    span = result.bounds = bounds_of(y, entry);
+    last = entry;
+    span = bounds = bounds_of(y, entry);
     return span.next <= INT32_MAX;
   };
   search_path unused_path;
-  result.found = search_year(day_number, start_in(day_number, table.first, table.end), result.year,
-                             unused_path, bounds_from_table);
-  return result;
-}
-
-// The month and day of a day of a year the search found. Slots of 29 or 30
-// days put the slot begun last at offset / 30 or the slot after.
-void date_in_year(const table_search &search, std::int32_t day_number, std::int32_t &day,
-                  std::int32_t &month) {
-  const auto offset = static_cast<std::int32_t>(day_number - search.bounds.first);
+  const bool found = search_year(day_number, start_in(day_number, table.first, table.end), year,
+                                 unused_path, bounds_from_table);
+  laid_out = last;
+  if (!found) {
+    return false;
+  }
+  // The slot begun last: slots of 29 or 30 days put it at offset / 30 or
+  // the slot after.
+  const auto offset = static_cast<std::int32_t>(day_number - bounds.first);
   std::int32_t slot = offset / 30;
-  if (slot < 12 && days_before_slot(search.entry.long_months, slot + 1) <= offset) {
+  if (slot < 12 && days_before_slot(last.long_months, slot + 1) <= offset) {
     ++slot;
   }
   month = slot + 1;
-  day = offset - days_before_slot(search.entry.long_months, slot) + 1;
+  day = offset - days_before_slot(last.long_months, slot) + 1;
+  return true;
 }
 
 // The search on the table's bounds: when it finds the day's year it stores
@@ -285,13 +279,14 @@ bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_
   if (table.bytes == nullptr) {
     return false;
   }
-  const table_search search = search_table(table, day_number);
-  if (!search.found) {
+  // The day and month are written only where the search succeeds.
+  std::int32_t found = 0;
+  table_year laid_out{};
+  if (!date_on_table(table, day_number, day, month, found, laid_out)) {
     return false;
   }
-  last_intercalary_month.store(intercalary_month(search.entry.code), std::memory_order_relaxed);
-  date_in_year(search, day_number, day, month);
-  year = search.year;
+  last_intercalary_month.store(intercalary_month(laid_out.code), std::memory_order_relaxed);
+  year = found;
   return true;
 }
 
@@ -329,8 +324,9 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
 
 constexpr std::int32_t shortest_indexed_column = 256;
 // An index costs about a store per bucket and sixteen per year; it is built
-// when that is at most this many stores per element.
-constexpr std::int64_t index_stores_per_element = 4;
+// when that is at most this many stores per element, where it pays for
+// itself against the search of each element.
+constexpr std::int64_t index_stores_per_element = 16;
 
 // The years from `low` to `high` of the table, longest run of years that
 // each begin where the year before ends.
@@ -499,24 +495,20 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
 // layouts' result and effects. True when it laid out a year.
 bool search_element(const table_view &table, std::int32_t day_number, std::int32_t &day,
                     std::int32_t &month, std::int32_t &year) {
-  const table_search search = search_table(table, day_number);
-  year = search.year;
-  if (search.found) {
-    date_in_year(search, day_number, day, month);
-  } else {
+  table_year laid_out{};
+  if (!date_on_table(table, day_number, day, month, year, laid_out)) {
     day = -1;
     month = 0;
   }
-  if (search.laid_out) {
-    last_intercalary_month.store(intercalary_month(search.entry.code), std::memory_order_relaxed);
+  if (laid_out.in_table) {
+    last_intercalary_month.store(intercalary_month(laid_out.code), std::memory_order_relaxed);
   }
-  return search.laid_out;
+  return laid_out.in_table;
 }
 
 std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                    std::int32_t *day, std::int32_t *month, std::int32_t *year) {
-  if (count < shortest_indexed_column ||
-      !columns::separate_dates(unix_days, count, day, month, year)) {
+  if (!columns::separate_dates(unix_days, count, day, month, year)) {
     return 0;
   }
   const table_view table = installed_view();
@@ -591,8 +583,7 @@ void days_block(const std::int32_t *__restrict rows, std::int32_t first_year, st
 std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
                                    const std::int32_t *day, const std::int32_t *month,
                                    const std::int32_t *year) {
-  if (count < shortest_indexed_column ||
-      !columns::separate_days(unix_days, count, day, month, year)) {
+  if (!columns::separate_days(unix_days, count, day, month, year)) {
     return 0;
   }
   const table_view table = installed_view();
@@ -627,15 +618,10 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
                  day + done, month + done, year + done);
     }
   } else {
+    // The closed form of each date, with its effect.
     for (std::int32_t i = 0; i < count; ++i) {
-      const table_year entry = table.entry(year[i]);
-      std::int32_t row[row_length];
-      if (entry.in_table) {
-        fill_row(year[i], entry, row);
-      }
-      unix_days[i] = entry.in_table
-                         ? columns::unix_day_of(row[slot_of_month(month[i])], day[i], month[i])
-                         : -unix_epoch_day_number;
+      unix_days[i] =
+          columns::unix_day_of_day_number(chinese_day_of_date(day[i], month[i], year[i]));
     }
   }
   // Every date of a table year lays that year out.
@@ -656,6 +642,7 @@ constexpr calendar_shortcuts chinese_shortcuts = {
     .day_of_date = chinese_day_of_date,
     .dates_of_days = chinese_dates_of_days,
     .days_of_dates = chinese_days_of_dates,
+    .shortest_column = shortest_indexed_column,
 };
 
 } // namespace

@@ -117,6 +117,15 @@ constexpr std::int32_t unix_day_of(std::int32_t before_first, std::int32_t day,
   return fits ? unix_day : -unix_epoch_day_number;
 }
 
+// The Unix day of a day number, as from_calendar gives it: where it would
+// not fit, the Unix day of day number 0.
+inline std::int32_t unix_day_of_day_number(std::int32_t day_number) {
+  constexpr std::int32_t failed = -unix_epoch_day_number;
+  std::int32_t stored = failed;
+  return store_day_number(std::int64_t{day_number} - unix_epoch_day_number, stored) ? stored
+                                                                                    : failed;
+}
+
 struct date {
   std::int32_t day, month, year;
 };
