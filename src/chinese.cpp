@@ -317,10 +317,11 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
 // installed table that the call builds for the years the column holds; the
 // call reads the table once, at its start. Where the index cannot promise
 // the search's result, an element takes the search on the table's bounds
-// with the layouts' effects, failures included, so that a form converts a
-// whole column or, for a short column and columns that share memory, none
-// of it. Only the last effect of a column shows: the leap month of the last
-// element whose conversion laid out a year.
+// with the layouts' effects, failures included (a date, its closed form),
+// so that a form converts a whole column, or none of one whose columns
+// share memory. Only the last effect of a column shows: the leap month of
+// the last element whose conversion laid out a year. Short columns, for
+// which an index costs more than it saves, are not offered to the forms.
 
 constexpr std::int32_t shortest_indexed_column = 256;
 // An index costs about a store per bucket and sixteen per year; it is built
