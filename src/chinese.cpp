@@ -272,9 +272,10 @@ bool date_on_table(const table_view &table, std::int32_t day_number, std::int32_
 // The search on the table's bounds: when it finds the day's year it stores
 // that year's leap month, as the layouts would have left it, and gives the
 // date. A search that fails leaves everything to the general one, which
-// repeats it with its layouts.
-bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                         std::int32_t &year) {
+// repeats it with its layouts. Flattened: the search, which the column
+// form calls too, inlined here, as every scalar conversion takes it.
+[[gnu::flatten]] bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day,
+                                          std::int32_t &month, std::int32_t &year) {
   const table_view table = installed_view();
   if (table.bytes == nullptr) {
     return false;
