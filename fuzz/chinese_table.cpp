@@ -45,11 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                        year, tessaly::chinese, table);
   }
 
-  // A column of days through the vector call, then the same days one by one.
+  // A column of days through the vector call, then the same days one by one;
+  // the days repeated into a column long enough to be indexed.
   std::vector<int32_t> days;
   while (in.remaining_bytes() > 0 && days.size() < 64) {
     days.push_back(static_cast<int32_t>(757862 + 365 * first - unix_epoch) +
                    in.ConsumeIntegralInRange(-800, 365 * std::max(count, 1) + 800));
+  }
+  for (std::size_t i = 0; !days.empty() && days.size() < 320; ++i) {
+    days.push_back(days[i]);
   }
   const auto n = static_cast<int32_t>(days.size());
   const int32_t number = tessaly::chinese + 1;
@@ -67,6 +71,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!days.empty()) {
     FUZZ_REQUIRE(get_chinese_intercalary_month() == after_vector,
                  "to_calendar left leap month %d, its elements one by one %d", after_vector,
+                 get_chinese_intercalary_month());
+  }
+
+  // The dates found, and the same a month on, back through the other
+  // vector call.
+  for (std::size_t i = 0; i < days.size(); i += 2) {
+    month[i] += 1;
+  }
+  std::vector<int32_t> back(days.size());
+  from_calendar(back.data(), &n, &number, day.data(), month.data(), year.data());
+  const int32_t after_back = get_chinese_intercalary_month();
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const int64_t unix_day =
+        int64_t{checked_dmy_to_day(day[i], month[i], year[i], tessaly::chinese, table)} -
+        unix_epoch;
+    const int32_t expected = fits_int32(unix_day) ? static_cast<int32_t>(unix_day) : -unix_epoch;
+    FUZZ_REQUIRE(back[i] == expected, "from_calendar element %zu differs from dmy_to_day", i);
+  }
+  if (!days.empty()) {
+    FUZZ_REQUIRE(get_chinese_intercalary_month() == after_back,
+                 "from_calendar left leap month %d, its elements one by one %d", after_back,
                  get_chinese_intercalary_month());
   }
   set_chinese_calendar_data(nullptr);

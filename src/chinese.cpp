@@ -13,12 +13,16 @@
 //   4  3 * year_count bytes: one 24-bit entry per year from first_year on,
 //      bits 0-12 long months, bits 13-23 X = 14 * new-year offset + leap month.
 #include "calendar.hpp"
+#include "column_forms.hpp"
 #include "shortcuts.hpp"
 #include "tessaly.h"
 #include "year_search.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
+#include <new>
+#include <vector>
 
 namespace tessaly {
 namespace {
@@ -102,6 +106,25 @@ std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   return layout_ok;
 }
 
+// The last year whose anchor is at or before a day. The anchor is 1461 y /
+// 4 rounded down from year 0 on and rounded up before it.
+constexpr std::int64_t last_year_anchored_by(std::int64_t day) {
+  const std::int64_t days_after = day - anchor_offset;
+  return days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
+}
+
+// The first year that may still end after a day.
+constexpr std::int64_t first_year_ending_after(std::int64_t day) {
+  std::int64_t year = floor_div(4 * (day - latest_following_first_day(0)), 1461);
+  while (latest_following_first_day(year) > day) {
+    --year;
+  }
+  while (latest_following_first_day(year) <= day) {
+    ++year;
+  }
+  return year;
+}
+
 // The estimate runs ahead of the table's years (it counts 365 days a year
 // against 365.25), so the search mostly steps down through years whose
 // anchor already lies after the day: whatever the table says, the day is
@@ -120,11 +143,7 @@ search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t 
   }
   const std::int64_t day = day_number;
   if (anchor(estimate) > day) {
-    // The last year whose anchor is at or before the day. The anchor is
-    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
-    const std::int64_t days_after = day - anchor_offset;
-    const std::int64_t year =
-        days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
+    const std::int64_t year = last_year_anchored_by(day);
     // Every skipped year begins at or after its anchor, the first of them
     // at the anchor of the year after the start.
     return year >= first
@@ -132,14 +151,7 @@ search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t 
                : from_estimate;
   }
   if (latest_following_first_day(estimate) <= day) {
-    // The first year that may still end after the day.
-    std::int64_t year = floor_div(4 * (day - anchor_offset - 536), 1461);
-    while (latest_following_first_day(year) > day) {
-      --year;
-    }
-    while (latest_following_first_day(year) <= day) {
-      ++year;
-    }
+    const std::int64_t year = first_year_ending_after(day);
     // Every skipped year ends by the latest end of the year before the start.
     return year < end
                ? search_start{static_cast<std::int32_t>(year),     1, estimate, true, INT64_MAX,
@@ -194,44 +206,87 @@ constexpr std::int32_t days_before_slot(std::uint32_t long_months, std::int32_t 
              long_months & ((std::uint32_t{1} << static_cast<std::uint32_t>(slot)) - 1)));
 }
 
-// The search, walked on the table's bounds alone: when it finds the day's
-// year it stores that year's leap month, as the layouts would have left
-// it, and gives the date. A search that fails leaves everything to the
-// general one, which repeats it with its layouts.
-bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                         std::int32_t &year) {
+// The installed table as one call reads it: no years when there is none.
+struct table_view {
+  const unsigned char *bytes = nullptr;
+  std::int64_t first = 0;
+  std::int64_t end = 0; // the year after the last; at most first for no years
+
+  table_year entry(std::int64_t year) const {
+    return read_year(bytes, first, end - first, static_cast<std::int32_t>(year));
+  }
+  bool holds(std::int64_t year) const { return year >= first && year < end; }
+  // The bounds of a year it holds. Its years lie from -32768 to 32767 +
+  // 32766, whose bounds all fit in a day number: every one lays out.
+  year_span span(std::int64_t year) const {
+    return bounds_of(static_cast<std::int32_t>(year), entry(year));
+  }
+};
+
+table_view installed_view() {
   const unsigned char *table = installed_table.load(std::memory_order_relaxed);
   if (table == nullptr) {
-    return false;
+    return {};
   }
   const std::int64_t first = read_int16(table + 2);
-  const std::int64_t count = read_int16(table);
-  table_year entry{};
+  return {table, first, first + read_int16(table)};
+}
+
+// The search as the layouts would run it, walked on the table's bounds
+// alone, and the date when it finds the day's year: true then. `year` is
+// the year found or, when the search fails, the year it tried last;
+// `laid_out` the entry of the last year it laid out (not in the table when
+// none), whose leap month the layouts would have left.
+bool date_on_table(const table_view &table, std::int32_t day_number, std::int32_t &day,
+                   std::int32_t &month, std::int32_t &year, table_year &laid_out) {
+  table_year last{};
   year_span bounds{};
   const auto bounds_from_table = [&](std::int32_t y, year_span &span) {
-    entry = read_year(table, first, count, y);
+    const table_year entry = table.entry(y);
     if (!entry.in_table) {
       return false;
     }
+    last = entry;
     span = bounds = bounds_of(y, entry);
     return span.next <= INT32_MAX;
   };
-  std::int32_t found = 0;
   search_path unused_path;
-  if (!search_year(day_number, start_in(day_number, first, first + count), found, unused_path,
-                   bounds_from_table)) {
+  const bool found = search_year(day_number, start_in(day_number, table.first, table.end), year,
+                                 unused_path, bounds_from_table);
+  laid_out = last;
+  if (!found) {
     return false;
   }
-  last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
   // The slot begun last: slots of 29 or 30 days put it at offset / 30 or
   // the slot after.
   const auto offset = static_cast<std::int32_t>(day_number - bounds.first);
   std::int32_t slot = offset / 30;
-  if (slot < 12 && days_before_slot(entry.long_months, slot + 1) <= offset) {
+  if (slot < 12 && days_before_slot(last.long_months, slot + 1) <= offset) {
     ++slot;
   }
   month = slot + 1;
-  day = offset - days_before_slot(entry.long_months, slot) + 1;
+  day = offset - days_before_slot(last.long_months, slot) + 1;
+  return true;
+}
+
+// The search on the table's bounds: when it finds the day's year it stores
+// that year's leap month, as the layouts would have left it, and gives the
+// date. A search that fails leaves everything to the general one, which
+// repeats it with its layouts. Flattened: the search, which the column
+// form calls too, inlined here, as every scalar conversion takes it.
+[[gnu::flatten]] bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day,
+                                          std::int32_t &month, std::int32_t &year) {
+  const table_view table = installed_view();
+  if (table.bytes == nullptr) {
+    return false;
+  }
+  // The day and month are written only where the search succeeds.
+  std::int32_t found = 0;
+  table_year laid_out{};
+  if (!date_on_table(table, day_number, day, month, found, laid_out)) {
+    return false;
+  }
+  last_intercalary_month.store(intercalary_month(laid_out.code), std::memory_order_relaxed);
   year = found;
   return true;
 }
@@ -258,11 +313,338 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
   return store_day_number(day_number, result) ? result : 0;
 }
 
+// ---------------------------------------------------------------------------
+// Column forms. A long column converts by lookups in an index of the
+// installed table that the call builds for the years the column holds; the
+// call reads the table once, at its start. Where the index cannot promise
+// the search's result, an element takes the search on the table's bounds
+// with the layouts' effects, failures included (a date, its closed form),
+// so that a form converts a whole column, or none of one whose columns
+// share memory. Only the last effect of a column shows: the leap month of
+// the last element whose conversion laid out a year. Short columns, for
+// which an index costs more than it saves, are not offered to the forms.
+
+constexpr std::int32_t shortest_indexed_column = 256;
+// An index costs about a store per bucket and sixteen per year; it is built
+// when that is at most this many stores per element, where it pays for
+// itself against the search of each element.
+constexpr std::int64_t index_stores_per_element = 16;
+
+// The years from `low` to `high` of the table, longest run of years that
+// each begin where the year before ends.
+struct year_run {
+  std::int64_t first = 0;
+  std::int64_t last = -1; // none
+};
+
+year_run longest_joined_run(const table_view &table, std::int64_t low, std::int64_t high) {
+  year_run best;
+  std::int64_t run_first = low;
+  std::int64_t previous_next = INT64_MIN;
+  for (std::int64_t y = low; y <= high; ++y) {
+    const year_span span = table.span(y);
+    if (span.first != previous_next) {
+      run_first = y;
+    }
+    if (y - run_first > best.last - best.first) {
+      best = {run_first, y};
+    }
+    previous_next = span.next;
+  }
+  return best;
+}
+
+// Unix days to dates: 16-day buckets over days of one run of joined years,
+// each a word that gives the month its first day lies in. Months are at
+// least 29 days long, so a month begins at most once within a bucket:
+//   bits 0-4   days into the bucket at which the next month begins, 1 to 16
+//              (16: not within it)
+//   bit 5      that month begins a new year
+//   bits 6-10  days of the month before the bucket's first day
+//   bits 11-14 the month's slot
+//   bits 16-31 its year, counted from the run's first
+struct day_index {
+  std::int32_t first_day = 0;
+  std::uint32_t days = 0; // none indexed
+  std::int32_t run_first = 0;
+  std::int32_t run_last = -1;
+  const std::uint32_t *buckets = &no_buckets;
+  static constexpr std::uint32_t no_buckets = 0;
+};
+
+// A day of the buckets, whose estimate lies in the run, lies in one year of
+// the run, and the search from the estimate steps through years of the run
+// that lay out, each before or after the day, to that year: the buckets'
+// year is the search's, with its leap month as the last layout's.
+void index_days(const table_view &table, const std::int32_t *unix_days, std::int32_t count,
+                std::vector<std::uint32_t> &buckets, day_index &index) {
+  if (table.end <= table.first) {
+    return;
+  }
+  std::int32_t low = 0, high = 0;
+  columns::range_of(unix_days, count, low, high);
+  // The column's days among the table's, and the years that may hold
+  // them or be their estimates.
+  const std::int64_t low_day =
+      std::max(std::int64_t{low} + unix_epoch_day_number, anchor(table.first));
+  const std::int64_t high_day = std::min(std::int64_t{high} + unix_epoch_day_number,
+                                         latest_following_first_day(table.end - 1) - 1);
+  if (low_day > high_day) {
+    return;
+  }
+  const std::int64_t low_year =
+      std::max(table.first, std::min<std::int64_t>(estimate_of(static_cast<std::int32_t>(low_day)),
+                                                   first_year_ending_after(low_day)));
+  const std::int64_t high_year = std::min(
+      table.end - 1, std::max<std::int64_t>(estimate_of(static_cast<std::int32_t>(high_day)),
+                                            last_year_anchored_by(high_day)));
+  if (low_year > high_year ||
+      (high_day - low_day) / 16 + 16 * (high_year - low_year) > index_stores_per_element * count) {
+    return;
+  }
+  const year_run run = longest_joined_run(table, low_year, high_year);
+  if (run.last < run.first) {
+    return;
+  }
+  const std::int64_t first_day = std::max(low_day, table.span(run.first).first);
+  const std::int64_t end_day = std::min(high_day + 1, table.span(run.last).next);
+  if (first_day >= end_day) {
+    return;
+  }
+  const auto bucket_count = static_cast<std::size_t>((end_day - first_day + 15) / 16);
+  try {
+    buckets.resize(bucket_count);
+  } catch (const std::bad_alloc &) {
+    return; // the search converts every element
+  }
+  std::size_t filled = 0;
+  for (std::int64_t y = run.first; y <= run.last && filled < bucket_count; ++y) {
+    const table_year entry = table.entry(y);
+    std::int64_t month_first = table.span(y).first;
+    const std::uint32_t slots = entry.code % 14 != 0 ? 13 : 12;
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+      const std::int64_t month_end = month_first + 29 + (entry.long_months >> slot & 1);
+      for (; filled < bucket_count; ++filled) {
+        const std::int64_t bucket_first = first_day + 16 * static_cast<std::int64_t>(filled);
+        if (bucket_first >= month_end) {
+          break;
+        }
+        const auto next_month =
+            static_cast<std::uint32_t>(std::min<std::int64_t>(month_end - bucket_first, 16));
+        const bool new_year = slot + 1 == slots;
+        buckets[filled] = static_cast<std::uint32_t>(y - run.first) << 16 | slot << 11 |
+                          static_cast<std::uint32_t>(bucket_first - month_first) << 6 |
+                          std::uint32_t{new_year} << 5 | next_month;
+      }
+      month_first = month_end;
+    }
+  }
+  index.first_day = static_cast<std::int32_t>(first_day);
+  index.days = static_cast<std::uint32_t>(end_day - first_day);
+  index.run_first = static_cast<std::int32_t>(run.first);
+  index.run_last = static_cast<std::int32_t>(run.last);
+  index.buckets = buckets.data();
+}
+
+// One block without exits: the days of the index by a lookup, the days
+// whose search fails at the estimate, which lies outside the table (and
+// Unix days whose day number would leave 32 bits), by arithmetic; day 0
+// marks the others for the search. True when it marked any. Kept out of
+// line: inlined into its caller, the loop no longer vectorises.
+[[gnu::noinline]] bool dates_block(day_index index, std::int32_t table_first,
+                                   std::int32_t table_end, const std::int32_t *__restrict unix_days,
+                                   std::int32_t count, std::int32_t *__restrict day,
+                                   std::int32_t *__restrict month, std::int32_t *__restrict year) {
+  const std::uint32_t *__restrict buckets = index.buckets;
+  const auto first_day = static_cast<std::uint32_t>(index.first_day);
+  const std::uint32_t days = index.days;
+  const auto run_first = static_cast<std::uint32_t>(index.run_first);
+  const auto run_years = static_cast<std::uint32_t>(index.run_last) - run_first;
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t unix_day = unix_days[i];
+    const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
+    const auto day_number = static_cast<std::uint32_t>(unix_day) + unix_epoch_day_number;
+    // Valid day numbers lie at least the Unix epoch above INT32_MIN, so the
+    // difference fits.
+    const std::int32_t estimate =
+        static_cast<std::int32_t>(day_number - static_cast<std::uint32_t>(anchor_offset)) /
+        estimate_divisor;
+    const std::uint32_t offset = day_number - first_day;
+    const bool indexed =
+        valid & (offset < days) & (static_cast<std::uint32_t>(estimate) - run_first <= run_years);
+    // A masked, signed index: the compiler gathers through nothing else.
+    const std::uint32_t word =
+        buckets[static_cast<std::int32_t>(offset >> 4 & (0u - std::uint32_t{indexed}))];
+    const std::uint32_t into = offset & 15;
+    const std::uint32_t next_month = word & 31;
+    const bool in_next = into >= next_month;
+    const bool new_year = in_next & ((word >> 5 & 1) != 0);
+    const std::uint32_t slot = word >> 11 & 15;
+    const std::uint32_t found_day = in_next ? into - next_month + 1 : (word >> 6 & 31) + into + 1;
+    const std::uint32_t found_month = new_year ? 1 : slot + 1 + std::uint32_t{in_next};
+    const std::uint32_t found_year = run_first + (word >> 16) + std::uint32_t{new_year};
+    const bool fails = !valid | (estimate < table_first) | (estimate >= table_end);
+    day[i] = indexed ? static_cast<std::int32_t>(found_day) : (fails ? -1 : 0);
+    month[i] = indexed ? static_cast<std::int32_t>(found_month) : 0;
+    year[i] = indexed ? static_cast<std::int32_t>(found_year) : (valid ? estimate : 0);
+    left |= static_cast<std::uint32_t>(!indexed & !fails);
+  }
+  return left != 0;
+}
+
+// An element the index leaves: the search on the table's bounds, with the
+// layouts' result and effects. True when it laid out a year.
+bool search_element(const table_view &table, std::int32_t day_number, std::int32_t &day,
+                    std::int32_t &month, std::int32_t &year) {
+  table_year laid_out{};
+  if (!date_on_table(table, day_number, day, month, year, laid_out)) {
+    day = -1;
+    month = 0;
+  }
+  if (laid_out.in_table) {
+    last_intercalary_month.store(intercalary_month(laid_out.code), std::memory_order_relaxed);
+  }
+  return laid_out.in_table;
+}
+
+std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
+                                   std::int32_t *day, std::int32_t *month, std::int32_t *year) {
+  if (!columns::separate_dates(unix_days, count, day, month, year)) {
+    return 0;
+  }
+  const table_view table = installed_view();
+  std::vector<std::uint32_t> buckets;
+  day_index index;
+  index_days(table, unix_days, count, buckets, index);
+  std::int32_t last_searched = -1; // the last element whose search laid out a year
+  for (std::int32_t done = 0; done < count; done += columns::block_size) {
+    const std::int32_t n = std::min(columns::block_size, count - done);
+    if (!dates_block(index, static_cast<std::int32_t>(table.first),
+                     static_cast<std::int32_t>(table.end), unix_days + done, n, day + done,
+                     month + done, year + done)) {
+      continue;
+    }
+    for (std::int32_t i = done; i < done + n; ++i) {
+      if (day[i] == 0 &&
+          search_element(table, unix_days[i] + unix_epoch_day_number, day[i], month[i], year[i])) {
+        last_searched = i;
+      }
+    }
+  }
+  // After the last search with an effect, the last element the index
+  // converted (a date, where the days that fail at the estimate have day
+  // -1) laid out its year last.
+  for (std::int32_t i = count - 1; i > last_searched; --i) {
+    if (day[i] > 0) {
+      last_intercalary_month.store(intercalary_month(table.entry(year[i]).code),
+                                   std::memory_order_relaxed);
+      break;
+    }
+  }
+  return count;
+}
+
+// Dates to Unix days: a row of sixteen Unix days for a table year, the day
+// before the first day of each slot 0 to 12 as the layout and the month sum
+// give it, then padding, so that a lookup by year and slot loads one 32-bit
+// word.
+constexpr std::int32_t row_length = 16;
+
+void fill_row(std::int32_t year, const table_year &entry, std::int32_t row[row_length]) {
+  auto before = static_cast<std::int32_t>(bounds_of(year, entry).first - 1 - unix_epoch_day_number);
+  for (std::int32_t slot = 0; slot < row_length; ++slot) {
+    row[slot] = before;
+    before += slot < 12 ? 29 + static_cast<std::int32_t>(entry.long_months >> slot & 1) : 0;
+  }
+}
+
+// The slot a month counts from: months below 1 count as month 1, and a
+// month above 13 fails whatever its slot.
+constexpr std::int32_t slot_of_month(std::int32_t month) {
+  return month < 1 ? 0 : (month > 13 ? 12 : month - 1);
+}
+
+void days_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
+                std::int32_t *__restrict unix_days, std::int32_t count,
+                const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                const std::int32_t *__restrict year) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t row =
+        static_cast<std::uint32_t>(year[i]) - static_cast<std::uint32_t>(first_year);
+    const bool held = row < years;
+    const std::int32_t m = month[i];
+    const auto at = static_cast<std::int32_t>(
+        (row * row_length + static_cast<std::uint32_t>(slot_of_month(m))) &
+        (0u - std::uint32_t{held}));
+    const std::int32_t unix_day = columns::unix_day_of(rows[at], day[i], m);
+    unix_days[i] = held ? unix_day : -unix_epoch_day_number;
+  }
+}
+
+std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
+                                   const std::int32_t *day, const std::int32_t *month,
+                                   const std::int32_t *year) {
+  if (!columns::separate_days(unix_days, count, day, month, year)) {
+    return 0;
+  }
+  const table_view table = installed_view();
+  // Rows for every year of a table that is short beside the column, else
+  // for the years the column holds, when they are few enough.
+  std::int64_t first_year = table.first;
+  std::int64_t last_year = table.end - 1;
+  if (row_length * (last_year - first_year + 1) > count) {
+    std::int32_t low = 0, high = 0;
+    columns::range_of(year, count, low, high);
+    first_year = std::max<std::int64_t>(low, first_year);
+    last_year = std::min<std::int64_t>(high, last_year);
+  }
+  std::vector<std::int32_t> rows;
+  if (first_year <= last_year &&
+      row_length * (last_year - first_year + 1) <= index_stores_per_element * count) {
+    try {
+      rows.resize(static_cast<std::size_t>(row_length * (last_year - first_year + 1)));
+    } catch (const std::bad_alloc &) {
+      rows.clear();
+    }
+  }
+  if (!rows.empty()) {
+    for (std::int64_t y = first_year; y <= last_year; ++y) {
+      fill_row(static_cast<std::int32_t>(y), table.entry(y),
+               &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
+    }
+    const auto years = static_cast<std::uint32_t>(last_year - first_year + 1);
+    for (std::int32_t done = 0; done < count; done += columns::block_size) {
+      const std::int32_t n = std::min(columns::block_size, count - done);
+      days_block(rows.data(), static_cast<std::int32_t>(first_year), years, unix_days + done, n,
+                 day + done, month + done, year + done);
+    }
+  } else {
+    // The closed form of each date, with its effect.
+    for (std::int32_t i = 0; i < count; ++i) {
+      unix_days[i] =
+          columns::unix_day_of_day_number(chinese_day_of_date(day[i], month[i], year[i]));
+    }
+  }
+  // Every date of a table year lays that year out.
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    if (table.holds(year[i])) {
+      last_intercalary_month.store(intercalary_month(table.entry(year[i]).code),
+                                   std::memory_order_relaxed);
+      break;
+    }
+  }
+  return count;
+}
+
 // A host's table need not join up: no joined days.
 constexpr calendar_shortcuts chinese_shortcuts = {
     .start_search = chinese_search_start,
     .date_of_day = chinese_date_of_day,
     .day_of_date = chinese_day_of_date,
+    .dates_of_days = chinese_dates_of_days,
+    .days_of_dates = chinese_days_of_dates,
+    .shortest_column = shortest_indexed_column,
 };
 
 } // namespace

@@ -34,6 +34,30 @@ inline bool separate_dates(const std::int32_t *unix_days, std::int32_t count,
          !share(month, year, count);
 }
 
+// Whether the Unix-day column shares memory with none of the date columns,
+// which only the other way round it is written over.
+inline bool separate_days(const std::int32_t *unix_days, std::int32_t count,
+                          const std::int32_t *day, const std::int32_t *month,
+                          const std::int32_t *year) {
+  return !share(unix_days, day, count) && !share(unix_days, month, count) &&
+         !share(unix_days, year, count);
+}
+
+// The smallest and the largest of count > 0 values. Selections written out
+// vectorise as compares and masks, where std::min and std::max of 32-bit
+// values find no instruction on the baseline processors and stay scalar.
+inline void range_of(const std::int32_t *values, std::int32_t count, std::int32_t &low,
+                     std::int32_t &high) {
+  std::int32_t smallest = values[0], largest = values[0];
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t v = values[i];
+    smallest = v < smallest ? v : smallest;
+    largest = v > largest ? v : largest;
+  }
+  low = smallest;
+  high = largest;
+}
+
 // The values from low to high.
 struct within {
   std::int32_t low, high;
@@ -144,6 +168,15 @@ constexpr std::int32_t unix_day_of(std::int32_t before_first, std::int32_t day,
   return fits ? unix_day : -unix_epoch_day_number;
 }
 
+// The Unix day of a day number, as from_calendar gives it: where it would
+// not fit, the Unix day of day number 0.
+inline std::int32_t unix_day_of_day_number(std::int32_t day_number) {
+  constexpr std::int32_t failed = -unix_epoch_day_number;
+  std::int32_t stored = failed;
+  return store_day_number(std::int64_t{day_number} - unix_epoch_day_number, stored) ? stored
+                                                                                    : failed;
+}
+
 struct date {
   std::int32_t day, month, year;
 };
@@ -243,8 +276,7 @@ struct column_forms {
   }
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
-                          !share(unix_days, year, count);
+    const bool separate = separate_days(unix_days, count, day, month, year);
     return in_blocks(
         count, separate, year, within{first_year, last_year},
         [&](std::int32_t first, std::int32_t n) {

@@ -11,6 +11,7 @@
 // Shortcuts (shortcuts.hpp) and the vector calls' kept year (kept_year.hpp)
 // only skip work whose outcome is already known.
 #include "calendar.hpp"
+#include "column_forms.hpp"
 #include "kept_year.hpp"
 #include "shortcuts.hpp"
 #include "solar.hpp"
@@ -301,20 +302,24 @@ struct date_column {
 
 // The loop both vector calls share: the blocks that the calendar's column
 // form takes (it converts from an element on and says how many it
-// converted), if it has one, and each element it leaves, one by one.
+// converted), if it has one and the rest of the column is not shorter than
+// it takes, and each element it leaves, one by one.
 template <typename ColumnForm, typename UnixDay, typename DateField, typename Element>
-void convert_column(std::int32_t count, ColumnForm *column_form, UnixDay *unix_days, DateField *day,
-                    DateField *month, DateField *year, Element element) {
-  if (column_form == nullptr) {
+void convert_column(std::int32_t count, ColumnForm *column_form, std::int32_t shortest_column,
+                    UnixDay *unix_days, DateField *day, DateField *month, DateField *year,
+                    Element element) {
+  if (column_form == nullptr || count < shortest_column) {
     for (std::int32_t i = 0; i < count; ++i) {
       element(i);
     }
     return;
   }
   for (std::int32_t i = 0; i < count; ++i) {
-    i += column_form(unix_days + i, count - i, day + i, month + i, year + i);
-    if (i == count) {
-      break;
+    if (count - i >= shortest_column) {
+      i += column_form(unix_days + i, count - i, day + i, month + i, year + i);
+      if (i == count) {
+        break;
+      }
     }
     element(i);
   }
@@ -402,7 +407,8 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   day_column column;
-  convert_column(count, column_shortcuts(calendar_index).dates_of_days, days, day, month, year,
+  const calendar_shortcuts &shortcuts = column_shortcuts(calendar_index);
+  convert_column(count, shortcuts.dates_of_days, shortcuts.shortest_column, days, day, month, year,
                  [&](std::int32_t i) {
                    std::int32_t d = -1, m = 0, y = 0;
                    column.convert(calendar_index, days[i], d, m, y);
@@ -420,15 +426,11 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
   }
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   date_column column;
-  convert_column(count, column_shortcuts(calendar_index).days_of_dates, days, day, month, year,
+  const calendar_shortcuts &shortcuts = column_shortcuts(calendar_index);
+  convert_column(count, shortcuts.days_of_dates, shortcuts.shortest_column, days, day, month, year,
                  [&](std::int32_t i) {
-                   // Where the Unix day would not fit, the day number 0's Unix day.
-                   const std::int64_t unix_day =
-                       std::int64_t{column.convert(calendar_index, day[i], month[i], year[i])} -
-                       unix_epoch_day_number;
-                   constexpr std::int32_t failed = -unix_epoch_day_number;
-                   std::int32_t stored = failed;
-                   days[i] = store_day_number(unix_day, stored) ? stored : failed;
+                   days[i] = columns::unix_day_of_day_number(
+                       column.convert(calendar_index, day[i], month[i], year[i]));
                  });
 }
 

@@ -66,6 +66,9 @@ struct calendar_shortcuts {
   day_number_rule *day_of_date = nullptr;
   dates_column_rule *dates_of_days = nullptr;
   days_column_rule *days_of_dates = nullptr;
+  // The shortest column the column forms take: shorter ones (and the
+  // rest of a column, once shorter) go element by element without them.
+  std::int32_t shortest_column = 0;
   joined_days joined = {1, 0}; // none
 };
 

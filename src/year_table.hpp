@@ -439,8 +439,7 @@ template <typename Calendar> struct year_table {
 
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    const bool separate = !share(unix_days, day, count) && !share(unix_days, month, count) &&
-                          !share(unix_days, year, count);
+    const bool separate = separate_days(unix_days, count, day, month, year);
     const auto one = [&](std::int32_t i) {
       unix_days[i] = unix_day_or_failure(day[i], month[i], year[i]);
     };

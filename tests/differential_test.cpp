@@ -84,13 +84,13 @@ void expect_same_scalar(const std::vector<std::int32_t> &day_numbers, std::uint3
   EXPECT_EQ(reported, 0u) << "mismatches for index " << index;
 }
 
-// Compares to_calendar over a column, cut into calls of varying length so
-// that the leap month is compared after many calls and the state one call
-// leaves meets the next.
+// Compares to_calendar over a column, cut into calls of varying length up
+// to `longest_call` so that the leap month is compared after many calls and
+// the state one call leaves meets the next.
 void expect_same_vector(const std::vector<std::int32_t> &unix_days, std::int32_t number,
-                        std::mt19937 &random) {
+                        std::mt19937 &random, std::size_t longest_call = 700) {
   columns out(unix_days.size()), expected(unix_days.size());
-  std::uniform_int_distribution<std::size_t> length(1, 700);
+  std::uniform_int_distribution<std::size_t> length(1, longest_call);
   std::size_t reported = 0;
   for (std::size_t start = 0; start < unix_days.size();) {
     const std::size_t size = std::min(length(random), unix_days.size() - start);
@@ -436,6 +436,14 @@ TEST_P(DifferentialWithTable, DayNumbersToDates) {
   expect_same_day_numbers_to_dates(GetParam(), GetParam() + 201);
 }
 
+// Long calls, which a calendar may convert through an index of its own.
+TEST_P(DifferentialWithTable, DayNumbersToDatesInLongCalls) {
+  std::mt19937 random(GetParam() + 501);
+  const std::vector<std::int32_t> days = day_numbers(random, scale, GetParam());
+  expect_same_vector(to_unix_days(days), static_cast<std::int32_t>(GetParam() + 1), random,
+                     std::size_t{1} << 18);
+}
+
 TEST_P(DifferentialWithTable, DatesToDayNumbers) {
   expect_same_dates_to_day_numbers(GetParam(), GetParam() + 301);
 }
@@ -557,11 +565,14 @@ TEST(Differential, HostileChineseTables) {
     std::vector<std::int32_t> shuffled = days;
     std::shuffle(shuffled.begin(), shuffled.end(), random);
     expect_same_scalar(days, 7);
-    expect_same_vector(to_unix_days(days), 8, random);
-    expect_same_vector(to_unix_days(shuffled), 8, random);
+    for (const std::size_t longest_call : {std::size_t{700}, std::size_t{1} << 16}) {
+      expect_same_vector(to_unix_days(days), 8, random, longest_call);
+      expect_same_vector(to_unix_days(shuffled), 8, random, longest_call);
+    }
 
-    // Dates to day numbers within and around the table.
-    columns dates(4000);
+    // Dates to day numbers within and around the table, in a column long
+    // enough to be indexed for short tables and not for long ones.
+    columns dates(40000);
     std::uniform_int_distribution<std::int32_t> year(first - 3, first + stored + 3), day(-100, 500),
         month(-1, 15);
     for (std::size_t i = 0; i < dates.day.size(); ++i) {
@@ -570,6 +581,34 @@ TEST(Differential, HostileChineseTables) {
       dates.year[i] = year(random);
     }
     expect_same_days(dates, 8);
+  }
+}
+
+// Long columns over a table that ends within them: days of years before,
+// inside and after it mixed at random, runs across both of its ends, sorted
+// and shuffled, and the dates around them back.
+TEST(Differential, LongColumnsAcrossTableEnds) {
+  std::mt19937 random(29);
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-2000, 10000);
+  const both_tables installed(&joined);
+  align_leap_months(joined.data());
+  std::uniform_int_distribution<std::int32_t> any_year(day_number_of_year(-4000),
+                                                       day_number_of_year(12000));
+  std::vector<std::int32_t> days;
+  for (int i = 0; i < 300000; ++i) {
+    days.push_back(any_year(random));
+  }
+  for (const std::int64_t end : {lunar_table::anchor(-2000), lunar_table::anchor(8000)}) {
+    for (std::int64_t d = end - 3000; d < end + 3000; ++d) {
+      days.push_back(static_cast<std::int32_t>(d));
+    }
+  }
+  std::vector<std::int32_t> sorted = days;
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto *column : {&days, &sorted}) {
+    const std::vector<std::int32_t> unix_days = to_unix_days(*column);
+    expect_same_vector(unix_days, 8, random, std::size_t{1} << 17);
+    expect_same_days(dates_around(unix_days, 8, random), 8);
   }
 }
 
