@@ -214,16 +214,14 @@ void plain_days_loop(std::int32_t *__restrict unix_days, std::int32_t count,
 using plain_days_rule = void(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                              const std::int32_t *month, const std::int32_t *year);
 
-// Column forms of a calendar from two 32-bit closed forms: `to_date` of a
-// Unix day from first_unix_day to last_unix_day, and `before_month` (the
-// Unix day before the first of a month 1 to 13) of a year from first_year
-// to last_year; both ranges must lie where the plain search and layout
-// give the same. `plain_days`, where given, converts the blocks of plain
-// dates in its own way (as plain_days_loop with before_month would).
-template <date (*to_date)(std::int32_t), std::int32_t (*before_month)(std::int32_t, std::int32_t),
-          std::int32_t first_unix_day, std::int32_t last_unix_day, std::int32_t first_year,
-          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
-struct column_forms {
+// Column forms of a calendar from 32-bit closed forms: `to_date` of a Unix
+// day from first_unix_day to last_unix_day, and `before_month` (the Unix
+// day before the first of a month 1 to 13) of a year from first_year to
+// last_year; both ranges must lie where the plain search and layout give
+// the same. `plain_days`, where given, converts the blocks of plain dates in
+// its own way (as plain_days_loop with before_month would).
+template <date (*to_date)(std::int32_t), std::int32_t first_unix_day, std::int32_t last_unix_day>
+struct date_columns {
   static void dates_block(const std::int32_t *__restrict unix_days, std::int32_t count,
                           std::int32_t *__restrict day, std::int32_t *__restrict month,
                           std::int32_t *__restrict year) {
@@ -234,6 +232,26 @@ struct column_forms {
       year[i] = d.year;
     }
   }
+  static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
+                            std::int32_t *month, std::int32_t *year) {
+    const bool separate = separate_dates(unix_days, count, day, month, year);
+    return in_blocks(
+        count, separate, unix_days, within{first_unix_day, last_unix_day}, no_whole_blocks,
+        [&](std::int32_t first, std::int32_t n) {
+          dates_block(unix_days + first, n, day + first, month + first, year + first);
+        },
+        [&](std::int32_t i) {
+          const date d = to_date(unix_days[i]);
+          day[i] = d.day;
+          month[i] = d.month;
+          year[i] = d.year;
+        });
+  }
+};
+
+template <std::int32_t (*before_month)(std::int32_t, std::int32_t), std::int32_t first_year,
+          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
+struct day_columns {
   static void days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
@@ -259,21 +277,6 @@ struct column_forms {
     }
     return true;
   }
-  static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
-                            std::int32_t *month, std::int32_t *year) {
-    const bool separate = separate_dates(unix_days, count, day, month, year);
-    return in_blocks(
-        count, separate, unix_days, within{first_unix_day, last_unix_day}, no_whole_blocks,
-        [&](std::int32_t first, std::int32_t n) {
-          dates_block(unix_days + first, n, day + first, month + first, year + first);
-        },
-        [&](std::int32_t i) {
-          const date d = to_date(unix_days[i]);
-          day[i] = d.day;
-          month[i] = d.month;
-          year[i] = d.year;
-        });
-  }
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
     const bool separate = separate_days(unix_days, count, day, month, year);
@@ -292,6 +295,12 @@ struct column_forms {
         });
   }
 };
+
+template <date (*to_date)(std::int32_t), std::int32_t (*before_month)(std::int32_t, std::int32_t),
+          std::int32_t first_unix_day, std::int32_t last_unix_day, std::int32_t first_year,
+          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
+struct column_forms : date_columns<to_date, first_unix_day, last_unix_day>,
+                      day_columns<before_month, first_year, last_year, plain_days> {};
 
 } // namespace tessaly::columns
 

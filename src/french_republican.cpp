@@ -82,49 +82,15 @@ search_start french_republican_search_start(std::int32_t day_number) {
                             near_year(day_number), first_year, last_year);
 }
 
-// The same forms in 32 bits over columns, for the Unix days within 12
-// million of 0 and the years within 30000 of 0 (far inside the years that
-// lay out, as are their estimates): the new year of each range chosen by
-// selects rather than a search, the year found from the mean year and one
-// step either way.
-constexpr std::int32_t narrow_reach_days = 12000000, narrow_reach_years = 30000;
+constexpr std::int32_t narrow_reach_years = 30000;
 
-// The Unix day of a year's first day; for years within some 40000 of 0
-// every term stays within 32 bits (683 * 40000 < 2^25).
-constexpr std::int32_t narrow_new_year(std::int32_t year) {
-  std::int32_t range_offset = french_range_offsets[8];
-  for (int i = 8; i-- > 0;) {
-    range_offset = year < french_year_thresholds[i] ? french_range_offsets[i] : range_offset;
-  }
-  const std::int32_t before_year_zero = year < 0 ? 1 : 0;
-  return 365 * year + (683 * year + range_offset) / 2820 - before_year_zero +
-         (estimate_offset - unix_epoch_day_number);
-}
-
-static_assert(narrow_new_year(1) == year_one_first_day - unix_epoch_day_number &&
-              narrow_new_year(-5000) == new_year_day(-5000) - unix_epoch_day_number &&
-              narrow_new_year(3000) == new_year_day(3000) - unix_epoch_day_number);
-
-constexpr columns::date narrow_date(std::int32_t unix_day) {
-  // The mean year, within one of the day's year: 1029983 / 2820 days.
-  const std::int64_t since_year_one =
-      std::int64_t{unix_day} + unix_epoch_day_number - year_one_first_day;
-  const auto near = static_cast<std::int32_t>(floor_div(since_year_one * 2820, 1029983) + 1);
-  const std::int32_t step =
-      (unix_day >= narrow_new_year(near + 1) ? 1 : 0) - (unix_day < narrow_new_year(near) ? 1 : 0);
-  const std::int32_t year = near + step;
-  const std::int32_t offset = unix_day - narrow_new_year(year);
-  const std::int32_t k = std::min(12, offset / 30);
-  return {offset - 30 * k + 1, k + 1, year};
-}
-
-// The same new year for the dates of the columns, years within 30000 of 0,
-// in unsigned arithmetic without selects, which vectorises: each range's
-// offset is that of the last range plus a step at every threshold above the
-// year, and the day less of the years before 0 is taken into their offsets
-// (683 y + offset is negative there, where the truncating division is the
-// floor of one less). Years shifted by 11 periods of 2820 make the division
-// floor.
+// The Unix day of a year's first day for the dates of the columns, years
+// within 30000 of 0 (far inside the years that lay out), in unsigned
+// arithmetic without selects, which vectorises: each range's offset is that
+// of the last range plus a step at every threshold above the year, and the
+// day less of the years before 0 is taken into their offsets (683 y +
+// offset is negative there, where the truncating division is the floor of
+// one less). Years shifted by 11 periods of 2820 make the division floor.
 constexpr std::int32_t from_offset(int range) {
   return french_range_offsets[range] - (range <= 4 ? 1 : 0);
 }
@@ -203,16 +169,12 @@ void french_plain_days(std::int32_t *__restrict unix_days, std::int32_t count,
   }
 }
 
-static_assert(narrow_date(0).year == 178 && narrow_date(0).month == 4 && narrow_date(0).day == 11);
-
-// from_calendar takes these columns; to_calendar's day-to-date form would
-// evaluate four new years a day, where a table of them costs a few loads.
-using french_columns =
-    columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
-                          -narrow_reach_years, narrow_reach_years, french_plain_days>;
+using french_day_columns = columns::day_columns<narrow_before_month, -narrow_reach_years,
+                                                narrow_reach_years, french_plain_days>;
 
 // The new years of years -6000 to 6000 (4208 BC to AD 7792) as a table,
-// for to_calendar's columns.
+// for the columns of days: by arithmetic a day would evaluate four new
+// years, where the table costs two loads.
 struct french_table_years : columns::solar_year_kinds<thirty_day_month_start> {
   static constexpr std::int32_t first_year = -6000;
   static constexpr std::int32_t year_count = 12001;
@@ -229,7 +191,7 @@ constexpr calendar_shortcuts french_republican_shortcuts = {
     .date_of_day = french_republican_date_of_day,
     .day_of_date = french_republican_day_of_date,
     .dates_of_days = french_table::dates,
-    .days_of_dates = french_columns::days,
+    .days_of_dates = french_day_columns::days,
     .joined = french_joined_days,
 };
 
