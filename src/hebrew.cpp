@@ -255,10 +255,9 @@ static_assert(hebrew_month_starts.of_kind[0][15] == 353 &&
 // year's months alternate 30 and 29 days around an empty Adar II at place
 // 7, a leap year's Adar I has 30 days (Adar II follows with 29), a complete
 // year's Heshvan gains a day and a deficient year's Kislev loses one. By
-// masks rather than branches, so that a column's loop vectorises.
-constexpr std::int32_t arithmetic_month_start(std::int32_t kind, std::int32_t months_before) {
-  const std::int32_t past_the_year = -static_cast<std::int32_t>(months_before > 13);
-  const std::int32_t k = (months_before & ~past_the_year) | (13 & past_the_year);
+// masks rather than branches, so that a column's loop vectorises. For k
+// months before (0 to 13, 13 giving the year's length).
+constexpr std::int32_t arithmetic_month_start(std::int32_t kind, std::int32_t k) {
   const std::int32_t after_adar = -static_cast<std::int32_t>(k >= 7);
   const std::int32_t leap = -static_cast<std::int32_t>(kind >= 3);
   const std::int32_t excess = kind - (3 & leap);
@@ -272,7 +271,7 @@ constexpr std::int32_t arithmetic_month_start(std::int32_t kind, std::int32_t mo
 
 constexpr bool arithmetic_starts_agree() {
   for (std::int32_t kind = 0; kind < 6; ++kind) {
-    for (std::int32_t k = 0; k < 16; ++k) {
+    for (std::int32_t k = 0; k <= 13; ++k) {
       if (arithmetic_month_start(kind, k) != hebrew_month_starts.of_kind[kind][k]) {
         return false;
       }

@@ -30,8 +30,9 @@ inline constexpr std::int32_t bucket_days_log2 = 8;
 //   static constexpr std::int64_t first_day(std::int64_t year);
 //   static constexpr std::int32_t kind_of(std::int64_t year, std::int64_t length);
 //   static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before);
-// month_start gives the days before month months_before + 1 (0 to 15):
-// never decreasing, from 0, and the year's length after its last month.
+// month_start gives the days before month months_before + 1 (0 to 13):
+// never decreasing, from 0, and the year's length after its last month (at
+// 13, a month past any calendar's).
 // Columns of dates call it in their loop (but for a short table, whose
 // months are written out), so it should be arithmetic without branches.
 
@@ -110,7 +111,7 @@ template <typename Calendar> struct year_table {
       }
       if (!filled[kind]) {
         for (std::int32_t k = 0; k < 16; ++k) {
-          out.month_start[16 * kind + k] = Calendar::month_start(kind, k);
+          out.month_start[16 * kind + k] = Calendar::month_start(kind, std::min(k, 13));
         }
         filled[kind] = true;
       }
