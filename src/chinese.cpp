@@ -465,11 +465,8 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
     const std::int32_t unix_day = unix_days[i];
     const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
     const auto day_number = static_cast<std::uint32_t>(unix_day) + unix_epoch_day_number;
-    // Valid day numbers lie at least the Unix epoch above INT32_MIN, so the
-    // difference fits.
     const std::int32_t estimate =
-        static_cast<std::int32_t>(day_number - static_cast<std::uint32_t>(anchor_offset)) /
-        estimate_divisor;
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_day);
     const std::uint32_t offset = day_number - first_day;
     const bool indexed =
         valid & (offset < days) & (static_cast<std::uint32_t>(estimate) - run_first <= run_years);
@@ -487,7 +484,7 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
     const bool fails = !valid | (estimate < table_first) | (estimate >= table_end);
     day[i] = indexed ? static_cast<std::int32_t>(found_day) : (fails ? -1 : 0);
     month[i] = indexed ? static_cast<std::int32_t>(found_month) : 0;
-    year[i] = indexed ? static_cast<std::int32_t>(found_year) : (valid ? estimate : 0);
+    year[i] = indexed ? static_cast<std::int32_t>(found_year) : estimate;
     left |= static_cast<std::uint32_t>(!indexed & !fails);
   }
   return left != 0;

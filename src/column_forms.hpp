@@ -152,6 +152,33 @@ std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *ch
 // The hook of a form whose blocks have no common case of their own.
 inline constexpr auto no_whole_blocks = [](std::int32_t, std::int32_t) { return false; };
 
+// The search's estimate of a Unix day's year, (day number - offset) /
+// divisor truncated, in 32 bits for columns; 0 for a Unix day whose day
+// number would leave 32 bits, where no search runs and the year stays 0.
+// A day number that fits lies at least the Unix epoch above INT32_MIN, so
+// less an offset from 0 to the epoch it still fits. Divided as unsigned
+// magnitudes, which vectorise more cheaply than a signed division.
+template <std::int32_t offset, std::int32_t divisor>
+constexpr std::int32_t estimate_or_zero(std::int32_t unix_day) {
+  static_assert(offset >= 0 && offset <= unix_epoch_day_number && divisor > 0);
+  const std::uint32_t difference = static_cast<std::uint32_t>(unix_day) +
+                                   static_cast<std::uint32_t>(unix_epoch_day_number - offset);
+  const std::uint32_t sign = 0u - (difference >> 31);
+  const std::uint32_t magnitude = (difference ^ sign) - sign;
+  const std::uint32_t quotient = ((magnitude / static_cast<std::uint32_t>(divisor)) ^ sign) - sign;
+  const std::uint32_t fits =
+      0u - static_cast<std::uint32_t>(unix_day <= INT32_MAX - unix_epoch_day_number);
+  return static_cast<std::int32_t>(quotient & fits);
+}
+
+// The month whose first day a date counts from: months of 0 and below
+// count from month 1, months above 13 from 13 (their Unix day fails).
+// Written as selects, which vectorise, where std::clamp of 32-bit values
+// stays scalar on baseline x86-64.
+constexpr std::int32_t counted_month(std::int32_t month) {
+  return month < 1 ? 1 : (month > 13 ? 13 : month);
+}
+
 // The Unix day `day` days on from the day before a month's first day, as
 // from_calendar gives it: -2440588 (day number 0) for a month above 13 and
 // where the day number or the Unix day would leave 32 bits. The sum's
@@ -256,10 +283,11 @@ struct day_columns {
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      const std::int32_t m = month[i];
-      const std::int32_t clamped = m < 1 ? 1 : (m > 13 ? 13 : m);
-      unix_days[i] = unix_day_of(before_month(year[i], clamped), day[i], m);
+      unix_days[i] = unix_day_of_date(day[i], month[i], year[i]);
     }
+  }
+  static std::int32_t unix_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+    return unix_day_of(before_month(year, counted_month(month)), day, month);
   }
   // A block of plain dates (see plain_dates) in years of reach, whose Unix
   // days lie well inside 32 bits.
@@ -288,11 +316,7 @@ struct day_columns {
         [&](std::int32_t first, std::int32_t n) {
           days_block(unix_days + first, n, day + first, month + first, year + first);
         },
-        [&](std::int32_t i) {
-          const std::int32_t m = month[i];
-          const std::int32_t clamped = m < 1 ? 1 : (m > 13 ? 13 : m);
-          unix_days[i] = unix_day_of(before_month(year[i], clamped), day[i], m);
-        });
+        [&](std::int32_t i) { unix_days[i] = unix_day_of_date(day[i], month[i], year[i]); });
   }
 };
 

@@ -330,23 +330,9 @@ template <typename Calendar> struct year_table {
     }
   };
 
-  // The year at which a day left out of reach fails: its estimate, in 32
-  // bits (the day number less the offset wraps only where the day number
-  // itself would leave 32 bits, which fails at year 0), divided as unsigned
-  // magnitudes so that columns of them vectorise.
+  // The year at which a day left out of reach fails: its estimate.
   static constexpr std::int32_t failed_year(std::int32_t unix_day) {
-    static_assert(Calendar::estimate_offset > 0 &&
-                  Calendar::estimate_offset <= unix_epoch_day_number);
-    constexpr auto to_estimated =
-        static_cast<std::uint32_t>(std::int64_t{unix_epoch_day_number} - Calendar::estimate_offset);
-    const std::uint32_t estimated = static_cast<std::uint32_t>(unix_day) + to_estimated;
-    const std::uint32_t sign = 0u - (estimated >> 31);
-    const std::uint32_t magnitude = (estimated ^ sign) - sign;
-    const std::uint32_t quotient =
-        ((magnitude / static_cast<std::uint32_t>(Calendar::estimate_divisor)) ^ sign) - sign;
-    const std::uint32_t fits =
-        0u - static_cast<std::uint32_t>(unix_day <= INT32_MAX - unix_epoch_day_number);
-    return static_cast<std::int32_t>(quotient & fits);
+    return estimate_or_zero<Calendar::estimate_offset, Calendar::estimate_divisor>(unix_day);
   }
   static_assert(!every_year || (failed_year(-unix_epoch_day_number - 5000) == estimate_of(-5000) &&
                                 failed_year(12345) == estimate_of(12345 + unix_epoch_day_number) &&
@@ -365,20 +351,19 @@ template <typename Calendar> struct year_table {
     return to_date(unix_day);
   }
 
-  // std::clamp of 32-bit values does not vectorise on baseline x86-64
-  // (SSE2 has no such minimum and maximum): the same by masks.
-  static constexpr std::int32_t clamp_by_masks(std::int32_t value, std::int32_t low,
-                                               std::int32_t high) {
-    const std::int32_t below = -static_cast<std::int32_t>(value < low);
-    const std::int32_t above = -static_cast<std::int32_t>(value > high);
-    return (value & ~(below | above)) | (low & below) | (high & above);
-  }
-
+  // The Unix day of a date; where every year is in the table, a date of
+  // another year takes its first year's lookup and then fails. Masks rather
+  // than branches, since columns may mix both.
   static std::int32_t unix_day_or_failure(std::int32_t day, std::int32_t month, std::int32_t year) {
-    if (every_year && (year < first_year || year > last_year)) {
-      return -unix_epoch_day_number;
+    if constexpr (every_year) {
+      const std::int32_t found =
+          -static_cast<std::int32_t>(year >= first_year && year <= last_year);
+      const std::int32_t unix_day = unix_day_of(
+          before_month((year & found) | (first_year & ~found), counted_month(month)), day, month);
+      return (unix_day & found) | (-unix_epoch_day_number & ~found);
+    } else {
+      return unix_day_of(before_month(year, counted_month(month)), day, month);
     }
-    return unix_day_of(before_month(year, std::clamp(month, 1, 13)), day, month);
   }
 
   // Blocks of a calendar whose every year is tabled convert a day out of
@@ -412,12 +397,7 @@ template <typename Calendar> struct year_table {
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      const std::int32_t y = year[i];
-      const std::int32_t found = -static_cast<std::int32_t>(y >= first_year && y <= last_year);
-      const std::int32_t unix_day = unix_day_of(
-          before_month((y & found) | (first_year & ~found), clamp_by_masks(month[i], 1, 13)),
-          day[i], month[i]);
-      unix_days[i] = (unix_day & found) | (-unix_epoch_day_number & ~found);
+      unix_days[i] = unix_day_or_failure(day[i], month[i], year[i]);
     }
   }
 
