@@ -318,10 +318,13 @@ template <typename Calendar> struct year_table {
   static constexpr std::int64_t estimated_first = first_estimated_day();
   static constexpr std::int64_t estimated_last = last_estimated_day();
 
+  static constexpr bool in_reach(std::int32_t unix_day) {
+    return unix_day >= first_unix_day && unix_day <= last_unix_day;
+  }
   struct days_taken {
     constexpr bool operator()(std::int32_t unix_day) const {
-      const bool in_reach = unix_day >= first_unix_day && unix_day <= last_unix_day;
-      return in_reach || (every_year && (unix_day < estimated_first || unix_day > estimated_last));
+      return in_reach(unix_day) ||
+             (every_year && (unix_day < estimated_first || unix_day > estimated_last));
     }
   };
   struct years_taken {
@@ -339,10 +342,6 @@ template <typename Calendar> struct year_table {
                                 failed_year(INT32_MIN) ==
                                     estimate_of(std::int64_t{INT32_MIN} + unix_epoch_day_number) &&
                                 failed_year(INT32_MAX) == 0));
-
-  static bool in_reach(std::int32_t unix_day) {
-    return unix_day >= first_unix_day && unix_day <= last_unix_day;
-  }
 
   static date date_or_failure(std::int32_t unix_day) {
     if (every_year && !in_reach(unix_day)) {
