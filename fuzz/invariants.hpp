@@ -4,7 +4,7 @@
 #ifndef TESSALY_FUZZ_INVARIANTS_HPP
 #define TESSALY_FUZZ_INVARIANTS_HPP
 
-#include "calendar.hpp"
+#include "core/calendars.hpp"
 #include "tessaly.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

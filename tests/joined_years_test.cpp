@@ -4,8 +4,8 @@
 // within it each year ends where the next begins. Checked here directly on
 // the layouts: every year near the era, every year near both ends of the
 // range, and a random sample of the rest.
-#include "calendar.hpp"
 #include "calendar_list.hpp"
+#include "core/calendars.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #ifndef TESSALY_TEST_SUPPORT_HPP
 #define TESSALY_TEST_SUPPORT_HPP
 
-#include "calendar.hpp" // calendar index names only
+#include "core/calendars.hpp" // calendar index names and count only
 #include "tessaly.h"
 
 #include <cstdint>

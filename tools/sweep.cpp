@@ -25,8 +25,8 @@
 // The default is the full run; --stride N checks every Nth day and year
 // plus every one in windows at both ends of the 32-bit range, around the
 // domain's edges and around the points where the estimate leaves it.
-#include "calendar.hpp"
 #include "calendar_list.hpp"
+#include "core/calendars.hpp"
 #include "tessaly.h"
 
 #include <algorithm>

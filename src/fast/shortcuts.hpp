@@ -3,11 +3,11 @@
 // day number, the layout and month sum for a date), effects included. The
 // dispatch reaches them through one pointer of the rule; a rule without
 // them names none and converts through the plain path alone.
-#ifndef TESSALY_SHORTCUTS_HPP
-#define TESSALY_SHORTCUTS_HPP
+#ifndef TESSALY_FAST_SHORTCUTS_HPP
+#define TESSALY_FAST_SHORTCUTS_HPP
 
-#include "calendar.hpp"
-#include "year_search.hpp"
+#include "core/calendar.hpp"
+#include "core/year_search.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -238,11 +238,6 @@ inline void month_of_offset(const std::int16_t month_start[16], std::int32_t off
   month = begun;
   day = offset - month_start[begun - 1] + 1;
 }
-
-extern const calendar_shortcuts gregorian_shortcuts;
-extern const calendar_shortcuts julian_shortcuts;
-// Column forms of the reform-joined calendar, which has no rule of its own.
-extern const calendar_shortcuts julian_gregorian_shortcuts;
 
 } // namespace tessaly
 

@@ -1,5 +1,4 @@
-// The conversions, the year-layout dispatch, the Gregorian and Julian rules,
-// the vector entry points and the month-name table.
+// The conversions, the year-layout dispatch and the vector entry points.
 //
 // The conversions know no calendar: a date becomes a day number by laying out
 // its year and adding the lengths of the months before it, and a day number
@@ -8,96 +7,31 @@
 // choice made here is the one between Julian and Gregorian for the
 // reform-joined calendar.
 //
-// Shortcuts (shortcuts.hpp) and the vector calls' kept year (kept_year.hpp)
-// only skip work whose outcome is already known.
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "kept_year.hpp"
-#include "shortcuts.hpp"
-#include "solar.hpp"
+// Shortcuts (fast/shortcuts.hpp) and the vector calls' kept year
+// (fast/kept_year.hpp) only skip work whose outcome is already known.
+#include "core/calendar.hpp"
+#include "core/calendars.hpp"
+#include "core/solar.hpp"
+#include "core/year_search.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/kept_year.hpp"
+#include "fast/shortcuts.hpp"
 #include "tessaly.h"
-#include "year_search.hpp"
 
 #include <cstring>
 
 namespace tessaly {
 namespace {
 
-// ---------------------------------------------------------------------------
-// Gregorian and Julian rules: the months of a common or leap year from the
-// first day of solar.hpp. Years outside the range fail: their first day, or
-// the first day of the year after, does not fit in a day number.
-
-constexpr std::int8_t solar_month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-std::int32_t solar_year(std::int32_t year, bool gregorian_leaps, std::int32_t bounds[2],
-                        std::int8_t month_days[14]) {
-  if (year < solar::first_year(gregorian_leaps) || year > solar::last_year(gregorian_leaps)) {
-    return layout_unavailable;
-  }
-  std::memcpy(month_days, solar_month_lengths, sizeof solar_month_lengths);
-  if (solar::leap(year, gregorian_leaps)) {
-    month_days[1] = 29;
-  }
-  bounds[0] = static_cast<std::int32_t>(solar::first_day(year, gregorian_leaps));
-  return layout_ok;
-}
-
-std::int32_t gregorian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return solar_year(year, true, bounds, month_days);
-}
-
-std::int32_t julian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return solar_year(year, false, bounds, month_days);
-}
-
-} // namespace
-
-const calendar_rule gregorian_calendar = {
-    .layout = gregorian_year,
-    .estimate_offset = solar::estimate_offset,
-    .estimate_divisor = solar::estimate_divisor,
-    .shortcuts = &gregorian_shortcuts,
-};
-const calendar_rule julian_calendar = {
-    .layout = julian_year,
-    .estimate_offset = solar::estimate_offset,
-    .estimate_divisor = solar::estimate_divisor,
-    .shortcuts = &julian_shortcuts,
-};
-
-namespace {
-
-// ---------------------------------------------------------------------------
-// The dispatch, by calendar index. The reform-joined calendar has no rule of
-// its own: the conversions replace it by Julian or Gregorian first.
-
-constexpr const calendar_rule *calendars[calendar_count] = {
-    &gregorian_calendar,
-    &julian_calendar,
-    &hebrew_calendar,
-    &islamic_calendar,
-    &french_republican_calendar,
-    &persian_calendar,
-    nullptr,
-    &chinese_calendar,
-    &persian_modern_calendar,
-    &coptic_calendar,
-    &ethiopic_calendar,
-    &ethiopic_amete_alem_calendar,
-    &indian_calendar,
-    &islamic_thursday_calendar,
-    &umm_al_qura_calendar,
-    &thai_solar_calendar,
-    &minguo_calendar,
-};
-
 const calendar_rule *rule_of(std::uint32_t calendar) {
-  return calendar < calendar_count ? calendars[calendar] : nullptr;
+  return calendar < calendar_count ? calendars[calendar].rule : nullptr;
 }
 
-const calendar_shortcuts &shortcuts_of(const calendar_rule &rule) {
-  return rule.shortcuts != nullptr ? *rule.shortcuts : no_shortcuts;
+// The shortcuts of a calendar index (none for an index out of range).
+const calendar_shortcuts &shortcuts_of(std::uint32_t calendar) {
+  const calendar_shortcuts *shortcuts =
+      calendar < calendar_count ? calendars[calendar].shortcuts : nullptr;
+  return shortcuts != nullptr ? *shortcuts : no_shortcuts;
 }
 
 // The calendar index a conversion lays out years of: the reform-joined
@@ -142,8 +76,9 @@ std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t 
 
 // The estimate, or the rule's nearer start that the search from the
 // estimate would pass through.
-search_start start_of_search(const calendar_rule &rule, std::int32_t day_number) {
-  const calendar_shortcuts &shortcuts = shortcuts_of(rule);
+search_start start_of_search(std::uint32_t index, const calendar_rule &rule,
+                             std::int32_t day_number) {
+  const calendar_shortcuts &shortcuts = shortcuts_of(index);
   if (shortcuts.start_search != nullptr) {
     return shortcuts.start_search(day_number);
   }
@@ -203,7 +138,7 @@ struct day_column {
     }
     const std::uint32_t index = index_for_day(calendar, day_number);
     const calendar_rule &rule = *rule_of(index);
-    const calendar_shortcuts &shortcuts = shortcuts_of(rule);
+    const calendar_shortcuts &shortcuts = shortcuts_of(index);
     const bool joined = day_number >= shortcuts.joined.first && day_number <= shortcuts.joined.last;
     if (last.covers(index, day_number, joined)) {
       last.kept.date_of(day_number - last.kept.first, d, m);
@@ -226,7 +161,7 @@ struct day_column {
     std::int32_t bounds[2];
     std::int8_t month_days[14];
     search_path path;
-    const search_start start = start_of_search(rule, day_number);
+    const search_start start = start_of_search(index, rule, day_number);
     if (search_layouts(rule, day_number, start, y, bounds, month_days, path)) {
       last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
       last.keep_way(rule, start, path);
@@ -254,7 +189,7 @@ struct day_column {
     // repeat the search, which finds the same year with the same effects,
     // to learn its way.
     search_path path;
-    const search_start start = start_of_search(rule, day_number);
+    const search_start start = start_of_search(index, rule, day_number);
     std::int32_t found = 0;
     if (search_layouts(rule, day_number, start, found, bounds, month_days, path)) {
       last.kept.keep(index, found, bounds, month_days);
@@ -280,7 +215,7 @@ struct date_column {
     }
     std::int32_t bounds[2];
     std::int8_t month_days[14];
-    const calendar_shortcuts &shortcuts = shortcuts_of(*rule);
+    const calendar_shortcuts &shortcuts = shortcuts_of(index);
     if (shortcuts.day_of_date != nullptr) {
       const std::int32_t day_number = shortcuts.day_of_date(d, m, y);
       last.index = calendar_count;
@@ -325,14 +260,6 @@ void convert_column(std::int32_t count, ColumnForm *column_form, std::int32_t sh
   }
 }
 
-// The column forms of a calendar index (none for an index out of range).
-const calendar_shortcuts &column_shortcuts(std::uint32_t calendar) {
-  if (calendar == julian_gregorian) {
-    return julian_gregorian_shortcuts;
-  }
-  return calendar < calendar_count ? shortcuts_of(*rule_of(calendar)) : no_shortcuts;
-}
-
 } // namespace
 
 std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
@@ -359,7 +286,7 @@ std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
   if (rule == nullptr) {
     return 0;
   }
-  const calendar_shortcuts &shortcuts = shortcuts_of(*rule);
+  const calendar_shortcuts &shortcuts = shortcuts_of(index);
   if (shortcuts.day_of_date != nullptr) {
     return shortcuts.day_of_date(day, month, year);
   }
@@ -377,8 +304,9 @@ void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month,
   if (calendar >= calendar_count) {
     return;
   }
-  const calendar_rule &rule = *rule_of(index_for_day(calendar, day_number));
-  const calendar_shortcuts &shortcuts = shortcuts_of(rule);
+  const std::uint32_t index = index_for_day(calendar, day_number);
+  const calendar_rule &rule = *rule_of(index);
+  const calendar_shortcuts &shortcuts = shortcuts_of(index);
   std::int32_t d = 0, m = 0, y = 0;
   if (shortcuts.date_of_day != nullptr && shortcuts.date_of_day(day_number, d, m, y)) {
     *year = y;
@@ -389,8 +317,8 @@ void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month,
   std::int32_t bounds[2];
   std::int8_t month_days[14];
   search_path path;
-  const bool found = search_layouts(rule, day_number, start_of_search(rule, day_number), y, bounds,
-                                    month_days, path);
+  const bool found = search_layouts(rule, day_number, start_of_search(index, rule, day_number), y,
+                                    bounds, month_days, path);
   *year = y;
   if (found && walk_months(month_days, day_number - bounds[0], d, m)) {
     *month = m;
@@ -407,7 +335,7 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   day_column column;
-  const calendar_shortcuts &shortcuts = column_shortcuts(calendar_index);
+  const calendar_shortcuts &shortcuts = shortcuts_of(calendar_index);
   convert_column(count, shortcuts.dates_of_days, shortcuts.shortest_column, days, day, month, year,
                  [&](std::int32_t i) {
                    std::int32_t d = -1, m = 0, y = 0;
@@ -426,26 +354,12 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
   }
   const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
   date_column column;
-  const calendar_shortcuts &shortcuts = column_shortcuts(calendar_index);
+  const calendar_shortcuts &shortcuts = shortcuts_of(calendar_index);
   convert_column(count, shortcuts.days_of_dates, shortcuts.shortest_column, days, day, month, year,
                  [&](std::int32_t i) {
                    days[i] = columns::unix_day_of_day_number(
                        column.convert(calendar_index, day[i], month[i], year[i]));
                  });
-}
-
-const char *month_names[13] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",  "Jul",
-                               "Aug", "Sep", "Oct", "Nov", "Dec", nullptr};
-
-const char *set_month_name(int month, const char *name) {
-  if (!(month >= 1 && month <= 13)) {
-    return nullptr;
-  }
-  if (name == nullptr) {
-    return month_names[month - 1];
-  }
-  month_names[month - 1] = name;
-  return name;
 }
 
 } // extern "C"

@@ -1,58 +1,14 @@
-// The Alexandrian calendar of the Coptic and Ethiopian churches, in three
-// eras: the Coptic Era of the Martyrs (year 1 begins on 29 August 284,
-// Julian), the Ethiopic Amete Mihret (29 August 8, Julian) and the Ethiopic
-// Amete Alem, which counts 5500 years more than Amete Mihret.
-//
-// Twelve months of 30 days are followed by a thirteenth of 5 days, 6 in the
-// year before every fourth year (year mod 4 = 3), as in the Julian calendar
-// whose leap day it mirrors. Year y therefore begins 365 (y - 1) + floor(y/4)
-// days after year 1; 5500 is a multiple of 4, so the Amete Alem years keep
-// the same leap years.
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
+// The Alexandrian shortcuts of the three eras: closed forms each way, and
+// 32-bit column forms.
+#include "core/coptic.hpp"
+#include "core/calendars.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
 
 namespace tessaly {
 namespace {
 
-// First days of year 1, as day numbers.
-constexpr std::int64_t coptic_epoch = 1825030;
-constexpr std::int64_t ethiopic_epoch = 1724221;
-constexpr std::int64_t amete_alem_epoch = ethiopic_epoch - (5500 * 365 + 5500 / 4);
-
-// The first day of year y: 365 days a year and a leap day before every
-// year that follows a year 3 mod 4.
-template <std::int64_t epoch> constexpr std::int64_t first_day(std::int64_t year) {
-  return epoch + 365 * (year - 1) + floor_div(year, 4);
-}
-
-std::int32_t alexandrian_year(std::int64_t epoch, std::int32_t year, std::int32_t bounds[2],
-                              std::int8_t month_days[14]) {
-  const std::int64_t y = year;
-  if (!store_day_number(epoch + 365 * (y - 1) + floor_div(y, 4), bounds[0])) {
-    return layout_unavailable;
-  }
-  for (int i = 0; i < 12; ++i) {
-    month_days[i] = 30;
-  }
-  month_days[12] = floor_mod(y, 4) == 3 ? 6 : 5;
-  return layout_ok;
-}
-
-std::int32_t coptic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return alexandrian_year(coptic_epoch, year, bounds, month_days);
-}
-
-std::int32_t ethiopic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return alexandrian_year(ethiopic_epoch, year, bounds, month_days);
-}
-
-std::int32_t amete_alem_year(std::int32_t year, std::int32_t bounds[2],
-                             std::int8_t month_days[14]) {
-  return alexandrian_year(amete_alem_epoch, year, bounds, month_days);
-}
-
-static_assert(amete_alem_epoch == -284654);
+using namespace rules::alexandrian;
 
 // The same forms in 32 bits over columns, for the Unix days within 12
 // million of 0 and the years within 30000 of 0, far inside the years that
@@ -129,13 +85,9 @@ template <std::int64_t epoch, std::int32_t estimate_offset> struct era_shortcuts
   };
 };
 
-// The estimates count 365 days a year from the first days of Coptic 1741,
-// Amete Mihret 2017 and Amete Alem 7517 (11 September 2024, day number
-// 2460565), so that near the present they lie within a year of the day's
-// year and the search lays out one or two years.
-using coptic_era = era_shortcuts<coptic_epoch, 1825100>;
-using ethiopic_era = era_shortcuts<ethiopic_epoch, 1724360>;
-using amete_alem_era = era_shortcuts<amete_alem_epoch, -283140>;
+using coptic_era = era_shortcuts<coptic_epoch, coptic_estimate_offset>;
+using ethiopic_era = era_shortcuts<ethiopic_epoch, ethiopic_estimate_offset>;
+using amete_alem_era = era_shortcuts<amete_alem_epoch, amete_alem_estimate_offset>;
 
 // The joined days are day numbers: the estimate's offset keeps them in 32
 // bits.
@@ -149,23 +101,8 @@ static_assert(first_day<coptic_epoch>(coptic_era::first_year) >= INT32_MIN &&
 
 } // namespace
 
-const calendar_rule coptic_calendar = {
-    .layout = coptic_year,
-    .estimate_offset = 1825100,
-    .estimate_divisor = 365,
-    .shortcuts = &coptic_era::shortcuts,
-};
-const calendar_rule ethiopic_calendar = {
-    .layout = ethiopic_year,
-    .estimate_offset = 1724360,
-    .estimate_divisor = 365,
-    .shortcuts = &ethiopic_era::shortcuts,
-};
-const calendar_rule ethiopic_amete_alem_calendar = {
-    .layout = amete_alem_year,
-    .estimate_offset = -283140,
-    .estimate_divisor = 365,
-    .shortcuts = &amete_alem_era::shortcuts,
-};
+const calendar_shortcuts coptic_shortcuts = coptic_era::shortcuts;
+const calendar_shortcuts ethiopic_shortcuts = ethiopic_era::shortcuts;
+const calendar_shortcuts ethiopic_amete_alem_shortcuts = amete_alem_era::shortcuts;
 
 } // namespace tessaly

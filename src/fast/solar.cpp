@@ -1,10 +1,11 @@
 // The Gregorian and Julian shortcuts: closed forms for one date each way,
 // and the same forms in 32 bits over whole columns, which the compiler
 // vectorises, for the reform-joined calendar too.
-#include "column_forms.hpp"
-#include "gregorian_era_shortcuts.hpp"
-#include "shortcuts.hpp"
-#include "solar.hpp"
+#include "core/solar.hpp"
+#include "core/calendars.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/gregorian_era.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,8 +108,8 @@ template <bool gregorian_leaps> constexpr narrow_date narrow_to_date(std::int32_
   std::uint32_t year_from_march = 0;
   std::uint32_t day_of_year = 0;
   if constexpr (gregorian_leaps) {
-    const march_count count =
-        gregorian_march_count(static_cast<std::uint32_t>(unix_day) + gregorian_narrow_origin);
+    const columns::march_count count = columns::gregorian_march_count(
+        static_cast<std::uint32_t>(unix_day) + gregorian_narrow_origin);
     year_from_march = count.years - gregorian_narrow_shift_years;
     day_of_year = count.day_of_year;
   } else {

@@ -1,10 +1,10 @@
 // Gregorian and Julian arithmetic, shared by their layout rules and their
 // closed forms (astronomical years: year 0 precedes year 1 and is a leap
 // year in both calendars).
-#ifndef TESSALY_SOLAR_HPP
-#define TESSALY_SOLAR_HPP
+#ifndef TESSALY_CORE_SOLAR_HPP
+#define TESSALY_CORE_SOLAR_HPP
 
-#include "calendar.hpp"
+#include "core/calendar.hpp"
 
 #include <cstdint>
 
@@ -74,29 +74,13 @@ static_assert(first_day(julian_first_year, false) >= INT32_MIN &&
 // The layout of a calendar of Gregorian months and days whose years are
 // Gregorian years shifted by a fixed era difference: the Gregorian year's,
 // which must itself be a 32-bit year.
-inline std::int32_t gregorian_year_of_era(std::int64_t gregorian_year, std::int32_t bounds[2],
+year_rule gregorian_year, julian_year;
+inline std::int32_t gregorian_year_of_era(std::int64_t year, std::int32_t bounds[2],
                                           std::int8_t month_days[14]) {
-  if (gregorian_year < INT32_MIN || gregorian_year > INT32_MAX) {
+  if (year < INT32_MIN || year > INT32_MAX) {
     return layout_unavailable;
   }
-  return gregorian_calendar.layout(static_cast<std::int32_t>(gregorian_year), bounds, month_days);
-}
-
-// The Gregorian years and the day within the year, both counted from
-// 1 March of a year 0, of a count of days from that 1 March below 2^30, in
-// 32-bit arithmetic (after Neri and Schneider's Euclidean affine forms):
-// the centuries first, then 2939745 / 2^32 standing in for 4 / 1461 over
-// the days of a century, whose product's low half holds the day.
-struct march_count {
-  std::uint32_t years;
-  std::uint32_t day_of_year;
-};
-constexpr march_count gregorian_march_count(std::uint32_t days) {
-  const std::uint32_t n1 = 4 * days + 3;
-  const std::uint32_t century = n1 / 146097;
-  const std::uint64_t p = std::uint64_t{2939745} * (n1 % 146097 | 3u);
-  return {100 * century + static_cast<std::uint32_t>(p >> 32),
-          static_cast<std::uint32_t>(p) / 2939745 / 4};
+  return gregorian_year(static_cast<std::int32_t>(year), bounds, month_days);
 }
 
 } // namespace tessaly::solar

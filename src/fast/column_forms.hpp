@@ -5,10 +5,10 @@
 // form stops. Columns that share memory go element by element throughout,
 // so that every element is read before its outputs are written, as one call
 // per element would.
-#ifndef TESSALY_COLUMN_FORMS_HPP
-#define TESSALY_COLUMN_FORMS_HPP
+#ifndef TESSALY_FAST_COLUMN_FORMS_HPP
+#define TESSALY_FAST_COLUMN_FORMS_HPP
 
-#include "calendar.hpp"
+#include "core/calendar.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -207,6 +207,23 @@ inline std::int32_t unix_day_of_day_number(std::int32_t day_number) {
 struct date {
   std::int32_t day, month, year;
 };
+
+// The Gregorian years and the day within the year, both counted from
+// 1 March of a year 0, of a count of days from that 1 March below 2^30, in
+// 32-bit arithmetic (after Neri and Schneider's Euclidean affine forms):
+// the centuries first, then 2939745 / 2^32 standing in for 4 / 1461 over
+// the days of a century, whose product's low half holds the day.
+struct march_count {
+  std::uint32_t years;
+  std::uint32_t day_of_year;
+};
+constexpr march_count gregorian_march_count(std::uint32_t days) {
+  const std::uint32_t n1 = 4 * days + 3;
+  const std::uint32_t century = n1 / 146097;
+  const std::uint64_t p = std::uint64_t{2939745} * (n1 % 146097 | 3u);
+  return {100 * century + static_cast<std::uint32_t>(p >> 32),
+          static_cast<std::uint32_t>(p) / 2939745 / 4};
+}
 
 // Quotients by 31 and 30 of day offsets below 1024 (months of 31 and 30
 // days) as a multiply and a shift, which vectorise more cheaply than

@@ -1,62 +1,20 @@
-// The Indian national (Saka) calendar. Saka year y begins on 22 March of
-// Gregorian year y + 78, or on 21 March when that year is a leap year, and
-// so always 80 days after its 1 January. Chaitra has 30 days (31 in those
-// leap years), Vaisakha to Bhadra 31 and Asvina to Phalguna 30: the year is
-// as long as Gregorian year y + 78, whose leap day comes before it.
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
-#include "solar.hpp"
+// The Indian national shortcuts: closed forms each way, and 32-bit column
+// forms counted from 1 March as the Gregorian ones are.
+#include "core/indian.hpp"
+#include "core/calendars.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
 
 namespace tessaly {
 namespace {
 
-// The first day of a Gregorian year and whether it is a leap year, counted
-// the straightforward way in 64 bits (the Gregorian rule's own year range
-// stops short of the Saka years whose 1 January leaves a day number while
-// their 22 March does not).
-constexpr std::int64_t gregorian_new_year(std::int64_t year) {
-  const std::int64_t before = year - 1;
-  return 1721426 + 365 * before + floor_div(before, 4) - floor_div(before, 100) +
-         floor_div(before, 400);
-}
-constexpr bool gregorian_leap(std::int64_t year) {
-  return floor_mod(year, 4) == 0 && (floor_mod(year, 100) != 0 || floor_mod(year, 400) == 0);
-}
-
-std::int32_t indian_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const std::int64_t gregorian_year = std::int64_t{year} + 78;
-  if (!store_day_number(gregorian_new_year(gregorian_year) + 80, bounds[0])) {
-    return layout_unavailable;
-  }
-  month_days[0] = gregorian_leap(gregorian_year) ? 31 : 30;
-  for (int i = 1; i < 6; ++i) {
-    month_days[i] = 31;
-  }
-  for (int i = 6; i < 12; ++i) {
-    month_days[i] = 30;
-  }
-  return layout_ok;
-}
-
-// The same first days as the Gregorian rule's, within its range.
-static_assert(gregorian_new_year(1970) == unix_epoch_day_number &&
-              gregorian_new_year(0) == solar::first_day(0, true) &&
-              gregorian_new_year(-4713) == solar::first_day(-4713, true) &&
-              gregorian_new_year(solar::gregorian_first_year) ==
-                  solar::first_day(solar::gregorian_first_year, true));
-
-// Saka year y begins 80 days after 1 January of Gregorian year y + 78.
-constexpr std::int64_t first_day(std::int64_t year) {
-  return gregorian_new_year(year + 78) + 80;
-}
+using namespace rules::indian;
 
 using years = fitting_years<first_day>;
 constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
 constexpr std::int32_t last_year = years::last(0, INT32_MAX - 100);
-constexpr std::int32_t estimate_offset = 1750101, estimate_divisor = 365;
 constexpr joined_days indian_joined_days =
     joined_days_of(estimate_offset, estimate_divisor, first_year, last_year);
 static_assert(first_day(first_year) >= INT32_MIN && first_day(first_year - 1) < INT32_MIN &&
@@ -133,7 +91,7 @@ constexpr std::int32_t vaisakha_after_march = 51;
 constexpr std::int32_t saka_after_gregorian = 78;
 
 constexpr columns::date narrow_date(std::int32_t unix_day) {
-  const solar::march_count count = solar::gregorian_march_count(
+  const columns::march_count count = columns::gregorian_march_count(
       static_cast<std::uint32_t>(unix_day - vaisakha_after_march) + narrow_origin);
   const std::uint32_t march_year = count.years;
   const std::uint32_t v = count.day_of_year; // days since Vaisakha 1
@@ -176,24 +134,15 @@ using indian_columns =
     columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
                           -narrow_reach_years, narrow_reach_years>;
 
-constexpr calendar_shortcuts indian_shortcuts = {
+} // namespace
+
+const calendar_shortcuts indian_shortcuts = {
     .start_search = indian_search_start,
     .date_of_day = indian_date_of_day,
     .day_of_date = indian_day_of_date,
     .dates_of_days = indian_columns::dates,
     .days_of_dates = indian_columns::days,
     .joined = indian_joined_days,
-};
-
-} // namespace
-
-// 365 days a year from Saka 1946 (21 March 2024, day number 2460391): near
-// the present the estimate lies within a year of the day's year.
-const calendar_rule indian_calendar = {
-    .layout = indian_year,
-    .estimate_offset = estimate_offset,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &indian_shortcuts,
 };
 
 } // namespace tessaly

@@ -2,12 +2,13 @@
 // Gregorian years shifted by a fixed era difference (the Thai solar and
 // Minguo calendars): the Gregorian closed and column forms with the year
 // shifted.
-#ifndef TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
-#define TESSALY_GREGORIAN_ERA_SHORTCUTS_HPP
+#ifndef TESSALY_FAST_GREGORIAN_ERA_HPP
+#define TESSALY_FAST_GREGORIAN_ERA_HPP
 
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
-#include "solar.hpp"
+#include "core/calendars.hpp"
+#include "core/solar.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <cstdint>
 

@@ -6,12 +6,12 @@
 // bucket holds at most one new year (or month start), and a day lies in the
 // year (month) its bucket begins in or in the one after. Dates go by each
 // year's first day and the month starts of its kind of year.
-#ifndef TESSALY_YEAR_TABLE_HPP
-#define TESSALY_YEAR_TABLE_HPP
+#ifndef TESSALY_FAST_YEAR_TABLE_HPP
+#define TESSALY_FAST_YEAR_TABLE_HPP
 
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
+#include "core/calendar.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
 #include <bit>

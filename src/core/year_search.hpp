@@ -3,8 +3,8 @@
 // Every calendar's search runs through it, over full layouts or, where a
 // rule can tell a year's bounds more cheaply (the Chinese table), over
 // bounds alone.
-#ifndef TESSALY_YEAR_SEARCH_HPP
-#define TESSALY_YEAR_SEARCH_HPP
+#ifndef TESSALY_CORE_YEAR_SEARCH_HPP
+#define TESSALY_CORE_YEAR_SEARCH_HPP
 
 #include <algorithm>
 #include <cstdint>

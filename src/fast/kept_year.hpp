@@ -2,12 +2,12 @@
 // from which the elements that follow in the same year convert without a
 // layout, and the way the search took to it, which tells which later days
 // the search would bring to the same year with the same effects.
-#ifndef TESSALY_KEPT_YEAR_HPP
-#define TESSALY_KEPT_YEAR_HPP
+#ifndef TESSALY_FAST_KEPT_YEAR_HPP
+#define TESSALY_FAST_KEPT_YEAR_HPP
 
-#include "calendar.hpp"
-#include "shortcuts.hpp"
-#include "year_search.hpp"
+#include "core/calendar.hpp"
+#include "core/year_search.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,25 +1,13 @@
-// Chinese lunisolar calendar from a year table that the host supplies.
-//
-// The library computes no astronomy: each table entry says which month slots
-// are long (30 days rather than 29), whether the year has a leap month and
-// after which month, and how many days after a nominal anchor the year
-// begins. The anchor of year y, 365 y + y / 4 days after the anchor of year
-// 0, runs about a month and a half before the earliest possible new year.
-//
-// Table layout, little-endian, read byte by byte so that neither alignment
-// nor host byte order matters:
-//   0  int16  year_count
-//   2  int16  first_year
-//   4  3 * year_count bytes: one 24-bit entry per year from first_year on,
-//      bits 0-12 long months, bits 13-23 X = 14 * new-year offset + leap month.
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
-#include "tessaly.h"
-#include "year_search.hpp"
+// The Chinese shortcuts: the year search walked on the table's bounds alone,
+// closed forms each way, and column forms through an index of the installed
+// table built for each long column.
+#include "core/chinese.hpp"
+#include "core/calendars.hpp"
+#include "core/year_search.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <new>
 #include <vector>
@@ -27,84 +15,7 @@
 namespace tessaly {
 namespace {
 
-// Process-wide: the host's table and the leap month of the year laid out
-// last. Relaxed atomics give the plain-variable semantics hosts expect
-// (the last writer wins) without a data race when they convert from
-// several threads.
-std::atomic<const unsigned char *> installed_table{nullptr};
-std::atomic<std::int32_t> last_intercalary_month{0};
-
-// The anchor of year 0; the search estimates 365-day years from it.
-constexpr std::int32_t anchor_offset = 757862;
-constexpr std::int32_t estimate_divisor = 365;
-
-constexpr std::int32_t estimate_of(std::int32_t day_number) {
-  return estimate_year(day_number, anchor_offset, estimate_divisor);
-}
-
-std::int16_t read_int16(const unsigned char *bytes) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
-// One year's entry of the installed table.
-struct table_year {
-  bool in_table;
-  std::uint32_t long_months; // bit i: slot i + 1 has 30 days
-  std::uint32_t code;        // 14 * new-year offset + the month the leap month follows
-};
-
-// The entry of a year in a table of `count` years from `first`.
-table_year read_year(const unsigned char *table, std::int64_t first, std::int64_t count,
-                     std::int32_t year) {
-  const std::int64_t index = std::int64_t{year} - first;
-  if (index < 0 || index >= count) {
-    return {false, 0, 0};
-  }
-  const unsigned char *entry = table + 4 + 3 * index;
-  const std::uint32_t value =
-      entry[0] | std::uint32_t{entry[1]} << 8 | std::uint32_t{entry[2]} << 16;
-  return {true, value & 0x1fff, value >> 13};
-}
-
-// What a layout of the year stores as the leap month.
-constexpr std::int32_t intercalary_month(std::uint32_t code) {
-  return code % 14 != 0 ? static_cast<std::int32_t>(code % 14) + 1 : 0;
-}
-
-// The anchor of a year: no year of any table begins before it, nor later
-// than 146 days (the largest offset) after it, and no year is longer than 13
-// months of 30 days. y / 4 truncates toward zero as the table format
-// defines.
-constexpr std::int64_t anchor(std::int64_t year) {
-  return 365 * year + year / 4 + anchor_offset;
-}
-constexpr std::int64_t latest_following_first_day(std::int64_t year) {
-  return anchor(year) + 2047 / 14 + 13 * 30;
-}
-
-std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
-  if (table == nullptr) {
-    return layout_unavailable;
-  }
-  // A negative count rejects every year.
-  const table_year entry = read_year(table, read_int16(table + 2), read_int16(table), year);
-  if (!entry.in_table) {
-    return layout_outside_table;
-  }
-  for (int i = 0; i < 13; ++i) {
-    month_days[i] = (entry.long_months >> i & 1) != 0 ? 30 : 29;
-  }
-  // The leap month follows month code % 14; 13 names no month but keeps
-  // the thirteenth slot like 1 to 12 do.
-  last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
-  if (entry.code % 14 == 0) {
-    month_days[12] = 0;
-  }
-  // Years of a table lie within 16 bits, so the first day fits.
-  bounds[0] = static_cast<std::int32_t>(anchor(year) + entry.code / 14);
-  return layout_ok;
-}
+using namespace rules::chinese;
 
 // The last year whose anchor is at or before a day. The anchor is 1461 y /
 // 4 rounded down from year 0 on and rounded up before it.
@@ -634,8 +545,10 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   return count;
 }
 
+} // namespace
+
 // A host's table need not join up: no joined days.
-constexpr calendar_shortcuts chinese_shortcuts = {
+const calendar_shortcuts chinese_shortcuts = {
     .start_search = chinese_search_start,
     .date_of_day = chinese_date_of_day,
     .day_of_date = chinese_day_of_date,
@@ -644,26 +557,4 @@ constexpr calendar_shortcuts chinese_shortcuts = {
     .shortest_column = shortest_indexed_column,
 };
 
-} // namespace
-
-const calendar_rule chinese_calendar = {
-    .layout = chinese_year,
-    .estimate_offset = anchor_offset,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &chinese_shortcuts,
-};
-
 } // namespace tessaly
-
-extern "C" {
-
-void set_chinese_calendar_data(const void *table) {
-  tessaly::installed_table.store(static_cast<const unsigned char *>(table),
-                                 std::memory_order_relaxed);
-}
-
-std::int32_t get_chinese_intercalary_month(void) {
-  return tessaly::last_intercalary_month.load(std::memory_order_relaxed);
-}
-
-} // extern "C"

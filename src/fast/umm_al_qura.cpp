@@ -1,50 +1,16 @@
-// The Umm al-Qura calendar of Saudi Arabia: a lunar calendar whose months
-// of 29 or 30 days are set by the published tables, here AH 1300 to 1600
-// (12 November 1882 to 25 November 2174, day numbers 2408762 to 2515426).
-// Years outside the tables do not lay out: they have no Umm al-Qura date,
-// and no other Islamic calendar stands in for them.
-#include "calendar.hpp"
-#include "shortcuts.hpp"
-#include "year_table.hpp"
+// The Umm al-Qura shortcuts: closed forms each way straight from the
+// tables, and column forms over them.
+#include "core/umm_al_qura.hpp"
+#include "core/calendars.hpp"
+#include "fast/shortcuts.hpp"
+#include "fast/year_table.hpp"
 
 #include <algorithm>
-#include <bit>
 
 namespace tessaly {
 namespace {
 
-#include "umm_al_qura_table.inc"
-
-std::int32_t umm_al_qura_year(std::int32_t year, std::int32_t bounds[2],
-                              std::int8_t month_days[14]) {
-  if (year < umm_al_qura_first_year || year > umm_al_qura_last_year) {
-    return layout_unavailable;
-  }
-  const std::uint32_t word = umm_al_qura_years[year - umm_al_qura_first_year];
-  bounds[0] = umm_al_qura_origin + static_cast<std::int32_t>(word >> 12);
-  for (int i = 0; i < 12; ++i) {
-    month_days[i] = (word >> i & 1) != 0 ? 30 : 29;
-  }
-  return layout_ok;
-}
-
-constexpr std::int32_t estimate_offset = 1947166, estimate_divisor = 355;
-
-constexpr std::int32_t year_first_day(std::int32_t year) {
-  return umm_al_qura_origin +
-         static_cast<std::int32_t>(umm_al_qura_years[year - umm_al_qura_first_year] >> 12);
-}
-
-// The days before month k + 1 (k = 0 to 12): 29 a month and one more for
-// each month of 30 before it.
-constexpr std::int32_t days_before_month(std::uint32_t word, std::int32_t k) {
-  const std::uint32_t months_of_30 = word & ((1u << k) - 1u) & 0xfffu;
-  return 29 * k + std::popcount(months_of_30);
-}
-
-constexpr std::int32_t last_day =
-    year_first_day(umm_al_qura_last_year) + days_before_month(umm_al_qura_years[300], 12) - 1;
-static_assert(year_first_day(umm_al_qura_first_year) == 2408762 && last_day == 2515426);
+using namespace rules::umm_al_qura;
 
 // Every day of the tables' years has its year by the search: the estimate
 // of each lies among them (the offset and divisor were chosen for that)
@@ -100,8 +66,8 @@ struct table_years {
   static constexpr std::int32_t year_count = umm_al_qura_last_year - umm_al_qura_first_year + 1;
   static constexpr std::int32_t kind_count = year_count;
   static constexpr bool every_year = true;
-  static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
-  static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
+  static constexpr std::int32_t estimate_offset = rules::umm_al_qura::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = rules::umm_al_qura::estimate_divisor;
   static constexpr std::int32_t edge_years = 0;
   static constexpr std::int64_t first_day(std::int64_t year) {
     return year <= umm_al_qura_last_year ? year_first_day(static_cast<std::int32_t>(year))
@@ -116,26 +82,15 @@ struct table_years {
 };
 using table_columns = columns::year_table<table_years>;
 
-constexpr calendar_shortcuts umm_al_qura_shortcuts = {
+} // namespace
+
+const calendar_shortcuts umm_al_qura_shortcuts = {
     .date_of_day = umm_al_qura_date_of_day,
     .day_of_date = umm_al_qura_day_of_date,
     .dates_of_days = table_columns::dates,
     .days_of_dates = table_columns::days,
     .joined = joined_days_of(estimate_offset, estimate_divisor, umm_al_qura_first_year,
                              umm_al_qura_last_year),
-};
-
-} // namespace
-
-// The tables' 301 years span 111 days more than 301 years of 354 days, so
-// the estimate counts 355 days a year, from an offset that keeps it within
-// AH 1300 to 1600 for every day of those years: the search then reaches the
-// day's year from the first day of AH 1300 to the last of AH 1600.
-const calendar_rule umm_al_qura_calendar = {
-    .layout = umm_al_qura_year,
-    .estimate_offset = estimate_offset,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &umm_al_qura_shortcuts,
 };
 
 } // namespace tessaly

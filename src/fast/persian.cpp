@@ -1,105 +1,18 @@
-// Persian solar calendar in two forms that share one era (year 1 begins on
-// day number 1948321) and one month structure: six months of 31 days, five
-// of 30, and a twelfth of 29, or 30 in a leap year.
-//
-// The range-table form (index 5) follows a mean year of 365 + 303/1250
-// days with a correction that steps over twelve ranges of years; it is
-// defined for years -1096 to 2327 and matches the official new-year dates.
-// The arithmetic form (index 8) is the 2820-year cycle with 683 leap years,
-// defined for every year.
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
-#include "tessaly.h"
-#include "year_table.hpp"
+// The Persian shortcuts: closed forms each way for both forms, a table of
+// the range-table form's years for its columns, and 32-bit column forms of
+// the 2820-year form.
+#include "core/persian.hpp"
+#include "core/calendars.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
+#include "fast/year_table.hpp"
 
-#include <limits>
+#include <algorithm>
 
 namespace tessaly {
 namespace {
 
-// The first day of year 1 in both forms; the day number that the range
-// table's new years count 365 days a year from (a day later from year -3
-// on), from which the search also estimates.
-constexpr std::int32_t year_one_first_day = 1948321;
-constexpr std::int32_t era_base = 1947954;
-constexpr std::int32_t estimate_offset = era_base;
-constexpr std::int32_t estimate_divisor = 365;
-// Both forms keep close to a mean year of 365 + 683 / 2820 days: 1029983
-// days in 2820 years, the arithmetic form's cycle.
-constexpr std::int64_t cycle_days = 1029983;
-constexpr std::int64_t cycle_years = 2820;
-
-// Last year of each range of the table form; the last range also serves
-// the year after it, so that year 2327 ends on that range's own formula.
-constexpr std::int16_t persian_range_last_years[11] = {-709, -222, -4,   5,    393, 719,
-                                                       785,  1144, 1634, 1700, 1865};
-constexpr std::int16_t persian_range_offsets[12] = {1108, 1047, 984, 1249, 952, 891,
-                                                    930,  866,  869, 844,  848, 852};
-
-constexpr std::int64_t table_new_year_day(std::int64_t year) {
-  int range = 11;
-  for (int i = 0; i < 11; ++i) {
-    if (year <= persian_range_last_years[i]) {
-      range = i;
-      break;
-    }
-  }
-  const std::int64_t base = year < -3 ? era_base : era_base + 1;
-  return 365 * year + (303 * year + persian_range_offsets[range]) / 1250 + base;
-}
-
-// Day zero of a year in the 2820-year form: the last day of the year before.
-// e is the year's place in its cycle, counted from 474 so that the leap days
-// so far are (31 e - 5) / 128.
-constexpr std::int64_t arithmetic_day_zero(std::int64_t year) {
-  // 281999526 = 100000 * 2820 - 474 keeps the dividend positive for every
-  // year this form is asked for, so rem is the cycle position.
-  const std::int64_t e = (year + 281999526) % cycle_years + 474;
-  const std::int64_t cycles = (year - e) / cycle_years;
-  return (31 * e - 5) / 128 + cycle_days * cycles + 365 * (e - 1) + year_one_first_day - 1;
-}
-
-bool in_table(std::int32_t year) {
-  return static_cast<std::uint32_t>(year) + 1096u <= 3423u;
-}
-
-// Fills both bounds and months 1 to 12 in one form; false when a first day
-// does not fit in a day number.
-bool persian_year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
-                         bool arithmetic) {
-  const bool table = !arithmetic && in_table(year);
-  const std::int64_t y = year;
-  const std::int64_t first = table ? table_new_year_day(y) : arithmetic_day_zero(y) + 1;
-  const std::int64_t next = table ? table_new_year_day(y + 1) : arithmetic_day_zero(y + 1) + 1;
-  if (!store_day_number(first, bounds[0]) || !store_day_number(next, bounds[1])) {
-    return false;
-  }
-  for (int i = 0; i < 6; ++i) {
-    month_days[i] = 31;
-  }
-  for (int i = 6; i < 11; ++i) {
-    month_days[i] = 30;
-  }
-  month_days[11] = static_cast<std::int8_t>(next - first - 336);
-  return true;
-}
-
-std::int32_t persian_table_year(std::int32_t year, std::int32_t bounds[2],
-                                std::int8_t month_days[14]) {
-  if (!in_table(year)) {
-    return layout_unavailable;
-  }
-  return persian_year_layout(year, bounds, month_days, false) ? layout_ok : layout_unavailable;
-}
-
-std::int32_t persian_arithmetic_year(std::int32_t year, std::int32_t bounds[2],
-                                     std::int8_t month_days[14]) {
-  return persian_year_layout(year, bounds, month_days, true) ? layout_ok : layout_unavailable;
-}
-
-constexpr std::int32_t table_first_year = -1096, table_last_year = 2327;
-constexpr std::int32_t arithmetic_first_year = -5884948, arithmetic_last_year = 5874281;
+using namespace rules::persian;
 
 constexpr joined_days table_joined_days =
     joined_days_of(estimate_offset, estimate_divisor, table_first_year, table_last_year);
@@ -229,8 +142,8 @@ struct table_years : columns::solar_year_kinds<month_start> {
   static constexpr std::int32_t first_year = table_first_year;
   static constexpr std::int32_t year_count = table_last_year - table_first_year + 1;
   static constexpr bool every_year = true;
-  static constexpr std::int32_t estimate_offset = tessaly::estimate_offset;
-  static constexpr std::int32_t estimate_divisor = tessaly::estimate_divisor;
+  static constexpr std::int32_t estimate_offset = rules::persian::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = rules::persian::estimate_divisor;
   static constexpr std::int32_t edge_years = 13;
   static constexpr std::int64_t first_day(std::int64_t year) { return table_new_year_day(year); }
 };
@@ -246,7 +159,9 @@ search_start persian_search_start(std::int32_t day_number) {
                             near_year(day_number), first_year, last_year);
 }
 
-constexpr calendar_shortcuts table_shortcuts = {
+} // namespace
+
+const calendar_shortcuts persian_shortcuts = {
     .start_search = persian_search_start<table_first_year, table_last_year>,
     .date_of_day = persian_table_date_of_day,
     .day_of_date = persian_table_day_of_date,
@@ -254,7 +169,7 @@ constexpr calendar_shortcuts table_shortcuts = {
     .days_of_dates = table_columns::days,
     .joined = table_joined_days,
 };
-constexpr calendar_shortcuts arithmetic_shortcuts = {
+const calendar_shortcuts persian_modern_shortcuts = {
     .start_search = persian_search_start<arithmetic_first_year, arithmetic_last_year>,
     .date_of_day = persian_arithmetic_date_of_day,
     .day_of_date = persian_arithmetic_day_of_date,
@@ -263,30 +178,4 @@ constexpr calendar_shortcuts arithmetic_shortcuts = {
     .joined = arithmetic_joined_days,
 };
 
-} // namespace
-
-const calendar_rule persian_calendar = {
-    .layout = persian_table_year,
-    .estimate_offset = estimate_offset,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &table_shortcuts,
-};
-const calendar_rule persian_modern_calendar = {
-    .layout = persian_arithmetic_year,
-    .estimate_offset = estimate_offset,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &arithmetic_shortcuts,
-};
-
 } // namespace tessaly
-
-int persian_modern_jd0(long year) {
-  // Only 32-bit years are meaningful (long is 32 bits on 64-bit Windows);
-  // elsewhere wider years, like results beyond 32 bits, give 0.
-  if (year < std::numeric_limits<std::int32_t>::min() ||
-      year > std::numeric_limits<std::int32_t>::max()) {
-    return 0;
-  }
-  std::int32_t day_zero = 0;
-  return tessaly::store_day_number(tessaly::arithmetic_day_zero(year), day_zero) ? day_zero : 0;
-}

@@ -1,71 +1,16 @@
-// Tabular Islamic calendar with the Friday epoch: year 1 begins on day
-// number 1948440 (16 July 622, Julian); and the same calendar with the
-// astronomical Thursday epoch, one day earlier (15 July 622).
-//
-// Twelve months alternate 30 and 29 days; in eleven years of each 30-year
-// cycle month 12 gains a thirtieth day. A cycle is 30 * 354 + 11 = 10631
-// days, and the leap days so far in a cycle are (11 b + 3) / 30 for its
-// year b, which puts the leaps in years 2, 5, 7, 10, 13, 16, 18, 21, 24, 26
-// and 29.
-#include "calendar.hpp"
-#include "column_forms.hpp"
-#include "shortcuts.hpp"
+// The tabular Islamic shortcuts: closed forms each way from the cycle's
+// first-day formula, and 32-bit column forms.
+#include "core/islamic.hpp"
+#include "core/calendars.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
 
 namespace tessaly {
 namespace {
 
-// The first day of year 0, from which the search estimates years of 354
-// days, and of year 1, with the Friday epoch; the Thursday epoch begins
-// every year one day earlier.
-constexpr std::int32_t year_zero_first_day = 1948086;
-constexpr std::int32_t year_one_first_day = 1948440;
-constexpr std::int32_t thursday_epoch_shift = -1;
-constexpr std::int32_t estimate_divisor = 354;
-constexpr std::int64_t cycle_days = 30 * 354 + 11, cycle_years = 30;
-
-// The days from the first day of year 0 to that of a year in one formula:
-// the days of the cycles so far, and the leap days (11 b + 3) / 30 so far
-// in its cycle. In 64 bits: the product leaves 32 bits for far years.
-constexpr std::int64_t days_from_year_zero(std::int64_t year) {
-  return floor_div(cycle_days * year + 3, cycle_years);
-}
-
-// The first day of a year with the Friday epoch.
-constexpr std::int64_t first_day(std::int64_t year) {
-  return year_zero_first_day + days_from_year_zero(year);
-}
-
-static_assert(first_day(1) == year_one_first_day);
-
-// The layout of a year of the tabular calendar whose year 0 begins on day
-// number `year_zero`.
-std::int32_t tabular_islamic_year(std::int64_t year_zero, std::int32_t year, std::int32_t bounds[2],
-                                  std::int8_t month_days[14]) {
-  const std::int64_t days_before = days_from_year_zero(year);
-  if (!store_day_number(year_zero + days_before, bounds[0])) {
-    return layout_unavailable;
-  }
-  for (int i = 0; i < 12; ++i) {
-    month_days[i] = (i % 2 == 0) ? 30 : 29;
-  }
-  // A leap year's month 12 has the 355th day.
-  month_days[11] =
-      static_cast<std::int8_t>(days_from_year_zero(std::int64_t{year} + 1) - days_before - 325);
-  return layout_ok;
-}
-
-std::int32_t islamic_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
-  return tabular_islamic_year(year_zero_first_day, year, bounds, month_days);
-}
-
-std::int32_t islamic_thursday_year(std::int32_t year, std::int32_t bounds[2],
-                                   std::int8_t month_days[14]) {
-  return tabular_islamic_year(year_zero_first_day + thursday_epoch_shift, year, bounds, month_days);
-}
-
-constexpr std::int32_t first_year = -6065558, last_year = 6054562;
+using namespace rules::islamic;
 
 // Months alternate 30 and 29 days, so month k + 1 begins (59 k + 1) / 2
 // days into the year; the thirteenth position begins the year after.
@@ -157,7 +102,6 @@ constexpr std::int64_t thursday_first_day(std::int64_t year) {
 using thursday_years = fitting_years<thursday_first_day>;
 constexpr std::int32_t thursday_first_year = thursday_years::first(INT32_MIN, 0);
 constexpr std::int32_t thursday_last_year = thursday_years::last(0, INT32_MAX - 1);
-constexpr std::int32_t thursday_estimate_offset = 1948615;
 constexpr joined_days thursday_joined_days = joined_days_of(
     thursday_estimate_offset, estimate_divisor, thursday_first_year, thursday_last_year);
 static_assert(fitting_years<first_day>::first(INT32_MIN, 0) == first_year &&
@@ -187,7 +131,9 @@ search_start islamic_thursday_search_start(std::int32_t day_number) {
       thursday_first_year, thursday_last_year);
 }
 
-constexpr calendar_shortcuts islamic_thursday_shortcuts = {
+} // namespace
+
+const calendar_shortcuts islamic_thursday_shortcuts = {
     .start_search = islamic_thursday_search_start,
     .date_of_day = islamic_thursday_date_of_day,
     .day_of_date = islamic_thursday_day_of_date,
@@ -196,32 +142,13 @@ constexpr calendar_shortcuts islamic_thursday_shortcuts = {
     .joined = thursday_joined_days,
 };
 
-constexpr calendar_shortcuts islamic_shortcuts = {
+const calendar_shortcuts islamic_shortcuts = {
     .start_search = islamic_search_start,
     .date_of_day = islamic_date_of_day,
     .day_of_date = islamic_day_of_date,
     .dates_of_days = islamic_columns<0>::dates,
     .days_of_dates = islamic_columns<0>::days,
     .joined = islamic_joined_days,
-};
-
-} // namespace
-
-const calendar_rule islamic_calendar = {
-    .layout = islamic_year,
-    .estimate_offset = year_zero_first_day,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &islamic_shortcuts,
-};
-
-// 354 days a year from AH 1446 (7 July 2024 with the Thursday epoch, day
-// number 2460499): near the present the estimate lies within a year of the
-// day's year.
-const calendar_rule islamic_thursday_calendar = {
-    .layout = islamic_thursday_year,
-    .estimate_offset = thursday_estimate_offset,
-    .estimate_divisor = estimate_divisor,
-    .shortcuts = &islamic_thursday_shortcuts,
 };
 
 } // namespace tessaly

@@ -5,8 +5,8 @@
 // month_days[0..12]. The dispatch `year_layout` zeroes the months, calls the
 // rule and derives bounds[1] (the first day of the following year) from the
 // month lengths, so every rule is only the arithmetic of its calendar.
-#ifndef TESSALY_CALENDAR_HPP
-#define TESSALY_CALENDAR_HPP
+#ifndef TESSALY_CORE_CALENDAR_HPP
+#define TESSALY_CORE_CALENDAR_HPP
 
 #include <cstdint>
 #include <limits>
@@ -33,8 +33,6 @@ enum calendar_index : std::uint32_t {
   thai_solar = 15,
   minguo = 16,
 };
-
-inline constexpr std::uint32_t calendar_count = 17;
 
 // Day number of 1 January 1970, the origin of the vector calls' Unix days.
 inline constexpr std::int32_t unix_epoch_day_number = 2440588;
@@ -71,18 +69,13 @@ constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
 using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
                                std::int8_t month_days[14]);
 
-// Optional faster ways to the same results (shortcuts.hpp).
-struct calendar_shortcuts;
-
-// What the dispatch knows of a calendar: its rule, and the era offset and
+// What the conversions know of a calendar: its rule, and the era offset and
 // divisor from which the day-to-date search estimates a year, as
 // (day_number - estimate_offset) / estimate_divisor truncated toward zero.
-// A calendar without shortcuts works through the plain algorithm alone.
 struct calendar_rule {
   year_rule *layout;
   std::int32_t estimate_offset;
   std::int32_t estimate_divisor;
-  const calendar_shortcuts *shortcuts = nullptr;
 };
 
 // The year the search estimates for a day number; shortcuts call it with
@@ -91,23 +84,6 @@ constexpr std::int32_t estimate_year(std::int32_t day_number, std::int32_t offse
                                      std::int32_t divisor) {
   return static_cast<std::int32_t>((std::int64_t{day_number} - offset) / divisor);
 }
-
-extern const calendar_rule gregorian_calendar;
-extern const calendar_rule julian_calendar;
-extern const calendar_rule hebrew_calendar;
-extern const calendar_rule islamic_calendar;
-extern const calendar_rule french_republican_calendar;
-extern const calendar_rule persian_calendar;
-extern const calendar_rule chinese_calendar;
-extern const calendar_rule persian_modern_calendar;
-extern const calendar_rule coptic_calendar;
-extern const calendar_rule ethiopic_calendar;
-extern const calendar_rule ethiopic_amete_alem_calendar;
-extern const calendar_rule indian_calendar;
-extern const calendar_rule islamic_thursday_calendar;
-extern const calendar_rule umm_al_qura_calendar;
-extern const calendar_rule thai_solar_calendar;
-extern const calendar_rule minguo_calendar;
 
 // Fills the layout of `year` in calendar `calendar` (an index, taken as
 // unsigned). Returns layout_ok, or a failure status after which the
