@@ -32,6 +32,8 @@
 namespace {
 
 constexpr std::size_t column_size = 1000000;
+// The Chinese years of the table main() installs.
+constexpr std::int16_t chinese_first_year = -2000, chinese_years = 10000;
 // ICU's Chinese calendar computes astronomy for every date: some 40 us each,
 // so its columns are shorter.
 constexpr std::size_t icu_chinese_column_size = 2000;
@@ -120,7 +122,7 @@ const std::vector<calendar> &calendars() {
 // The Unix days of the first and last day that a calendar's years hold
 // (the Chinese: the benchmark's table), within the Unix days that fit.
 std::pair<std::int32_t, std::int32_t> convertible_unix_days(std::int32_t number) {
-  std::int32_t first_year = -2000, last_year = 9999; // the table main() installs
+  std::int32_t first_year = chinese_first_year, last_year = chinese_first_year + chinese_years - 1;
   for (const auto &entry : tessaly::support::calendar_list) {
     if (entry.number == number && entry.years == tessaly::support::year_range::fixed) {
       first_year = entry.first_year;
@@ -298,8 +300,9 @@ const std::vector<std::int32_t> &chinese_days(int spread) {
     const std::int32_t year_first = unix_day_of(2024, 1, 1), year_days = 366;
     std::uniform_int_distribution<std::int32_t> present(unix_day_of(1900, 1, 1),
                                                         unix_day_of(2100, 12, 31));
-    std::uniform_int_distribution<std::int32_t> spread_out(unix_day_of(-2000, 3, 1),
-                                                           unix_day_of(7900, 1, 1));
+    // Gregorian years -4600 to 5300, inside the table's Chinese years.
+    std::uniform_int_distribution<std::int32_t> spread_out(unix_day_of(-4600, 1, 1),
+                                                           unix_day_of(5300, 1, 1));
     column.resize(column_size);
     for (std::size_t i = 0; i < column_size; ++i) {
       column[i] = spread == 0   ? year_first + static_cast<std::int32_t>(i) % year_days
@@ -594,8 +597,9 @@ void check_closed_form() {
 int main(int argc, char **argv) {
   // A table of well-formed Chinese years covering years -4000 to 4000 and
   // more, in the library's format.
-  static const std::vector<unsigned char> chinese_years = lunar_table::joined_table(-2000, 10000);
-  set_chinese_calendar_data(chinese_years.data());
+  static const std::vector<unsigned char> chinese_table =
+      lunar_table::joined_table(chinese_first_year, chinese_years);
+  set_chinese_calendar_data(chinese_table.data());
   check_closed_form();
   register_all();
   benchmark::Initialize(&argc, argv);

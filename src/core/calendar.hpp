@@ -42,9 +42,14 @@ inline constexpr std::int32_t layout_ok = 0;
 inline constexpr std::int32_t layout_unavailable = -1;   // no such calendar or year
 inline constexpr std::int32_t layout_outside_table = -2; // year outside the Chinese table
 
+// A layout's months: up to thirteen positions, each a signed byte of days,
+// and one more byte that is always 0.
+inline constexpr std::int32_t month_positions = 13;
+inline constexpr std::int32_t month_slots = month_positions + 1;
+
 // Rules compute first days in 64 bits; this stores one that fits a day
 // number and reports false for one that does not.
-inline bool store_day_number(std::int64_t day_number, std::int32_t &out) {
+constexpr bool store_day_number(std::int64_t day_number, std::int32_t &out) {
   if (day_number < std::numeric_limits<std::int32_t>::min() ||
       day_number > std::numeric_limits<std::int32_t>::max()) {
     return false;
@@ -77,6 +82,23 @@ struct calendar_rule {
   std::int32_t estimate_offset;
   std::int32_t estimate_divisor;
 };
+
+// The day number of a date in a year that begins on `first_day`: the days of
+// the months before its month, `days_before(k)` for k months before (months
+// of 0 and below count as month 1), and the days before its day. 0 for a
+// month beyond the layout's positions, which holds no lengths to run on
+// with, and for a day number beyond 32 bits. Every way from a date to its
+// day number takes this rule.
+template <typename DaysBefore>
+constexpr std::int32_t month_sum(std::int64_t first_day, std::int32_t day, std::int32_t month,
+                                 DaysBefore days_before) {
+  if (month > month_positions) {
+    return 0;
+  }
+  const std::int32_t months_before = month > 1 ? month - 1 : 0;
+  std::int32_t result = 0;
+  return store_day_number(first_day + days_before(months_before) + day - 1, result) ? result : 0;
+}
 
 // The year the search estimates for a day number; shortcuts call it with
 // their rule's own constants so that the division is by a constant.

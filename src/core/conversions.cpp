@@ -7,16 +7,19 @@
 // choice made here is the one between Julian and Gregorian for the
 // reform-joined calendar.
 //
-// Shortcuts (fast/shortcuts.hpp) and the vector calls' kept year
-// (fast/kept_year.hpp) only skip work whose outcome is already known.
+// A calendar's shortcuts (fast/) come first in each conversion, guarded:
+// each gives exactly what the plain path below it gives, and a build with
+// TESSALY_PLAIN_ONLY has none, so that the plain path alone decides.
 #include "core/calendar.hpp"
 #include "core/calendars.hpp"
 #include "core/solar.hpp"
 #include "core/year_search.hpp"
-#include "fast/column_forms.hpp"
-#include "fast/kept_year.hpp"
-#include "fast/shortcuts.hpp"
 #include "tessaly.h"
+
+#ifndef TESSALY_PLAIN_ONLY
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
+#endif
 
 #include <cstring>
 
@@ -27,12 +30,13 @@ const calendar_rule *rule_of(std::uint32_t calendar) {
   return calendar < calendar_count ? calendars[calendar].rule : nullptr;
 }
 
-// The shortcuts of a calendar index (none for an index out of range).
-const calendar_shortcuts &shortcuts_of(std::uint32_t calendar) {
-  const calendar_shortcuts *shortcuts =
-      calendar < calendar_count ? calendars[calendar].shortcuts : nullptr;
-  return shortcuts != nullptr ? *shortcuts : no_shortcuts;
+#ifndef TESSALY_PLAIN_ONLY
+// The shortcuts of a calendar index; null for none and for an index out of
+// range.
+const calendar_shortcuts *shortcuts_of(std::uint32_t calendar) {
+  return calendar < calendar_count ? calendars[calendar].shortcuts : nullptr;
 }
+#endif
 
 // The calendar index a conversion lays out years of: the reform-joined
 // calendar is Julian up to its last Julian day, Gregorian after.
@@ -54,8 +58,9 @@ std::uint32_t index_for_date(std::uint32_t calendar, std::int32_t day, std::int3
 // The layout of one year: zeroed months, the rule, and the following year's
 // first day from the month lengths.
 std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t bounds[2],
-                     std::int8_t month_days[14]) {
+                     std::int8_t month_days[month_slots]) {
   // Two overlapping 8-byte stores zero the 14 bytes.
+  static_assert(month_slots == 14);
   constexpr std::uint64_t zero = 0;
   std::memcpy(month_days, &zero, 8);
   std::memcpy(month_days + 6, &zero, 8);
@@ -65,32 +70,31 @@ std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t 
   }
   std::int64_t next_year = bounds[0];
   // Byte by byte: each load then comes straight from the rule's store.
-  for (int i = 0; i < 13; ++i) {
+  for (std::int32_t i = 0; i < month_positions; ++i) {
     next_year += month_days[i];
   }
   return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
 }
 
-// ---------------------------------------------------------------------------
-// The plain algorithm, each way.
-
-// The estimate, or the rule's nearer start that the search from the
-// estimate would pass through.
-search_start start_of_search(std::uint32_t index, const calendar_rule &rule,
+// The search's start: the estimate, or the rule's nearer start that the
+// search from the estimate would pass through.
+search_start start_of_search([[maybe_unused]] std::uint32_t index, const calendar_rule &rule,
                              std::int32_t day_number) {
-  const calendar_shortcuts &shortcuts = shortcuts_of(index);
-  if (shortcuts.start_search != nullptr) {
-    return shortcuts.start_search(day_number);
+#ifndef TESSALY_PLAIN_ONLY
+  if (const calendar_shortcuts *fast = shortcuts_of(index);
+      fast != nullptr && fast->start_search != nullptr) {
+    return fast->start_search(day_number);
   }
+#endif
   return start_at_estimate(estimate_year(day_number, rule.estimate_offset, rule.estimate_divisor));
 }
 
 // The search over full layouts; on success the layout of the day's year is
 // in bounds and month_days.
 bool search_layouts(const calendar_rule &rule, std::int32_t day_number, const search_start &start,
-                    std::int32_t &year, std::int32_t bounds[2], std::int8_t month_days[14],
-                    search_path &path) {
-  return search_year(day_number, start, year, path, [&](std::int32_t y, year_span &span) {
+                    std::int32_t &year, std::int32_t bounds[2],
+                    std::int8_t month_days[month_slots]) {
+  return search_year(day_number, start, year, [&](std::int32_t y, year_span &span) {
     if (lay_out(rule, y, bounds, month_days) != layout_ok) {
       return false;
     }
@@ -99,174 +103,71 @@ bool search_layouts(const calendar_rule &rule, std::int32_t day_number, const se
   });
 }
 
-// The day number of a date in a year laid out: its first day plus the
-// months before the date's month and the days before its day.
-std::int32_t month_sum(const std::int32_t bounds[2], const std::int8_t month_days[14],
-                       std::int32_t day, std::int32_t month) {
-  // No calendar has a month beyond position 13, and the layout holds no
-  // lengths to run on with.
-  if (month > 13) {
-    return 0;
+// A day number to its date in calendar `calendar` (below calendar_count):
+// true, with day, month and year, when it converts; false when it does
+// not, with the year the search tried last and day and month unwritten.
+bool date_of_day_number(std::uint32_t calendar, std::int32_t day_number, std::int32_t &day,
+                        std::int32_t &month, std::int32_t &year) {
+  const std::uint32_t index = index_for_day(calendar, day_number);
+#ifndef TESSALY_PLAIN_ONLY
+  if (const calendar_shortcuts *fast = shortcuts_of(index);
+      fast != nullptr && fast->date_of_day != nullptr &&
+      fast->date_of_day(day_number, day, month, year)) {
+    return true;
   }
-  // Months of 0 and below count as month 1.
-  const std::int32_t months_before = month > 1 ? month - 1 : 0;
-  std::int64_t day_number = std::int64_t{bounds[0]} + day - 1;
-  for (std::int32_t i = 0; i < months_before; ++i) {
-    day_number += month_days[i];
-  }
-  std::int32_t result = 0;
-  return store_day_number(day_number, result) ? result : 0;
+#endif
+  const calendar_rule &rule = *rule_of(index);
+  std::int32_t bounds[2];
+  std::int8_t month_days[month_slots];
+  return search_layouts(rule, day_number, start_of_search(index, rule, day_number), year, bounds,
+                        month_days) &&
+         walk_months(month_days, day_number - bounds[0], day, month);
 }
 
-// ---------------------------------------------------------------------------
-// The vector calls, element by element. Unix days to dates: a closed form
-// has the effects of the search for its own year, which need not be those
-// of the kept year's layouts; so a closed form drops the kept year, and two
-// days running in one year keep that year again, so that the days after
-// them in a sorted column need no closed form.
-struct day_column {
-  kept_search last;
-  std::int32_t last_closed_form_year = 0;
-  std::uint32_t last_closed_form_index = calendar_count;
-
-  void convert(std::uint32_t calendar, std::int64_t unix_day, std::int32_t &d, std::int32_t &m,
-               std::int32_t &y) {
-    std::int32_t day_number = 0;
-    if (calendar >= calendar_count ||
-        !store_day_number(unix_day + unix_epoch_day_number, day_number)) {
-      return;
-    }
-    const std::uint32_t index = index_for_day(calendar, day_number);
-    const calendar_rule &rule = *rule_of(index);
-    const calendar_shortcuts &shortcuts = shortcuts_of(index);
-    const bool joined = day_number >= shortcuts.joined.first && day_number <= shortcuts.joined.last;
-    if (last.covers(index, day_number, joined)) {
-      last.kept.date_of(day_number - last.kept.first, d, m);
-      y = last.kept.year;
-    } else if (shortcuts.date_of_day != nullptr && shortcuts.date_of_day(day_number, d, m, y)) {
-      last.kept.index = calendar_count;
-      if (y == last_closed_form_year && index == last_closed_form_index) {
-        keep_year_of(rule, index, day_number, y, joined);
-      }
-      last_closed_form_year = y;
-      last_closed_form_index = index;
-    } else {
-      search_and_keep(rule, index, day_number, d, m, y);
-    }
+// A date to its day number, 0 when its year does not lay out.
+std::int32_t day_number_of_date(std::uint32_t calendar, std::int32_t day, std::int32_t month,
+                                std::int32_t year) {
+  const std::uint32_t index = index_for_date(calendar, day, month, year);
+  const calendar_rule *rule = rule_of(index);
+  if (rule == nullptr) {
+    return 0;
   }
-
-  // The plain path, which keeps the year it finds.
-  void search_and_keep(const calendar_rule &rule, std::uint32_t index, std::int32_t day_number,
-                       std::int32_t &d, std::int32_t &m, std::int32_t &y) {
-    std::int32_t bounds[2];
-    std::int8_t month_days[14];
-    search_path path;
-    const search_start start = start_of_search(index, rule, day_number);
-    if (search_layouts(rule, day_number, start, y, bounds, month_days, path)) {
-      last.kept.keep(index, y, bounds, month_days, day_number - bounds[0], d, m);
-      last.keep_way(rule, start, path);
-    } else {
-      // The failed search laid out years of its own: what is kept no
-      // longer describes the last layout.
-      last.kept.index = calendar_count;
-    }
+#ifndef TESSALY_PLAIN_ONLY
+  if (const calendar_shortcuts *fast = shortcuts_of(index);
+      fast != nullptr && fast->day_of_date != nullptr) {
+    return fast->day_of_date(day, month, year);
   }
-
-  // Keeps the year of a day that a closed form converted.
-  void keep_year_of(const calendar_rule &rule, std::uint32_t index, std::int32_t day_number,
-                    std::int32_t year, bool joined) {
-    std::int32_t bounds[2];
-    std::int8_t month_days[14];
-    if (joined) {
-      // Any day of the joined days in that year is found in it.
-      if (lay_out(rule, year, bounds, month_days) == layout_ok) {
-        last.kept.keep(index, year, bounds, month_days);
-        last.on_the_way = false;
-      }
-      return;
-    }
-    // Elsewhere the search's own way decides which days share the year:
-    // repeat the search, which finds the same year with the same effects,
-    // to learn its way.
-    search_path path;
-    const search_start start = start_of_search(index, rule, day_number);
-    std::int32_t found = 0;
-    if (search_layouts(rule, day_number, start, found, bounds, month_days, path)) {
-      last.kept.keep(index, found, bounds, month_days);
-      last.keep_way(rule, start, path);
-    }
+#endif
+  std::int32_t bounds[2];
+  std::int8_t month_days[month_slots];
+  if (lay_out(*rule, year, bounds, month_days) != layout_ok) {
+    return 0;
   }
-};
+  return month_sum(bounds[0], day, month, [&](std::int32_t months_before) {
+    std::int64_t days = 0;
+    for (std::int32_t i = 0; i < months_before; ++i) {
+      days += month_days[i];
+    }
+    return days;
+  });
+}
 
-// Dates to day numbers, with the same keeping of the year.
-struct date_column {
-  kept_year last;
-  std::int32_t last_closed_form_year = 0;
-  std::uint32_t last_closed_form_index = calendar_count;
-
-  std::int32_t convert(std::uint32_t calendar, std::int32_t d, std::int32_t m, std::int32_t y) {
-    const std::uint32_t index = index_for_date(calendar, d, m, y);
-    const calendar_rule *rule = rule_of(index);
-    if (rule == nullptr) {
-      return 0;
-    }
-    if (index == last.index && y == last.year) {
-      return last.day_number_of(d, m);
-    }
-    std::int32_t bounds[2];
-    std::int8_t month_days[14];
-    const calendar_shortcuts &shortcuts = shortcuts_of(index);
-    if (shortcuts.day_of_date != nullptr) {
-      const std::int32_t day_number = shortcuts.day_of_date(d, m, y);
-      last.index = calendar_count;
-      if (y == last_closed_form_year && index == last_closed_form_index &&
-          lay_out(*rule, y, bounds, month_days) == layout_ok) {
-        last.keep(index, y, bounds, month_days);
-      }
-      last_closed_form_year = y;
-      last_closed_form_index = index;
-      return day_number;
-    }
-    if (lay_out(*rule, y, bounds, month_days) != layout_ok) {
-      return 0;
-    }
-    last.keep(index, y, bounds, month_days);
-    return month_sum(bounds, month_days, d, m);
-  }
-};
-
-// The loop both vector calls share: the blocks that the calendar's column
-// form takes (it converts from an element on and says how many it
-// converted), if it has one and the rest of the column is not shorter than
-// it takes, and each element it leaves, one by one.
-template <typename ColumnForm, typename UnixDay, typename DateField, typename Element>
-void convert_column(std::int32_t count, ColumnForm *column_form, std::int32_t shortest_column,
-                    UnixDay *unix_days, DateField *day, DateField *month, DateField *year,
-                    Element element) {
-  if (column_form == nullptr || count < shortest_column) {
-    for (std::int32_t i = 0; i < count; ++i) {
-      element(i);
-    }
-    return;
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (count - i >= shortest_column) {
-      i += column_form(unix_days + i, count - i, day + i, month + i, year + i);
-      if (i == count) {
-        break;
-      }
-    }
-    element(i);
-  }
+// The Unix day of a day number, as from_calendar gives it: where it would
+// not fit, the Unix day of day number 0.
+std::int32_t unix_day_of(std::int32_t day_number) {
+  constexpr std::int32_t failed = -unix_epoch_day_number;
+  std::int32_t unix_day = failed;
+  return store_day_number(std::int64_t{day_number} - unix_epoch_day_number, unix_day) ? unix_day
+                                                                                      : failed;
 }
 
 } // namespace
 
-std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
-                         std::uint32_t calendar) {
+std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2],
+                         std::int8_t month_days[month_slots], std::uint32_t calendar) {
   const calendar_rule *rule = rule_of(calendar);
   if (rule == nullptr) {
-    std::memset(month_days, 0, 14);
+    std::memset(month_days, 0, month_slots);
     return layout_unavailable;
   }
   return lay_out(*rule, year, bounds, month_days);
@@ -280,22 +181,7 @@ extern "C" {
 
 std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
                         std::int32_t calendar) {
-  const std::uint32_t index =
-      index_for_date(static_cast<std::uint32_t>(calendar), day, month, year);
-  const calendar_rule *rule = rule_of(index);
-  if (rule == nullptr) {
-    return 0;
-  }
-  const calendar_shortcuts &shortcuts = shortcuts_of(index);
-  if (shortcuts.day_of_date != nullptr) {
-    return shortcuts.day_of_date(day, month, year);
-  }
-  std::int32_t bounds[2];
-  std::int8_t month_days[14];
-  if (lay_out(*rule, year, bounds, month_days) != layout_ok) {
-    return 0;
-  }
-  return month_sum(bounds, month_days, day, month);
+  return day_number_of_date(static_cast<std::uint32_t>(calendar), day, month, year);
 }
 
 void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month, std::int32_t *year,
@@ -304,27 +190,19 @@ void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month,
   if (calendar >= calendar_count) {
     return;
   }
-  const std::uint32_t index = index_for_day(calendar, day_number);
-  const calendar_rule &rule = *rule_of(index);
-  const calendar_shortcuts &shortcuts = shortcuts_of(index);
   std::int32_t d = 0, m = 0, y = 0;
-  if (shortcuts.date_of_day != nullptr && shortcuts.date_of_day(day_number, d, m, y)) {
-    *year = y;
-    *month = m;
-    *day = d;
-    return;
-  }
-  std::int32_t bounds[2];
-  std::int8_t month_days[14];
-  search_path path;
-  const bool found = search_layouts(rule, day_number, start_of_search(index, rule, day_number), y,
-                                    bounds, month_days, path);
+  const bool found = date_of_day_number(calendar, day_number, d, m, y);
   *year = y;
-  if (found && walk_months(month_days, day_number - bounds[0], d, m)) {
+  if (found) {
     *month = m;
     *day = d;
   }
 }
+
+// The vector calls are the scalar conversion applied to each element in
+// order, each element read before its outputs are written. A calendar's
+// column form may take the elements it can convert faster, in blocks, when
+// the columns share no memory.
 
 void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int32_t *calendar,
                  std::int32_t *day, std::int32_t *month, std::int32_t *year) {
@@ -332,18 +210,30 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   if (count <= 0) {
     return; // nor is the calendar read
   }
-  // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
-  const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
-  day_column column;
-  const calendar_shortcuts &shortcuts = shortcuts_of(calendar_index);
-  convert_column(count, shortcuts.dates_of_days, shortcuts.shortest_column, days, day, month, year,
-                 [&](std::int32_t i) {
-                   std::int32_t d = -1, m = 0, y = 0;
-                   column.convert(calendar_index, days[i], d, m, y);
-                   day[i] = d;
-                   month[i] = m;
-                   year[i] = y;
-                 });
+  // Calendar number to index; 0 and negative numbers wrap above the last
+  // index and fail.
+  const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
+  const auto element = [&](std::int32_t i) {
+    std::int32_t d = -1, m = 0, y = 0;
+    std::int32_t day_number = 0;
+    if (index < calendar_count &&
+        store_day_number(std::int64_t{days[i]} + unix_epoch_day_number, day_number) &&
+        !date_of_day_number(index, day_number, d, m, y)) {
+      d = -1;
+      m = 0;
+    }
+    day[i] = d;
+    month[i] = m;
+    year[i] = y;
+  };
+#ifndef TESSALY_PLAIN_ONLY
+  if (columns::convert_dates(shortcuts_of(index), days, count, day, month, year, element)) {
+    return;
+  }
+#endif
+  for (std::int32_t i = 0; i < count; ++i) {
+    element(i);
+  }
 }
 
 void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t *calendar,
@@ -352,14 +242,18 @@ void from_calendar(std::int32_t *days, const std::int32_t *n, const std::int32_t
   if (count <= 0) {
     return;
   }
-  const std::uint32_t calendar_index = static_cast<std::uint32_t>(*calendar) - 1u;
-  date_column column;
-  const calendar_shortcuts &shortcuts = shortcuts_of(calendar_index);
-  convert_column(count, shortcuts.days_of_dates, shortcuts.shortest_column, days, day, month, year,
-                 [&](std::int32_t i) {
-                   days[i] = columns::unix_day_of_day_number(
-                       column.convert(calendar_index, day[i], month[i], year[i]));
-                 });
+  const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
+  const auto element = [&](std::int32_t i) {
+    days[i] = unix_day_of(day_number_of_date(index, day[i], month[i], year[i]));
+  };
+#ifndef TESSALY_PLAIN_ONLY
+  if (columns::convert_days(shortcuts_of(index), days, count, day, month, year, element)) {
+    return;
+  }
+#endif
+  for (std::int32_t i = 0; i < count; ++i) {
+    element(i);
+  }
 }
 
 } // extern "C"

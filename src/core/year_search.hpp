@@ -6,40 +6,24 @@
 #ifndef TESSALY_CORE_YEAR_SEARCH_HPP
 #define TESSALY_CORE_YEAR_SEARCH_HPP
 
-#include <algorithm>
+#include "core/calendar.hpp"
+
 #include <cstdint>
 
 namespace tessaly {
 
 // Where the search for a day number begins: a year, and the direction (-1
 // down, +1 up, 0 none yet) the search is taken to have arrived in, which
-// decides whether the next step would turn back. Also the estimate, and
-// whether the start lies on the search's own way from the estimate
-// (skipping years it would step through) or is merely a year from which it
-// reaches the same result. For a start on the way, the years skipped put
-// every day below `skipped_below` before them and every day from
-// `skipped_at_or_after` on after them.
+// decides whether the next step would turn back.
 struct search_start {
   std::int32_t year;
   std::int32_t direction;
-  std::int32_t estimate;
-  bool on_the_way = true;
-  std::int64_t skipped_below = INT64_MAX;
-  std::int64_t skipped_at_or_after = INT64_MIN;
 };
 
 // The search from the estimate itself.
 constexpr search_start start_at_estimate(std::int32_t estimate) {
-  return {estimate, 0, estimate};
+  return {estimate, 0};
 }
-
-// The days that would take the same path through the search: below every
-// first day it stepped down from, and at or after every following first
-// day it stepped up from.
-struct search_path {
-  std::int64_t below = INT64_MAX;
-  std::int64_t at_or_after = INT64_MIN;
-};
 
 // The first day of a year and of the year after.
 struct year_span {
@@ -56,7 +40,7 @@ struct year_span {
 // before and after the year, and when the year would leave 32 bits.
 template <typename LayOutYear>
 bool search_year(std::int32_t day_number, const search_start &start, std::int32_t &year,
-                 search_path &path, LayOutYear &&lay_out_year) {
+                 LayOutYear &&lay_out_year) {
   std::int32_t y = start.year;
   std::int32_t direction = start.direction;
   for (;;) {
@@ -74,11 +58,6 @@ bool search_year(std::int32_t day_number, const search_start &start, std::int32_
     if ((before && after) || step == -direction || (before ? y == INT32_MIN : y == INT32_MAX)) {
       return false;
     }
-    if (before) {
-      path.below = std::min(path.below, std::min(span.first, span.next));
-    } else {
-      path.at_or_after = std::max(path.at_or_after, std::max(span.first, span.next));
-    }
     direction = step;
     y += step;
   }
@@ -86,9 +65,9 @@ bool search_year(std::int32_t day_number, const search_start &start, std::int32_
 
 // The month and day of a day offset within a laid-out year: the walk over
 // the month lengths. False, with nothing written, for an offset past them.
-inline bool walk_months(const std::int8_t month_days[14], std::int32_t offset, std::int32_t &day,
-                        std::int32_t &month) {
-  for (int i = 0; i < 13; ++i) {
+inline bool walk_months(const std::int8_t month_days[month_slots], std::int32_t offset,
+                        std::int32_t &day, std::int32_t &month) {
+  for (std::int32_t i = 0; i < month_positions; ++i) {
     if (offset < month_days[i]) {
       month = i + 1;
       day = offset + 1;

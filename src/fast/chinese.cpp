@@ -57,17 +57,12 @@ search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t 
     const std::int64_t year = last_year_anchored_by(day);
     // Every skipped year begins at or after its anchor, the first of them
     // at the anchor of the year after the start.
-    return year >= first
-               ? search_start{static_cast<std::int32_t>(year), -1, estimate, true, anchor(year + 1)}
-               : from_estimate;
+    return year >= first ? search_start{static_cast<std::int32_t>(year), -1} : from_estimate;
   }
   if (latest_following_first_day(estimate) <= day) {
     const std::int64_t year = first_year_ending_after(day);
     // Every skipped year ends by the latest end of the year before the start.
-    return year < end
-               ? search_start{static_cast<std::int32_t>(year),     1, estimate, true, INT64_MAX,
-                              latest_following_first_day(year - 1)}
-               : from_estimate;
+    return year < end ? search_start{static_cast<std::int32_t>(year), 1} : from_estimate;
   }
   return from_estimate;
 }
@@ -161,9 +156,8 @@ bool date_on_table(const table_view &table, std::int32_t day_number, std::int32_
     span = bounds = bounds_of(y, entry);
     return span.next <= INT32_MAX;
   };
-  search_path unused_path;
   const bool found = search_year(day_number, start_in(day_number, table.first, table.end), year,
-                                 unused_path, bounds_from_table);
+                                 bounds_from_table);
   laid_out = last;
   if (!found) {
     return false;
@@ -418,9 +412,6 @@ bool search_element(const table_view &table, std::int32_t day_number, std::int32
 
 std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                    std::int32_t *day, std::int32_t *month, std::int32_t *year) {
-  if (!columns::separate_dates(unix_days, count, day, month, year)) {
-    return 0;
-  }
   const table_view table = installed_view();
   std::vector<std::uint32_t> buckets;
   day_index index;
@@ -493,9 +484,6 @@ void days_block(const std::int32_t *__restrict rows, std::int32_t first_year, st
 std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
                                    const std::int32_t *day, const std::int32_t *month,
                                    const std::int32_t *year) {
-  if (!columns::separate_days(unix_days, count, day, month, year)) {
-    return 0;
-  }
   const table_view table = installed_view();
   // Rows for every year of a table that is short beside the column, else
   // for the years the column holds, when they are few enough.

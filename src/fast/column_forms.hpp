@@ -1,19 +1,29 @@
-// The machinery of the column forms: blocks of a column that lie within
-// reach of a calendar's 32-bit closed forms convert in one loop without
-// exits, which the compiler vectorises; the first block with an element
-// beyond them goes element by element up to that element, where the column
-// form stops. Columns that share memory go element by element throughout,
-// so that every element is read before its outputs are written, as one call
-// per element would.
+// The column engine: blocks of a column whose values a calendar's 32-bit
+// column form (its "narrow" form) all takes convert in one loop without
+// exits, which the compiler vectorises; a block that mixes them with other
+// values goes element by element, each value by the narrow form or, beyond
+// its reach, by the calendar's wide (64-bit) closed form, until a value
+// that neither can promise the plain path's result for, where the column
+// form stops and the vector call converts that element on its own. Only
+// columns that share no memory are offered to the column forms: a block
+// reads many elements before it writes any, where one call per element
+// reads each element only after the outputs of those before it.
 #ifndef TESSALY_FAST_COLUMN_FORMS_HPP
 #define TESSALY_FAST_COLUMN_FORMS_HPP
 
 #include "core/calendar.hpp"
+#include "fast/shortcuts.hpp"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 
 namespace tessaly::columns {
+
+// Stops the constant evaluation of a table that breaks a promise of its
+// builder: a call of a function that is not constexpr there is an error at
+// compile time, and such a call is never reached at run time.
+inline void built_wrong(const char *) {}
 
 inline constexpr std::int32_t block_size = 512;
 inline constexpr std::int32_t probe_size = 32;
@@ -99,59 +109,6 @@ inline bool plain_dates(const std::int32_t *day, const std::int32_t *month,
   return outside == 0;
 }
 
-// Runs a column block by block: `whole(first, n)` converts a block that it
-// finds entirely of its common case and tells whether it did, `block(first,
-// n)` converts any other block whose `checked` values the form all takes,
-// and `element(i)` converts one element of the first block that has a value
-// it leaves, up to that element.
-template <typename Takes, typename Whole, typename Block, typename Element>
-std::int32_t in_blocks(std::int32_t count, bool separate, const std::int32_t *checked, Takes takes,
-                       Whole whole, Block block, Element element) {
-  std::int32_t done = 0;
-  while (done < count) {
-    // A column that mixes values within and beyond reach (Persian dates
-    // around its table's years) fails a short probe before it would scan a
-    // whole block, and then converts only its run of values taken, so that
-    // each call costs about its own run of values.
-    const std::int32_t n = std::min(block_size, count - done);
-    const std::int32_t probe = std::min(probe_size, n);
-    if (separate && all_taken(checked + done, probe, takes)) {
-      if (whole(done, n)) {
-        done += n;
-        continue;
-      }
-      if (all_taken(checked + done, n, takes)) {
-        block(done, n);
-        done += n;
-        continue;
-      }
-    }
-    // The end of the run: chunks of a probe's length first, which vectorise.
-    std::int32_t end = done;
-    while (end + probe_size <= done + n && all_taken(checked + end, probe_size, takes)) {
-      end += probe_size;
-    }
-    while (end < done + n && takes(checked[end])) {
-      ++end;
-    }
-    if (separate && end > done) {
-      block(done, end - done);
-    } else {
-      for (std::int32_t i = done; i < end; ++i) {
-        element(i);
-      }
-    }
-    if (end < done + n) {
-      return end;
-    }
-    done = end;
-  }
-  return count;
-}
-
-// The hook of a form whose blocks have no common case of their own.
-inline constexpr auto no_whole_blocks = [](std::int32_t, std::int32_t) { return false; };
-
 // The search's estimate of a Unix day's year, (day number - offset) /
 // divisor truncated, in 32 bits for columns; 0 for a Unix day whose day
 // number would leave 32 bits, where no search runs and the year stays 0.
@@ -191,7 +148,8 @@ constexpr std::int32_t unix_day_of(std::int32_t before_first, std::int32_t day,
                           (static_cast<std::uint32_t>(day) ^ sum)) >>
                          31) != 0;
   const auto unix_day = static_cast<std::int32_t>(sum);
-  const bool fits = month <= 13 && !overflow && unix_day <= INT32_MAX - unix_epoch_day_number;
+  const bool fits =
+      month <= month_positions && !overflow && unix_day <= INT32_MAX - unix_epoch_day_number;
   return fits ? unix_day : -unix_epoch_day_number;
 }
 
@@ -209,21 +167,38 @@ struct date {
 };
 
 // The Gregorian years and the day within the year, both counted from
-// 1 March of a year 0, of a count of days from that 1 March below 2^30, in
-// 32-bit arithmetic (after Neri and Schneider's Euclidean affine forms):
-// the centuries first, then 2939745 / 2^32 standing in for 4 / 1461 over
-// the days of a century, whose product's low half holds the day.
+// 1 March of a year 0 (after Neri and Schneider's Euclidean affine forms):
+// the centuries first, then, within a century, 2939745 / 2^32 standing in
+// for 4 / 1461 over n = 4 * (day of the century) + 3, whose product's high
+// half holds the years and its low half the day.
 struct march_count {
   std::uint32_t years;
   std::uint32_t day_of_year;
 };
+constexpr march_count years_of_century(std::uint32_t n) {
+  const std::uint64_t p = std::uint64_t{2939745} * n;
+  return {static_cast<std::uint32_t>(p >> 32), static_cast<std::uint32_t>(p) / 2939745 / 4};
+}
+// Of a count of days from that 1 March below 2^30, in 32-bit arithmetic.
 constexpr march_count gregorian_march_count(std::uint32_t days) {
   const std::uint32_t n1 = 4 * days + 3;
-  const std::uint32_t century = n1 / 146097;
-  const std::uint64_t p = std::uint64_t{2939745} * (n1 % 146097 | 3u);
-  return {100 * century + static_cast<std::uint32_t>(p >> 32),
-          static_cast<std::uint32_t>(p) / 2939745 / 4};
+  const march_count within = years_of_century(n1 % 146097 | 3u);
+  return {100 * (n1 / 146097) + within.years, within.day_of_year};
 }
+
+// The product proved over every day of a century: for n = 4 d + 3, d from
+// 0 to 36524, its years are n / 1461 and its day n % 1461 / 4.
+constexpr bool century_years_exact() {
+  for (std::uint32_t day_of_century = 0; day_of_century < 36525; ++day_of_century) {
+    const std::uint32_t n = 4 * day_of_century + 3;
+    const march_count c = years_of_century(n);
+    if (c.years != n / 1461 || c.day_of_year != n % 1461 / 4) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(century_years_exact());
 
 // Quotients by 31 and 30 of day offsets below 1024 (months of 31 and 30
 // days) as a multiply and a shift, which vectorise more cheaply than
@@ -258,53 +233,146 @@ void plain_days_loop(std::int32_t *__restrict unix_days, std::int32_t count,
 using plain_days_rule = void(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                              const std::int32_t *month, const std::int32_t *year);
 
-// Column forms of a calendar from 32-bit closed forms: `to_date` of a Unix
-// day from first_unix_day to last_unix_day, and `before_month` (the Unix
-// day before the first of a month 1 to 13) of a year from first_year to
-// last_year; both ranges must lie where the plain search and layout give
-// the same. `plain_days`, where given, converts the blocks of plain dates in
-// its own way (as plain_days_loop with before_month would).
-template <date (*to_date)(std::int32_t), std::int32_t first_unix_day, std::int32_t last_unix_day>
+// What a column form offers the engine, one way each (a calendar's narrow
+// form, or its year table).
+//
+// Unix days to dates: the days it takes, the date of one of them, and a
+// loop over a block of them all taken.
+template <typename Form>
+concept dates_form = requires(std::int32_t value, const std::int32_t *in, std::int32_t *out) {
+  { Form::takes(value) } -> std::same_as<bool>;
+  { Form::to_date(value) } -> std::same_as<date>;
+  Form::dates_block(in, value, out, out, out);
+};
+
+// Dates to Unix days: the years it takes, the Unix day of one date of them
+// as from_calendar gives it, a loop over a block of them, and a loop over a
+// block that it finds all of plain dates (false, with nothing written,
+// when it does not).
+template <typename Form>
+concept days_form = requires(std::int32_t value, const std::int32_t *in, std::int32_t *out) {
+  { Form::takes_year(value) } -> std::same_as<bool>;
+  { Form::unix_day_of_date(value, value, value) } -> std::same_as<std::int32_t>;
+  Form::days_block(out, value, in, in, in);
+  { Form::plain_days_block(out, value, in, in, in) } -> std::same_as<bool>;
+};
+
+// The wide tier beyond a narrow form's reach: `wide(unix_day, date)`
+// converts a day as the plain path would, or returns false to leave it to
+// the element-by-element path; `wide(day, month, year, unix_day)` likewise
+// for a date.
+inline constexpr auto no_wide_dates = [](std::int32_t, date &) { return false; };
+inline constexpr auto no_wide_days = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t &) {
+  return false;
+};
+
+// A column of Unix days to dates, from the first element on; returns how
+// many it converted.
+template <dates_form Form, typename Wide>
+std::int32_t dates_in_blocks(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
+                             std::int32_t *month, std::int32_t *year, Wide wide) {
+  const auto takes = [](std::int32_t unix_day) { return Form::takes(unix_day); };
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t n = std::min(block_size, count - done);
+    const std::int32_t *from = unix_days + done;
+    // A short probe first: a column that mixes days of both tiers fails it
+    // before it would scan a whole block.
+    if (all_taken(from, std::min(probe_size, n), takes) && all_taken(from, n, takes)) {
+      Form::dates_block(from, n, day + done, month + done, year + done);
+    } else {
+      for (std::int32_t i = done; i < done + n; ++i) {
+        date d{};
+        if (Form::takes(unix_days[i])) {
+          d = Form::to_date(unix_days[i]);
+        } else if (!wide(unix_days[i], d)) {
+          return i;
+        }
+        day[i] = d.day;
+        month[i] = d.month;
+        year[i] = d.year;
+      }
+    }
+    done += n;
+  }
+  return count;
+}
+
+// A column of dates to Unix days, from the first element on; returns how
+// many it converted.
+template <days_form Form, typename Wide>
+std::int32_t days_in_blocks(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
+                            const std::int32_t *month, const std::int32_t *year, Wide wide) {
+  const auto takes = [](std::int32_t y) { return Form::takes_year(y); };
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t n = std::min(block_size, count - done);
+    const std::int32_t *years = year + done;
+    if (all_taken(years, std::min(probe_size, n), takes)) {
+      if (Form::plain_days_block(unix_days + done, n, day + done, month + done, years)) {
+        done += n;
+        continue;
+      }
+      if (all_taken(years, n, takes)) {
+        Form::days_block(unix_days + done, n, day + done, month + done, years);
+        done += n;
+        continue;
+      }
+    }
+    for (std::int32_t i = done; i < done + n; ++i) {
+      if (Form::takes_year(year[i])) {
+        unix_days[i] = Form::unix_day_of_date(day[i], month[i], year[i]);
+      } else if (std::int32_t unix_day = 0; wide(day[i], month[i], year[i], unix_day)) {
+        unix_days[i] = unix_day;
+      } else {
+        return i;
+      }
+    }
+    done += n;
+  }
+  return count;
+}
+
+// The narrow form to dates of a 32-bit closed form: `to_date` of a Unix day
+// from first_unix_day to last_unix_day, which must lie where the plain
+// search gives the same date.
+template <date (*to_date_of)(std::int32_t), std::int32_t first_unix_day, std::int32_t last_unix_day>
 struct date_columns {
+  static constexpr bool takes(std::int32_t unix_day) {
+    return unix_day >= first_unix_day && unix_day <= last_unix_day;
+  }
+  static constexpr date to_date(std::int32_t unix_day) { return to_date_of(unix_day); }
   static void dates_block(const std::int32_t *__restrict unix_days, std::int32_t count,
                           std::int32_t *__restrict day, std::int32_t *__restrict month,
                           std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      const date d = to_date(unix_days[i]);
+      const date d = to_date_of(unix_days[i]);
       day[i] = d.day;
       month[i] = d.month;
       year[i] = d.year;
     }
   }
-  static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
-                            std::int32_t *month, std::int32_t *year) {
-    const bool separate = separate_dates(unix_days, count, day, month, year);
-    return in_blocks(
-        count, separate, unix_days, within{first_unix_day, last_unix_day}, no_whole_blocks,
-        [&](std::int32_t first, std::int32_t n) {
-          dates_block(unix_days + first, n, day + first, month + first, year + first);
-        },
-        [&](std::int32_t i) {
-          const date d = to_date(unix_days[i]);
-          day[i] = d.day;
-          month[i] = d.month;
-          year[i] = d.year;
-        });
-  }
 };
 
+// The narrow form to Unix days of a 32-bit closed form: `before_month`, the
+// Unix day before the first of a month 1 to 13, of a year from first_year
+// to last_year, where the plain layout and month sum give the same.
+// `plain_days`, where given, converts the blocks of plain dates in its own
+// way (as plain_days_loop with before_month would).
 template <std::int32_t (*before_month)(std::int32_t, std::int32_t), std::int32_t first_year,
           std::int32_t last_year, plain_days_rule *plain_days = nullptr>
 struct day_columns {
+  static constexpr bool takes_year(std::int32_t year) {
+    return year >= first_year && year <= last_year;
+  }
+  static constexpr std::int32_t unix_day_of_date(std::int32_t day, std::int32_t month,
+                                                 std::int32_t year) {
+    return unix_day_of(before_month(year, counted_month(month)), day, month);
+  }
   static void days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
       unix_days[i] = unix_day_of_date(day[i], month[i], year[i]);
     }
-  }
-  static std::int32_t unix_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
-    return unix_day_of(before_month(year, counted_month(month)), day, month);
   }
   // A block of plain dates (see plain_dates) in years of reach, whose Unix
   // days lie well inside 32 bits.
@@ -322,26 +390,56 @@ struct day_columns {
     }
     return true;
   }
-  static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
-                           const std::int32_t *month, const std::int32_t *year) {
-    const bool separate = separate_days(unix_days, count, day, month, year);
-    return in_blocks(
-        count, separate, year, within{first_year, last_year},
-        [&](std::int32_t first, std::int32_t n) {
-          return plain_days_block(unix_days + first, n, day + first, month + first, year + first);
-        },
-        [&](std::int32_t first, std::int32_t n) {
-          days_block(unix_days + first, n, day + first, month + first, year + first);
-        },
-        [&](std::int32_t i) { unix_days[i] = unix_day_of_date(day[i], month[i], year[i]); });
-  }
 };
 
-template <date (*to_date)(std::int32_t), std::int32_t (*before_month)(std::int32_t, std::int32_t),
-          std::int32_t first_unix_day, std::int32_t last_unix_day, std::int32_t first_year,
-          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
-struct column_forms : date_columns<to_date, first_unix_day, last_unix_day>,
-                      day_columns<before_month, first_year, last_year, plain_days> {};
+// The loop of a vector call whose calendar has a column form: the form
+// takes as much of the column as it converts from an element on, and
+// `element(i)` converts each element it leaves, as one scalar call would.
+// Only columns that share no memory are offered to the forms (a block reads
+// many elements before it writes any); false, with nothing converted, for
+// any other column and for a calendar without a column form, which the
+// caller converts element by element.
+template <typename Form, typename UnixDay, typename DateField, typename Element>
+bool convert_column(Form *form, std::int32_t shortest_column, bool separate, std::int32_t count,
+                    UnixDay *unix_days, DateField *day, DateField *month, DateField *year,
+                    Element element) {
+  if (form == nullptr || !separate || count < shortest_column) {
+    return false;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (count - i >= shortest_column) {
+      i += form(unix_days + i, count - i, day + i, month + i, year + i);
+      if (i == count) {
+        break;
+      }
+    }
+    element(i);
+  }
+  return true;
+}
+
+// to_calendar's loop: Unix days to dates.
+template <typename Element>
+bool convert_dates(const calendar_shortcuts *shortcuts, const std::int32_t *unix_days,
+                   std::int32_t count, std::int32_t *day, std::int32_t *month, std::int32_t *year,
+                   Element element) {
+  return shortcuts != nullptr &&
+         convert_column(shortcuts->dates_of_days, shortcuts->shortest_column,
+                        separate_dates(unix_days, count, day, month, year), count, unix_days, day,
+                        month, year, element);
+}
+
+// from_calendar's loop: dates to Unix days. The date columns, which are
+// only read, may share memory with each other.
+template <typename Element>
+bool convert_days(const calendar_shortcuts *shortcuts, std::int32_t *unix_days, std::int32_t count,
+                  const std::int32_t *day, const std::int32_t *month, const std::int32_t *year,
+                  Element element) {
+  return shortcuts != nullptr &&
+         convert_column(shortcuts->days_of_dates, shortcuts->shortest_column,
+                        separate_days(unix_days, count, day, month, year), count, unix_days, day,
+                        month, year, element);
+}
 
 } // namespace tessaly::columns
 

@@ -3,7 +3,7 @@
 #include "core/coptic.hpp"
 #include "core/calendars.hpp"
 #include "fast/column_forms.hpp"
-#include "fast/shortcuts.hpp"
+#include "fast/joined_calendar.hpp"
 
 namespace tessaly {
 namespace {
@@ -43,57 +43,41 @@ static_assert(narrow_date<coptic_epoch>(0).year == 1686 &&
               narrow_date<coptic_epoch>(0).month == 4 && narrow_date<coptic_epoch>(0).day == 23);
 static_assert(narrow_before_month<coptic_epoch>(1686, 4) + 23 == 0);
 
-// The shortcuts of one era: its first day of year 1 and the offset its
-// estimate counts from. Every year between the fitting first and last
-// lays out, and years join up (the thirteenth month is 6 days exactly when
-// the next year begins 366 days later).
-template <std::int64_t epoch, std::int32_t estimate_offset> struct era_shortcuts {
-  using years = fitting_years<first_day<epoch>>;
+// One era: its first day of year 1 and the offset its estimate counts
+// from. Every year between the fitting first and last lays out, and years
+// join up (the thirteenth month is 6 days exactly when the next year begins
+// 366 days later).
+template <std::int64_t epoch, std::int32_t estimate_offset_of> struct era_traits {
+  static constexpr std::int32_t estimate_offset = estimate_offset_of;
+  static constexpr std::int32_t estimate_divisor = 365;
+  static constexpr std::int64_t first_day(std::int64_t year) {
+    return rules::alexandrian::first_day<epoch>(year);
+  }
+  using years = fitting_years<rules::alexandrian::first_day<epoch>>;
   static constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
   static constexpr std::int32_t last_year = years::last(0, INT32_MAX - 1);
-  static constexpr joined_days joined = joined_days_of(estimate_offset, 365, first_year, last_year);
-  using closed_forms =
-      joined_closed_forms<first_day<epoch>, thirty_day_month_start, thirty_day_month_of>;
-
   // The mean year of 1461 / 4 days puts a first day within a day of the
   // true one, so the mean year is within one of the day's year.
   static constexpr std::int64_t near_year(std::int32_t day_number) {
     return mean_year(day_number, static_cast<std::int32_t>(epoch), 1461, 4);
   }
-  static search_start start(std::int32_t day_number) {
-    return joined_years_start(estimate_year(day_number, estimate_offset, 365),
-                              near_year(day_number), first_year, last_year);
+  static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+    return thirty_day_month_start(months_before, length);
   }
-  static bool date(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                   std::int32_t &year) {
-    return closed_forms::date(day_number, near_year(day_number), joined, first_year, last_year, day,
-                              month, year);
+  static void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
+                       std::int32_t &month) {
+    thirty_day_month_of(offset, length, day, month);
   }
-  static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year) {
-    return closed_forms::day_number(day, month, year, first_year, last_year);
-  }
-  using column_forms =
-      columns::column_forms<narrow_date<epoch>, narrow_before_month<epoch>, -narrow_reach_days,
-                            narrow_reach_days, -narrow_reach_years, narrow_reach_years>;
-  static constexpr calendar_shortcuts shortcuts = {
-      .start_search = start,
-      .date_of_day = date,
-      .day_of_date = day_number,
-      .dates_of_days = column_forms::dates,
-      .days_of_dates = column_forms::days,
-      .joined = joined,
-  };
+  using narrow_dates =
+      columns::date_columns<narrow_date<epoch>, -narrow_reach_days, narrow_reach_days>;
+  using narrow_days =
+      columns::day_columns<narrow_before_month<epoch>, -narrow_reach_years, narrow_reach_years>;
 };
 
-using coptic_era = era_shortcuts<coptic_epoch, coptic_estimate_offset>;
-using ethiopic_era = era_shortcuts<ethiopic_epoch, ethiopic_estimate_offset>;
-using amete_alem_era = era_shortcuts<amete_alem_epoch, amete_alem_estimate_offset>;
+using coptic_era = joined_calendar<era_traits<coptic_epoch, coptic_estimate_offset>>;
+using ethiopic_era = joined_calendar<era_traits<ethiopic_epoch, ethiopic_estimate_offset>>;
+using amete_alem_era = joined_calendar<era_traits<amete_alem_epoch, amete_alem_estimate_offset>>;
 
-// The joined days are day numbers: the estimate's offset keeps them in 32
-// bits.
-static_assert(coptic_era::joined.first < coptic_era::joined.last &&
-              ethiopic_era::joined.first < ethiopic_era::joined.last &&
-              amete_alem_era::joined.first < amete_alem_era::joined.last);
 static_assert(first_day<coptic_epoch>(coptic_era::first_year) >= INT32_MIN &&
               first_day<coptic_epoch>(coptic_era::first_year - 1) < INT32_MIN &&
               first_day<coptic_epoch>(coptic_era::last_year + 1) <= INT32_MAX &&

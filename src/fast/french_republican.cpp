@@ -4,7 +4,7 @@
 #include "core/french_republican.hpp"
 #include "core/calendars.hpp"
 #include "fast/column_forms.hpp"
-#include "fast/shortcuts.hpp"
+#include "fast/joined_calendar.hpp"
 #include "fast/year_table.hpp"
 
 #include <algorithm>
@@ -13,32 +13,6 @@ namespace tessaly {
 namespace {
 
 using namespace rules::french_republican;
-
-constexpr joined_days french_joined_days =
-    joined_days_of(estimate_offset, estimate_divisor, first_year, last_year);
-
-using closed_forms = joined_closed_forms<new_year_day, thirty_day_month_start, thirty_day_month_of>;
-
-// A mean year is 365 + 683 / 2820 days, 1029983 days in 2820 years.
-constexpr std::int64_t near_year(std::int32_t day_number) {
-  return mean_year(day_number, year_one_first_day, 1029983, 2820);
-}
-
-bool french_republican_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                                   std::int32_t &year) {
-  return closed_forms::date(day_number, near_year(day_number), french_joined_days, first_year,
-                            last_year, day, month, year);
-}
-
-std::int32_t french_republican_day_of_date(std::int32_t day, std::int32_t month,
-                                           std::int32_t year) {
-  return closed_forms::day_number(day, month, year, first_year, last_year);
-}
-
-search_start french_republican_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, estimate_offset, estimate_divisor),
-                            near_year(day_number), first_year, last_year);
-}
 
 constexpr std::int32_t narrow_reach_years = 30000;
 
@@ -144,15 +118,32 @@ struct french_table_years : columns::solar_year_kinds<thirty_day_month_start> {
 };
 using french_table = columns::year_table<french_table_years>;
 
+struct french_traits {
+  static constexpr std::int32_t estimate_offset = rules::french_republican::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = rules::french_republican::estimate_divisor;
+  static constexpr std::int32_t first_year = rules::french_republican::first_year;
+  static constexpr std::int32_t last_year = rules::french_republican::last_year;
+  static constexpr std::int64_t first_day(std::int64_t year) { return new_year_day(year); }
+  // A mean year is 365 + 683 / 2820 days, 1029983 days in 2820 years.
+  static constexpr std::int64_t near_year(std::int32_t day_number) {
+    return mean_year(day_number, year_one_first_day, 1029983, 2820);
+  }
+  static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+    return thirty_day_month_start(months_before, length);
+  }
+  static void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
+                       std::int32_t &month) {
+    thirty_day_month_of(offset, length, day, month);
+  }
+  using narrow_dates = french_table;
+  using narrow_days = french_day_columns;
+};
+using french_forms = joined_calendar<french_traits>;
+static_assert(fitting_years<new_year_day>::first(INT32_MIN, 0) == french_forms::first_year &&
+              fitting_years<new_year_day>::last(0, INT32_MAX - 1) == french_forms::last_year);
+
 } // namespace
 
-const calendar_shortcuts french_republican_shortcuts = {
-    .start_search = french_republican_search_start,
-    .date_of_day = french_republican_date_of_day,
-    .day_of_date = french_republican_day_of_date,
-    .dates_of_days = french_table::dates,
-    .days_of_dates = french_day_columns::days,
-    .joined = french_joined_days,
-};
+const calendar_shortcuts french_republican_shortcuts = french_forms::shortcuts;
 
 } // namespace tessaly

@@ -3,7 +3,7 @@
 // column forms over the table.
 #include "core/hebrew.hpp"
 #include "core/calendars.hpp"
-#include "fast/shortcuts.hpp"
+#include "fast/joined_calendar.hpp"
 #include "fast/year_table.hpp"
 
 namespace tessaly {
@@ -61,18 +61,14 @@ constexpr hebrew_bounds bounds_of_any(std::int32_t year) {
   return bounds_of(year);
 }
 
-// The year of the last molad at or before the day: the new year follows
-// its molad by at most two days, so the day lies in that year or, in the
-// first two days after the molad, in the year before.
-constexpr joined_days hebrew_joined_days =
-    joined_days_of(era_day_number, estimate_divisor, first_year, last_year);
-
-// The year of the last molad at or before a day number, for day numbers of
-// the joined days.
+// The year of the last molad at or before a day number: the new year
+// follows its molad by at most two days, so the day lies in that year or,
+// in the first two days after the molad, in the year before.
 constexpr std::int32_t molad_year(std::int32_t day_number) {
   // The last lunation m whose molad day, the first day of year 1 plus
   // (lunation_parts m + 5604) / parts_per_day, is at or before the day
-  // (shifted by whole cycles so that the division needs no rounding
+  // (shifted by whole cycles, which keeps the dividend positive for every
+  // 32-bit day number, so that the division needs no rounding
   // correction), and the year whose months it falls in.
   constexpr std::uint64_t shift_months = shift_cycles * cycle_months;
   const auto lunation = static_cast<std::uint64_t>(
@@ -82,18 +78,9 @@ constexpr std::int32_t molad_year(std::int32_t day_number) {
   return static_cast<std::int32_t>(static_cast<std::int64_t>((19 * lunation + 252) / 235) -
                                    static_cast<std::int64_t>(shift_cycles * cycle_years));
 }
-
-search_start hebrew_search_start(std::int32_t day_number) {
-  // Between these day numbers the estimate and the year below lie well
-  // within the years that lay out (and a lunation count shifted by whole
-  // cycles is positive, for divisions without rounding corrections).
-  constexpr std::int32_t first_day = hebrew_joined_days.first + 2000;
-  constexpr std::int32_t last_day = hebrew_joined_days.last - 2000;
-  if (day_number < first_day || day_number > last_day) {
-    return start_at_estimate(estimate_year(day_number, era_day_number, estimate_divisor));
-  }
-  return {molad_year(day_number), 0, 0, false};
-}
+static_assert((std::int64_t{INT32_MIN} - year_one_first_day + 1) * parts_per_day - 5605 +
+                  static_cast<std::int64_t>(shift_cycles * cycle_months) * lunation_parts >
+              0);
 
 // Where each month begins in the six kinds of year: common and leap, each
 // deficient, regular and complete (353 to 355 and 383 to 385 days). The
@@ -157,45 +144,6 @@ constexpr std::int32_t hebrew_kind_of(std::int64_t length) {
   return static_cast<std::int32_t>(length > 370 ? length - 383 + 3 : length - 353);
 }
 
-// A day number of the years the table holds, from its molad year: the day
-// lies in that year or the one before. Elsewhere the search runs.
-bool hebrew_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                        std::int32_t &year) {
-  constexpr std::int64_t first_day = tabled_new_year(table_first_year + 2);
-  constexpr std::int64_t last_day = tabled_new_year(table_end_year - 2) - 1;
-  if (day_number < first_day || day_number > last_day) {
-    return false;
-  }
-  std::int32_t y = molad_year(day_number);
-  std::int64_t first = tabled_new_year(y);
-  std::int64_t next = tabled_new_year(y + 1);
-  if (day_number < first) {
-    --y;
-    next = first;
-    first = tabled_new_year(y);
-  }
-  month_of_offset(hebrew_month_starts.of_kind[hebrew_kind_of(next - first)],
-                  static_cast<std::int32_t>(day_number - first), day, month);
-  year = y;
-  return true;
-}
-
-// The day number of a date: the year's first day, the months before and
-// the days before the day, as the layout and month sum give it.
-std::int32_t hebrew_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
-  if (year < first_year || year > last_year || month > 13) {
-    return 0;
-  }
-  const hebrew_bounds bounds = bounds_of_any(year);
-  const std::int32_t months_before = month > 1 ? month - 1 : 0;
-  const std::int64_t day_number =
-      bounds.first +
-      hebrew_month_starts.of_kind[hebrew_kind_of(bounds.next - bounds.first)][months_before] + day -
-      1;
-  std::int32_t result = 0;
-  return store_day_number(day_number, result) ? result : 0;
-}
-
 // The table's years over columns, with their kinds of year.
 struct hebrew_table_years {
   static constexpr std::int32_t first_year = table_first_year;
@@ -217,15 +165,33 @@ struct hebrew_table_years {
 };
 using hebrew_columns = columns::year_table<hebrew_table_years>;
 
+struct hebrew_traits {
+  static constexpr std::int32_t estimate_offset = era_day_number;
+  static constexpr std::int32_t estimate_divisor = rules::hebrew::estimate_divisor;
+  static constexpr std::int32_t first_year = rules::hebrew::first_year;
+  static constexpr std::int32_t last_year = rules::hebrew::last_year;
+  static constexpr year_span bounds(std::int64_t year) {
+    const hebrew_bounds b = bounds_of_any(static_cast<std::int32_t>(year));
+    return {b.first, b.next};
+  }
+  static constexpr std::int64_t first_day(std::int64_t year) { return bounds(year).first; }
+  static constexpr std::int64_t near_year(std::int32_t day_number) {
+    return molad_year(day_number);
+  }
+  static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+    return hebrew_month_starts.of_kind[hebrew_kind_of(length)][months_before];
+  }
+  static void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
+                       std::int32_t &month) {
+    month_of_offset(hebrew_month_starts.of_kind[hebrew_kind_of(length)], offset, day, month);
+  }
+  using narrow_dates = hebrew_columns;
+  using narrow_days = hebrew_columns;
+};
+using hebrew_forms = joined_calendar<hebrew_traits>;
+
 } // namespace
 
-const calendar_shortcuts hebrew_shortcuts = {
-    .start_search = hebrew_search_start,
-    .date_of_day = hebrew_date_of_day,
-    .day_of_date = hebrew_day_of_date,
-    .dates_of_days = hebrew_columns::dates,
-    .days_of_dates = hebrew_columns::days,
-    .joined = hebrew_joined_days,
-};
+const calendar_shortcuts hebrew_shortcuts = hebrew_forms::shortcuts;
 
 } // namespace tessaly

@@ -3,7 +3,7 @@
 #include "core/indian.hpp"
 #include "core/calendars.hpp"
 #include "fast/column_forms.hpp"
-#include "fast/shortcuts.hpp"
+#include "fast/joined_calendar.hpp"
 
 #include <algorithm>
 
@@ -12,18 +12,9 @@ namespace {
 
 using namespace rules::indian;
 
-using years = fitting_years<first_day>;
-constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
-constexpr std::int32_t last_year = years::last(0, INT32_MAX - 100);
-constexpr joined_days indian_joined_days =
-    joined_days_of(estimate_offset, estimate_divisor, first_year, last_year);
-static_assert(first_day(first_year) >= INT32_MIN && first_day(first_year - 1) < INT32_MIN &&
-              first_day(last_year + 1) <= INT32_MAX && first_day(last_year + 2) > INT32_MAX);
-static_assert(indian_joined_days.first < indian_joined_days.last);
-
 // Chaitra has 30 days, 31 in a year of 366; then five months of 31 days
 // and six of 30, which end the year (the thirteenth begins at its end).
-constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+constexpr std::int32_t indian_month_start(std::int32_t months_before, std::int64_t length) {
   const std::int32_t chaitra = length == 366 ? 31 : 30;
   if (months_before == 0) {
     return 0;
@@ -33,7 +24,8 @@ constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t leng
   }
   return chaitra + 155 + 30 * (months_before - 6);
 }
-void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day, std::int32_t &month) {
+void indian_month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
+                     std::int32_t &month) {
   const std::int32_t chaitra = length == 366 ? 31 : 30;
   if (offset < chaitra) {
     month = 1;
@@ -48,29 +40,6 @@ void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day, std::
   }
   month = 7 + (after_chaitra - 155) / 30;
   day = (after_chaitra - 155) % 30 + 1;
-}
-
-using closed_forms = joined_closed_forms<first_day, month_start, month_of>;
-
-// The Gregorian mean year of 146097 / 400 days keeps a first day within
-// two days of the mean, so the mean year is within one of the day's year.
-constexpr std::int64_t near_year(std::int32_t day_number) {
-  return mean_year(day_number, static_cast<std::int32_t>(first_day(1)), 146097, 400);
-}
-
-search_start indian_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, estimate_offset, estimate_divisor),
-                            near_year(day_number), first_year, last_year);
-}
-
-bool indian_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                        std::int32_t &year) {
-  return closed_forms::date(day_number, near_year(day_number), indian_joined_days, first_year,
-                            last_year, day, month, year);
-}
-
-std::int32_t indian_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
-  return closed_forms::day_number(day, month, year, first_year, last_year);
 }
 
 // The same forms in 32 bits over columns, for the Unix days within 12
@@ -130,19 +99,39 @@ static_assert(narrow_date(0).year == 1891 && narrow_date(0).month == 10 &&
 static_assert(narrow_before_month(1891, 10) + 11 == 0 &&
               narrow_before_month(1946, 1) + 1 == 2460391 - unix_epoch_day_number);
 
-using indian_columns =
-    columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
-                          -narrow_reach_years, narrow_reach_years>;
+struct indian_traits {
+  static constexpr std::int32_t estimate_offset = rules::indian::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = rules::indian::estimate_divisor;
+  static constexpr std::int64_t first_day(std::int64_t year) {
+    return rules::indian::first_day(year);
+  }
+  using years = fitting_years<rules::indian::first_day>;
+  static constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
+  static constexpr std::int32_t last_year = years::last(0, INT32_MAX - 100);
+  // The Gregorian mean year of 146097 / 400 days keeps a first day within
+  // two days of the mean, so the mean year is within one of the day's year.
+  static constexpr std::int64_t near_year(std::int32_t day_number) {
+    return mean_year(day_number, static_cast<std::int32_t>(first_day(1)), 146097, 400);
+  }
+  static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+    return indian_month_start(months_before, length);
+  }
+  static void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
+                       std::int32_t &month) {
+    indian_month_of(offset, length, day, month);
+  }
+  using narrow_dates = columns::date_columns<narrow_date, -narrow_reach_days, narrow_reach_days>;
+  using narrow_days =
+      columns::day_columns<narrow_before_month, -narrow_reach_years, narrow_reach_years>;
+};
+using indian_forms = joined_calendar<indian_traits>;
+static_assert(first_day(indian_forms::first_year) >= INT32_MIN &&
+              first_day(indian_forms::first_year - 1) < INT32_MIN &&
+              first_day(indian_forms::last_year + 1) <= INT32_MAX &&
+              first_day(indian_forms::last_year + 2) > INT32_MAX);
 
 } // namespace
 
-const calendar_shortcuts indian_shortcuts = {
-    .start_search = indian_search_start,
-    .date_of_day = indian_date_of_day,
-    .day_of_date = indian_day_of_date,
-    .dates_of_days = indian_columns::dates,
-    .days_of_dates = indian_columns::days,
-    .joined = indian_joined_days,
-};
+const calendar_shortcuts indian_shortcuts = indian_forms::shortcuts;
 
 } // namespace tessaly

@@ -4,7 +4,7 @@
 #include "core/persian.hpp"
 #include "core/calendars.hpp"
 #include "fast/column_forms.hpp"
-#include "fast/shortcuts.hpp"
+#include "fast/joined_calendar.hpp"
 #include "fast/year_table.hpp"
 
 #include <algorithm>
@@ -14,54 +14,11 @@ namespace {
 
 using namespace rules::persian;
 
-constexpr joined_days table_joined_days =
-    joined_days_of(estimate_offset, estimate_divisor, table_first_year, table_last_year);
-constexpr joined_days arithmetic_joined_days =
-    joined_days_of(estimate_offset, estimate_divisor, arithmetic_first_year, arithmetic_last_year);
-
-constexpr std::int64_t arithmetic_first_day(std::int64_t year) {
-  return arithmetic_day_zero(year) + 1;
-}
-
 // Six months of 31 days, five of 30, then the twelfth month.
-constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+constexpr std::int32_t persian_month_start(std::int32_t months_before, std::int64_t length) {
   return months_before <= 6    ? 31 * months_before
          : months_before <= 11 ? 186 + 30 * (months_before - 6)
                                : static_cast<std::int32_t>(length);
-}
-void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
-  const std::int32_t k = offset < 186 ? offset / 31 : 6 + (offset - 186) / 30;
-  month = k + 1;
-  day = offset - month_start(k, 0) + 1;
-}
-
-using table_closed_forms = joined_closed_forms<table_new_year_day, month_start, month_of>;
-using arithmetic_closed_forms = joined_closed_forms<arithmetic_first_day, month_start, month_of>;
-
-// Within a year of the day's year in both forms.
-constexpr std::int64_t near_year(std::int32_t day_number) {
-  return mean_year(day_number, year_one_first_day, cycle_days, cycle_years);
-}
-
-bool persian_table_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                               std::int32_t &year) {
-  return table_closed_forms::date(day_number, near_year(day_number), table_joined_days,
-                                  table_first_year, table_last_year, day, month, year);
-}
-std::int32_t persian_table_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
-  return table_closed_forms::day_number(day, month, year, table_first_year, table_last_year);
-}
-
-bool persian_arithmetic_date_of_day(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                                    std::int32_t &year) {
-  return arithmetic_closed_forms::date(day_number, near_year(day_number), arithmetic_joined_days,
-                                       arithmetic_first_year, arithmetic_last_year, day, month,
-                                       year);
-}
-std::int32_t persian_arithmetic_day_of_date(std::int32_t day, std::int32_t month,
-                                            std::int32_t year) {
-  return arithmetic_closed_forms::day_number(day, month, year, arithmetic_first_year,
-                                             arithmetic_last_year);
 }
 
 // The 2820-year form in 32 bits over columns, for the Unix days within 12
@@ -83,6 +40,23 @@ constexpr std::uint32_t days_to_place(std::uint32_t e) {
 static_assert(days_to_place(cycle_start_place + cycle_years) ==
               days_to_place(cycle_start_place) + cycle_days);
 
+// The place of a day s days on, the largest e with D(e) <= s.
+constexpr std::uint32_t place_of_days(std::uint32_t s) {
+  return (128 * s + 46852) / 46751;
+}
+
+// Proved over every day of a cycle: place_of_days never decreases with s,
+// so it gives e from D(e) to D(e + 1) - 1 when it does at both ends.
+constexpr bool places_exact() {
+  for (std::uint32_t e = cycle_start_place; e < cycle_start_place + cycle_years; ++e) {
+    if (place_of_days(days_to_place(e)) != e || place_of_days(days_to_place(e + 1) - 1) != e) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(places_exact());
+
 constexpr columns::date narrow_date(std::int32_t unix_day) {
   constexpr std::uint32_t origin = static_cast<std::uint32_t>(
       unix_epoch_day_number - year_one_first_day - days_to_place(cycle_start_place) +
@@ -91,7 +65,7 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
   const std::uint32_t cycle = t / static_cast<std::uint32_t>(cycle_days);
   const std::uint32_t s =
       t % static_cast<std::uint32_t>(cycle_days) + days_to_place(cycle_start_place);
-  const std::uint32_t e = (128 * s + 46852) / 46751;
+  const std::uint32_t e = place_of_days(s);
   const std::uint32_t offset = s - days_to_place(e);
   const bool months_of_31 = offset < 186;
   const std::uint32_t k =
@@ -130,15 +104,11 @@ static_assert(narrow_date(0).year == 1348 && narrow_date(0).month == 10 &&
               narrow_date(0).day == 11);
 static_assert(narrow_before_month(1348, 10) + 11 == 0);
 
-using arithmetic_columns =
-    columns::column_forms<narrow_date, narrow_before_month, -narrow_reach_days, narrow_reach_days,
-                          -narrow_reach_years, narrow_reach_years>;
-
 // The range-table form's new years as a table, for its columns. Every year
 // that lays out is in it. Near the table's ends the search gives up even
 // for days of years it could lay out, so the days of the first and last 13
 // years are left to it.
-struct table_years : columns::solar_year_kinds<month_start> {
+struct table_years : columns::solar_year_kinds<persian_month_start> {
   static constexpr std::int32_t first_year = table_first_year;
   static constexpr std::int32_t year_count = table_last_year - table_first_year + 1;
   static constexpr bool every_year = true;
@@ -148,34 +118,49 @@ struct table_years : columns::solar_year_kinds<month_start> {
   static constexpr std::int64_t first_day(std::int64_t year) { return table_new_year_day(year); }
 };
 using table_columns = columns::year_table<table_years>;
-static_assert(table_columns::first_unix_day + unix_epoch_day_number >=
-                  std::int64_t{table_joined_days.first} + 2000 &&
-              table_columns::last_unix_day + unix_epoch_day_number <=
-                  std::int64_t{table_joined_days.last} - 2000);
 
-template <std::int32_t first_year, std::int32_t last_year>
-search_start persian_search_start(std::int32_t day_number) {
-  return joined_years_start(estimate_year(day_number, estimate_offset, estimate_divisor),
-                            near_year(day_number), first_year, last_year);
+// Both forms: the era's estimate and months, first days by form.
+template <std::int64_t (*first_day_of)(std::int64_t), std::int32_t first, std::int32_t last,
+          typename dates, typename days>
+struct persian_traits {
+  static constexpr std::int32_t estimate_offset = rules::persian::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = rules::persian::estimate_divisor;
+  static constexpr std::int32_t first_year = first, last_year = last;
+  static constexpr std::int64_t first_day(std::int64_t year) { return first_day_of(year); }
+  // Within a year of the day's year in both forms.
+  static constexpr std::int64_t near_year(std::int32_t day_number) {
+    return mean_year(day_number, year_one_first_day, cycle_days, cycle_years);
+  }
+  static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
+    return persian_month_start(months_before, length);
+  }
+  static void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &month) {
+    const std::int32_t k = offset < 186 ? offset / 31 : 6 + (offset - 186) / 30;
+    month = k + 1;
+    day = offset - persian_month_start(k, 0) + 1;
+  }
+  using narrow_dates = dates;
+  using narrow_days = days;
+};
+
+constexpr std::int64_t arithmetic_first_day(std::int64_t year) {
+  return arithmetic_day_zero(year) + 1;
 }
+
+using table_forms = joined_calendar<persian_traits<table_new_year_day, table_first_year,
+                                                   table_last_year, table_columns, table_columns>>;
+using arithmetic_forms = joined_calendar<persian_traits<
+    arithmetic_first_day, arithmetic_first_year, arithmetic_last_year,
+    columns::date_columns<narrow_date, -narrow_reach_days, narrow_reach_days>,
+    columns::day_columns<narrow_before_month, -narrow_reach_years, narrow_reach_years>>>;
+
+// The table's days lie where the closed form of the table form takes them.
+static_assert(table_columns::first_unix_day + unix_epoch_day_number >= table_forms::first_inside &&
+              table_columns::last_unix_day + unix_epoch_day_number <= table_forms::last_inside);
 
 } // namespace
 
-const calendar_shortcuts persian_shortcuts = {
-    .start_search = persian_search_start<table_first_year, table_last_year>,
-    .date_of_day = persian_table_date_of_day,
-    .day_of_date = persian_table_day_of_date,
-    .dates_of_days = table_columns::dates,
-    .days_of_dates = table_columns::days,
-    .joined = table_joined_days,
-};
-const calendar_shortcuts persian_modern_shortcuts = {
-    .start_search = persian_search_start<arithmetic_first_year, arithmetic_last_year>,
-    .date_of_day = persian_arithmetic_date_of_day,
-    .day_of_date = persian_arithmetic_day_of_date,
-    .dates_of_days = arithmetic_columns::dates,
-    .days_of_dates = arithmetic_columns::days,
-    .joined = arithmetic_joined_days,
-};
+const calendar_shortcuts persian_shortcuts = table_forms::shortcuts;
+const calendar_shortcuts persian_modern_shortcuts = arithmetic_forms::shortcuts;
 
 } // namespace tessaly

@@ -1,8 +1,9 @@
-// The optional shortcuts of a calendar rule: faster ways to exactly the
-// results of the plain algorithm (the estimate and one-year search for a
-// day number, the layout and month sum for a date), effects included. The
-// dispatch reaches them through one pointer of the rule; a rule without
-// them names none and converts through the plain path alone.
+// The shortcut contract: faster ways to exactly the results of the plain
+// algorithm (the estimate and one-year search for a day number, the layout
+// and month sum for a date), effects included, and the helpers that
+// calendars build theirs from. The dispatch (core/calendars.hpp) gives each
+// calendar its shortcuts, or none: then it converts through the plain path
+// alone.
 #ifndef TESSALY_FAST_SHORTCUTS_HPP
 #define TESSALY_FAST_SHORTCUTS_HPP
 
@@ -40,24 +41,16 @@ using date_rule = bool(std::int32_t day_number, std::int32_t &day, std::int32_t 
 using day_number_rule = std::int32_t(std::int32_t day, std::int32_t month, std::int32_t year);
 
 // Closed forms over whole columns, as the vector calls take them: each
-// converts elements from the first on, reading an element before writing
-// its outputs, and returns how many it converted. It stops at the first
-// element it leaves to the general algorithm.
+// converts elements from the first on and returns how many it converted,
+// stopping at the first element it leaves to the element-by-element path.
+// They are offered only columns that share no memory (column_forms.hpp),
+// and leave the effects that the element-by-element conversion of those
+// elements would leave.
 using dates_column_rule = std::int32_t(const std::int32_t *unix_days, std::int32_t count,
                                        std::int32_t *day, std::int32_t *month, std::int32_t *year);
 using days_column_rule = std::int32_t(std::int32_t *unix_days, std::int32_t count,
                                       const std::int32_t *day, const std::int32_t *month,
                                       const std::int32_t *year);
-
-// Day numbers from which the search always reaches the day's year when
-// that year lays out: their estimates lie among years that lay out and join
-// up. A vector call may take any such day inside the year it laid out last
-// as a day of that year, without a search. Empty (first > last) for a rule
-// whose years need not join up.
-struct joined_days {
-  std::int32_t first;
-  std::int32_t last;
-};
 
 // A rule's shortcuts, each optional (null: the plain path decides).
 struct calendar_shortcuts {
@@ -69,11 +62,15 @@ struct calendar_shortcuts {
   // The shortest column the column forms take: shorter ones (and the
   // rest of a column, once shorter) go element by element without them.
   std::int32_t shortest_column = 0;
-  joined_days joined = {1, 0}; // none
 };
 
-// The shortcuts of a calendar without any.
-inline constexpr calendar_shortcuts no_shortcuts = {};
+// Day numbers whose estimate lies among years that lay out and join up:
+// from such a day the search reaches the day's year whenever that year lies
+// among them too.
+struct joined_days {
+  std::int32_t first;
+  std::int32_t last;
+};
 
 // The day numbers whose estimate lies from first_year to last_year, for a
 // calendar whose years lay out and join up over that range.
@@ -107,7 +104,7 @@ constexpr search_start joined_years_start(std::int32_t estimate, std::int64_t ne
   // Two years of margin on `near` keep the day's year inside the range.
   if (estimate >= first_year && estimate <= last_year && near >= std::int64_t{first_year} + 2 &&
       near <= std::int64_t{last_year} - 2) {
-    return {static_cast<std::int32_t>(near), 0, estimate, false};
+    return {static_cast<std::int32_t>(near), 0};
   }
   return start_at_estimate(estimate);
 }
@@ -155,60 +152,6 @@ inline void thirty_day_month_of(std::int32_t offset, std::int64_t, std::int32_t 
   month = k + 1;
   day = offset - 30 * k + 1;
 }
-
-// Closed forms for a calendar whose years join up from first_year to
-// last_year, begin on first_day(year) and hold months that begin
-// month_start(months_before, year_length) days into the year, found back
-// by month_of(offset, year_length, day, month).
-template <std::int64_t (*first_day)(std::int64_t),
-          std::int32_t (*month_start)(std::int32_t, std::int64_t),
-          void (*month_of)(std::int32_t, std::int64_t, std::int32_t &, std::int32_t &)>
-struct joined_closed_forms {
-  // The date of a day number of the joined days, well inside them, given a
-  // year within one of the day's year; elsewhere the search decides.
-  static bool date(std::int32_t day_number, std::int64_t near, joined_days joined,
-                   std::int32_t first_year, std::int32_t last_year, std::int32_t &day,
-                   std::int32_t &month, std::int32_t &year) {
-    if (day_number < std::int64_t{joined.first} + 2000 ||
-        day_number > std::int64_t{joined.last} - 2000 || near < std::int64_t{first_year} + 2 ||
-        near > std::int64_t{last_year} - 2) {
-      return false;
-    }
-    std::int64_t y = near;
-    std::int64_t first = first_day(y);
-    std::int64_t next = 0;
-    if (day_number < first) {
-      --y;
-      next = first;
-      first = first_day(y);
-    } else {
-      next = first_day(y + 1);
-      if (day_number >= next) {
-        ++y;
-        first = next;
-        next = first_day(y + 1);
-      }
-    }
-    month_of(static_cast<std::int32_t>(day_number - first), next - first, day, month);
-    year = static_cast<std::int32_t>(y);
-    return true;
-  }
-
-  // The day number of a date, as the layout of its year and the month sum
-  // give it.
-  static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year,
-                                 std::int32_t first_year, std::int32_t last_year) {
-    if (year < first_year || year > last_year || month > 13) {
-      return 0;
-    }
-    const std::int64_t first = first_day(year);
-    const std::int32_t months_before = month > 1 ? month - 1 : 0;
-    const std::int64_t result =
-        first + month_start(months_before, first_day(std::int64_t{year} + 1) - first) + day - 1;
-    std::int32_t stored = 0;
-    return store_day_number(result, stored) ? stored : 0;
-  }
-};
 
 // The month (1 to 13) and day of a day offset within a year whose months
 // begin at the offsets `month_start`: sixteen entries that never decrease,

@@ -82,15 +82,26 @@ struct table_years {
 };
 using table_columns = columns::year_table<table_years>;
 
+// No day or date lies beyond the tables' reach but those the search
+// decides: every other falls to the tables' failures.
+std::int32_t umm_al_qura_dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
+                               std::int32_t *month, std::int32_t *year) {
+  return columns::dates_in_blocks<table_columns>(unix_days, count, day, month, year,
+                                                 columns::no_wide_dates);
+}
+std::int32_t umm_al_qura_days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
+                              const std::int32_t *month, const std::int32_t *year) {
+  return columns::days_in_blocks<table_columns>(unix_days, count, day, month, year,
+                                                columns::no_wide_days);
+}
+
 } // namespace
 
 const calendar_shortcuts umm_al_qura_shortcuts = {
     .date_of_day = umm_al_qura_date_of_day,
     .day_of_date = umm_al_qura_day_of_date,
-    .dates_of_days = table_columns::dates,
-    .days_of_dates = table_columns::days,
-    .joined = joined_days_of(estimate_offset, estimate_divisor, umm_al_qura_first_year,
-                             umm_al_qura_last_year),
+    .dates_of_days = umm_al_qura_dates,
+    .days_of_dates = umm_al_qura_days,
 };
 
 } // namespace tessaly

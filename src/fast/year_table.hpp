@@ -15,26 +15,38 @@
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 
 namespace tessaly::columns {
 
 inline constexpr std::int32_t bucket_days_log2 = 8;
 
-// What a calendar gives its table: the years it holds, each year's first
-// day number, and its months as a kind of year with where each month begins:
-//   static constexpr std::int32_t first_year, year_count, kind_count;
-//   static constexpr bool every_year; // no year outside the table lays out
-//   static constexpr std::int32_t estimate_offset, estimate_divisor; // the rule's
-//   static constexpr std::int32_t edge_years; // see first_unix_day
-//   static constexpr std::int64_t first_day(std::int64_t year);
-//   static constexpr std::int32_t kind_of(std::int64_t year, std::int64_t length);
-//   static constexpr std::int32_t month_start(std::int32_t kind, std::int32_t months_before);
-// month_start gives the days before month months_before + 1 (0 to 13):
-// never decreasing, from 0, and the year's length after its last month (at
-// 13, a month past any calendar's).
-// Columns of dates call it in their loop (but for a short table, whose
-// months are written out), so it should be arithmetic without branches.
+// What a calendar gives its table: the years it holds (first_year and
+// year_count), whether no year outside them lays out (every_year), the
+// rule's estimate, how many years at either end the table leaves to the
+// search (edge_years, see first_unix_day), each year's first day number,
+// and its months as a kind of year (0 to kind_count - 1) with where each
+// month begins. month_start(kind, k) gives the days before month k + 1 (k
+// from 0 to 13): never decreasing, from 0, and the year's length after its
+// last month (at 13, a month past any calendar's). Columns of dates call
+// it in their loop (but for a short table, whose months are written out),
+// so it should be arithmetic without branches. The table's builder checks
+// the rest of these promises as it builds.
+template <typename Calendar>
+concept year_table_traits = requires(std::int64_t year, std::int32_t kind) {
+  { Calendar::first_year } -> std::convertible_to<std::int32_t>;
+  { Calendar::year_count } -> std::convertible_to<std::int32_t>;
+  { Calendar::kind_count } -> std::convertible_to<std::int32_t>;
+  { Calendar::every_year } -> std::convertible_to<bool>;
+  { Calendar::estimate_offset } -> std::convertible_to<std::int32_t>;
+  { Calendar::estimate_divisor } -> std::convertible_to<std::int32_t>;
+  { Calendar::edge_years } -> std::convertible_to<std::int32_t>;
+  { Calendar::first_day(year) } -> std::same_as<std::int64_t>;
+  { Calendar::kind_of(year, year) } -> std::same_as<std::int32_t>;
+  { Calendar::month_start(kind, kind) } -> std::same_as<std::int32_t>;
+}
+&&Calendar::year_count > 0 && Calendar::kind_count > 0 && Calendar::edge_years >= 0;
 
 // The kinds of solar years of 365 or 366 days whose months begin
 // month_start(months_before, length) days in, 12 or 13 of them.
@@ -48,7 +60,7 @@ template <std::int32_t (*month_start_in)(std::int32_t, std::int64_t)> struct sol
   }
 };
 
-template <typename Calendar> struct year_table {
+template <year_table_traits Calendar> struct year_table {
   static constexpr std::int32_t first_year = Calendar::first_year;
   static constexpr std::int32_t year_count = Calendar::year_count;
   static constexpr std::int32_t kind_count = Calendar::kind_count;
@@ -78,7 +90,7 @@ template <typename Calendar> struct year_table {
       }
       const std::int64_t word = first * (std::int64_t{1} << kind_bits) + kind;
       if (word < INT32_MIN || word > INT32_MAX || kind < 0 || kind >= kind_count) {
-        throw "a first day or kind that does not fit its word";
+        built_wrong("a first day or kind that does not fit its word");
       }
       out.of_year[i] = static_cast<std::int32_t>(word);
     }
@@ -107,7 +119,7 @@ template <typename Calendar> struct year_table {
       const std::int64_t length =
           std::int64_t{first_day_of(years.of_year[i + 1])} - first_day_of(years.of_year[i]);
       if (length < (1 << bucket_days_log2) || length > 385) {
-        throw "a year too short for its bucket or too long";
+        built_wrong("a year too short for its bucket or too long");
       }
       if (!filled[kind]) {
         for (std::int32_t k = 0; k < 16; ++k) {
@@ -116,7 +128,7 @@ template <typename Calendar> struct year_table {
         filled[kind] = true;
       }
       if (out.month_start[16 * kind + 15] != length) {
-        throw "months that do not fill their year";
+        built_wrong("months that do not fill their year");
       }
     }
     return out;
@@ -179,7 +191,7 @@ template <typename Calendar> struct year_table {
         for (std::int32_t k = 0; k < 12; ++k) {
           const std::int32_t length = month_start[k + 1] - month_start[k];
           if (length != 29 && length != 30) {
-            throw "a lunar month of other than 29 or 30 days";
+            built_wrong("a lunar month of other than 29 or 30 days");
           }
           const std::int32_t month_first = first + month_start[k];
           for (; b < month_bucket_count &&
@@ -226,7 +238,7 @@ template <typename Calendar> struct year_table {
   static constexpr buckets year_of_bucket = make_buckets();
 
   // The date of a Unix day from first_unix_day to last_unix_day.
-  static date to_date(std::int32_t unix_day) {
+  static date table_date(std::int32_t unix_day) {
     const std::int32_t since_first = unix_day - table_first_unix_day;
     if constexpr (few_kinds) {
       const std::int32_t entry = year_of_bucket.entry[since_first >> bucket_days_log2];
@@ -321,17 +333,14 @@ template <typename Calendar> struct year_table {
   static constexpr bool in_reach(std::int32_t unix_day) {
     return unix_day >= first_unix_day && unix_day <= last_unix_day;
   }
-  struct days_taken {
-    constexpr bool operator()(std::int32_t unix_day) const {
-      return in_reach(unix_day) ||
-             (every_year && (unix_day < estimated_first || unix_day > estimated_last));
-    }
-  };
-  struct years_taken {
-    constexpr bool operator()(std::int32_t year) const {
-      return every_year || (year >= first_year && year <= last_year);
-    }
-  };
+  // The days the table converts, failures included.
+  static constexpr bool takes(std::int32_t unix_day) {
+    return in_reach(unix_day) ||
+           (every_year && (unix_day < estimated_first || unix_day > estimated_last));
+  }
+  static constexpr bool takes_year(std::int32_t year) {
+    return every_year || (year >= first_year && year <= last_year);
+  }
 
   // The year at which a day left out of reach fails: its estimate.
   static constexpr std::int32_t failed_year(std::int32_t unix_day) {
@@ -343,17 +352,18 @@ template <typename Calendar> struct year_table {
                                     estimate_of(std::int64_t{INT32_MIN} + unix_epoch_day_number) &&
                                 failed_year(INT32_MAX) == 0));
 
-  static date date_or_failure(std::int32_t unix_day) {
+  // The date of a day it takes.
+  static date to_date(std::int32_t unix_day) {
     if (every_year && !in_reach(unix_day)) {
       return {-1, 0, failed_year(unix_day)};
     }
-    return to_date(unix_day);
+    return table_date(unix_day);
   }
 
   // The Unix day of a date; where every year is in the table, a date of
   // another year takes its first year's lookup and then fails. Masks rather
   // than branches, since columns may mix both.
-  static std::int32_t unix_day_or_failure(std::int32_t day, std::int32_t month, std::int32_t year) {
+  static std::int32_t unix_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
     if constexpr (every_year) {
       const std::int32_t found =
           -static_cast<std::int32_t>(year >= first_year && year <= last_year);
@@ -378,7 +388,7 @@ template <typename Calendar> struct year_table {
         const std::int32_t found = -static_cast<std::int32_t>(in_reach(unix_day));
         unix_day = (unix_day & found) | (first_unix_day & ~found);
       }
-      const date d = to_date(unix_day);
+      const date d = table_date(unix_day);
       day[i] = d.day;
       month[i] = d.month;
       year[i] = d.year;
@@ -396,52 +406,23 @@ template <typename Calendar> struct year_table {
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                          const std::int32_t *__restrict year) {
     for (std::int32_t i = 0; i < count; ++i) {
-      unix_days[i] = unix_day_or_failure(day[i], month[i], year[i]);
+      unix_days[i] = unix_day_of_date(day[i], month[i], year[i]);
     }
   }
 
-  static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
-                            std::int32_t *month, std::int32_t *year) {
-    const auto one = [&](std::int32_t i) {
-      const date d = date_or_failure(unix_days[i]);
-      day[i] = d.day;
-      month[i] = d.month;
-      year[i] = d.year;
-    };
-    return in_blocks(
-        count, separate_dates(unix_days, count, day, month, year), unix_days, days_taken{},
-        no_whole_blocks,
-        [&](std::int32_t first, std::int32_t n) {
-          dates_block(unix_days + first, n, day + first, month + first, year + first);
-        },
-        one);
-  }
-
-  static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
-                           const std::int32_t *month, const std::int32_t *year) {
-    const bool separate = separate_days(unix_days, count, day, month, year);
-    const auto one = [&](std::int32_t i) {
-      unix_days[i] = unix_day_or_failure(day[i], month[i], year[i]);
-    };
-    return in_blocks(
-        count, separate, year, years_taken{},
-        [&](std::int32_t first, std::int32_t n) {
-          // Dates of the table's years, months 1 to 13 and days within 2^30
-          // need neither the clamp nor the checks.
-          // A probe first: columns of failed dates mix them throughout.
-          if (!plain_dates(day + first, month + first, year + first, std::min(n, probe_size),
-                           first_year, last_year) ||
-              !plain_dates(day + first, month + first, year + first, n, first_year, last_year)) {
-            return false;
-          }
-          plain_days_loop(unix_days + first, n, day + first, month + first, year + first,
-                          before_month);
-          return true;
-        },
-        [&](std::int32_t first, std::int32_t n) {
-          days_block(unix_days + first, n, day + first, month + first, year + first);
-        },
-        one);
+  // Dates of the table's years, months 1 to 13 and days within 2^30 need
+  // neither the clamp nor the checks. A probe first: columns of failed
+  // dates mix them throughout.
+  static bool plain_days_block(std::int32_t *__restrict unix_days, std::int32_t count,
+                               const std::int32_t *__restrict day,
+                               const std::int32_t *__restrict month,
+                               const std::int32_t *__restrict year) {
+    if (!plain_dates(day, month, year, std::min(count, probe_size), first_year, last_year) ||
+        !plain_dates(day, month, year, count, first_year, last_year)) {
+      return false;
+    }
+    plain_days_loop(unix_days, count, day, month, year, before_month);
+    return true;
   }
 };
 
