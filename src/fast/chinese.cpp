@@ -1,6 +1,6 @@
 // The Chinese shortcuts: the year search walked on the table's bounds alone,
-// closed forms each way, and column forms through an index of the installed
-// table built for each long column.
+// closed forms each way, and column forms that read the installed table
+// once a call.
 #include "core/chinese.hpp"
 #include "core/calendars.hpp"
 #include "core/year_search.hpp"
@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <new>
-#include <vector>
+#include <cstddef>
+#include <cstring>
 
 namespace tessaly {
 namespace {
@@ -207,33 +207,212 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
     return 0;
   }
   last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
-  const year_span bounds = bounds_of(year, entry);
-  if (bounds.next > INT32_MAX || month > 13) {
-    return 0;
-  }
-  const std::int32_t slots_before = month > 1 ? month - 1 : 0;
-  const std::int64_t day_number =
-      bounds.first + days_before_slot(entry.long_months, slots_before) + day - 1;
-  std::int32_t result = 0;
-  return store_day_number(day_number, result) ? result : 0;
+  // Years of a table lie within 16 bits: both bounds fit in a day number.
+  return month_sum(bounds_of(year, entry).first, day, month, [&](std::int32_t slots_before) {
+    return days_before_slot(entry.long_months, slots_before);
+  });
 }
 
 // ---------------------------------------------------------------------------
-// Column forms. A long column converts by lookups in an index of the
-// installed table that the call builds for the years the column holds; the
-// call reads the table once, at its start. Where the index cannot promise
-// the search's result, an element takes the search on the table's bounds
-// with the layouts' effects, failures included (a date, its closed form),
-// so that a form converts a whole column, or none of one whose columns
-// share memory. Only the last effect of a column shows: the leap month of
-// the last element whose conversion laid out a year. Short columns, for
-// which an index costs more than it saves, are not offered to the forms.
+// Column forms. The call reads the installed table once, at its start, and
+// converts every element: by lookups in an index of the table built on the
+// call's stack when the column's days or years are few beside its length,
+// else each element by its own short walk; an element that neither can
+// promise the search's result for takes the search on the table's bounds,
+// with the layouts' effects, failures included. Only the last effect of a
+// column shows: the leap month of the last element whose conversion laid
+// out a year.
 
-constexpr std::int32_t shortest_indexed_column = 256;
-// An index costs about a store per bucket and sixteen per year; it is built
-// when that is at most this many stores per element, where it pays for
-// itself against the search of each element.
-constexpr std::int64_t index_stores_per_element = 16;
+// An index of days costs about a store per bucket and sixteen per year, a
+// row of a year sixteen stores; each is built when that is at most this
+// many stores per element, where it pays for itself against the walk of
+// each element (as measured: a store costs about a nanosecond, a walk some
+// ten more than a lookup in the index of days, a date read from its year's
+// entry one or two more than one from a row).
+constexpr std::int64_t day_index_stores_per_element = 6;
+constexpr std::int64_t row_stores_per_element = 2;
+
+// The 16-bit years of a table: the anchor of each, and of the years around
+// them, fits in 32 bits.
+constexpr std::int32_t anchor_32(std::int32_t year) {
+  return 365 * year + year / 4 + anchor_offset;
+}
+static_assert(anchor_32(-32768 - 1) == anchor(-32768 - 1) &&
+              anchor_32(32767 + 32767 + 1) == anchor(32767 + 32767 + 1));
+
+// The bits set among 13, one load: the processors the library is built for
+// need not count bits in one instruction.
+struct thirteen_bit_counts {
+  std::uint8_t of[1 << 13];
+};
+constexpr thirteen_bit_counts make_thirteen_bit_counts() {
+  thirteen_bit_counts out{};
+  for (unsigned i = 0; i < (1u << 13); ++i) {
+    out.of[i] = static_cast<std::uint8_t>(std::popcount(i));
+  }
+  return out;
+}
+constexpr thirteen_bit_counts bit_counts_13 = make_thirteen_bit_counts();
+
+// X / 14 of a new-year code (11 bits) by a multiply and a shift, proved
+// over every code.
+constexpr std::uint32_t code_offset(std::uint32_t code) {
+  return code * 4682 >> 16;
+}
+constexpr bool code_offsets_exact() {
+  for (std::uint32_t code = 0; code < 2048; ++code) {
+    if (code_offset(code) != code / 14) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(code_offsets_exact());
+
+// The entries of a year and of the year before it, `row` counted from the
+// table's first year to the year before: six bytes that lie inside a table
+// of at least row + 2 years.
+inline void two_entries(const unsigned char *bytes, std::uint32_t row, std::uint32_t &before,
+                        std::uint32_t &entry) {
+  const unsigned char *at = bytes + 4 + 3 * std::size_t{row};
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + 4, 2);
+    before = low & 0xffffff;
+    entry = low >> 24 | std::uint32_t{high} << 8;
+  } else {
+    before = at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+    entry = at[3] | std::uint32_t{at[4]} << 8 | std::uint32_t{at[5]} << 16;
+  }
+}
+
+// Each day of a block by its own walk, where the search from the estimate
+// is known to step down, without turning back, to the last year anchored
+// at or before the day, or to the year before it: the date when the day
+// lies in one of them, whose year is then also the last the search lays
+// out. Days whose search fails at the estimate, which lies outside the
+// table (and Unix days whose day number would leave 32 bits), fail here by
+// arithmetic; day 0 marks the others (an estimate that falls short of the
+// day's year, a day of the table's first year, a day in a gap between two
+// years), which the search decides. True when it marked any. For a table
+// of at least two years. Without branches, which random days would
+// mispredict, in unsigned arithmetic, which wraps for the days that fail
+// and are masked; kept out of line so that it stays so.
+[[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
+                                  std::int32_t table_end, const std::int32_t *__restrict unix_days,
+                                  std::int32_t count, std::int32_t *__restrict day,
+                                  std::int32_t *__restrict month, std::int32_t *__restrict year) {
+  const auto first_year = static_cast<std::uint32_t>(table_first);
+  const auto years = static_cast<std::uint32_t>(table_end) - first_year;
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t unix_day = unix_days[i];
+    const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_day);
+    const std::uint32_t estimate_row = static_cast<std::uint32_t>(estimate) - first_year;
+    const bool in_table = valid & (estimate_row < years);
+    // Days whose estimate lies in the table lie within 2^25 of the anchor
+    // of year 0. The last year anchored at or before the day: the anchor is
+    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
+    const std::uint32_t days_after =
+        static_cast<std::uint32_t>(unix_day) + (unix_epoch_day_number - anchor_offset);
+    std::uint32_t anchored = 0;
+    if (static_cast<std::int32_t>(days_after) >= 0) { // all but the days far before the era
+      anchored = (4 * days_after + 3) / 1461;
+    } else {
+      anchored = 0u - (1460u - 4 * days_after) / 1461;
+    }
+    // Every year from the estimate down to the one after the anchored year
+    // begins after the day: the search steps down through them. The year
+    // before the anchored year must be in the table too.
+    const std::uint32_t row = anchored - first_year - 1;
+    const bool steps_down = in_table & (row < estimate_row);
+    const std::uint32_t safe_row = steps_down ? row : 0;
+    std::uint32_t before_entry = 0, entry = 0;
+    two_entries(bytes, safe_row, before_entry, entry);
+    // 365 y + y / 4, truncated toward zero, of the anchored year and the
+    // year before, and their first days.
+    const auto y = static_cast<std::int32_t>(safe_row + first_year + 1);
+    const std::int32_t y_before = y - 1;
+    const std::uint32_t day_number = static_cast<std::uint32_t>(unix_day) + unix_epoch_day_number;
+    const std::uint32_t offset_days = code_offset(entry >> 13);
+    const std::uint32_t before_offset_days = code_offset(before_entry >> 13);
+    const std::uint32_t first =
+        static_cast<std::uint32_t>(365 * y + y / 4 + anchor_offset) + offset_days;
+    const std::uint32_t before_first =
+        static_cast<std::uint32_t>(365 * y_before + y_before / 4 + anchor_offset) +
+        before_offset_days;
+    // The day lies in the anchored year or, before its first day, in the
+    // one before, which begins before the day.
+    // Selected by masks: random days would mispredict a branch, which the
+    // compiler makes of a ternary whose sides cost more than a move.
+    const std::uint32_t before_mask = (day_number - first) >> 31 ? ~0u : 0u;
+    const std::uint32_t bits = entry ^ ((entry ^ before_entry) & before_mask);
+    const std::uint32_t found_offset_days =
+        offset_days ^ ((offset_days ^ before_offset_days) & before_mask);
+    const std::uint32_t offset = day_number - (first ^ ((first ^ before_first) & before_mask));
+    const auto leap = static_cast<std::uint32_t>((bits >> 13) != 14 * found_offset_days);
+    const std::uint32_t long_months = bits & 0x1fff;
+    const std::uint32_t length =
+        12 * 29 + 29 * leap + bit_counts_13.of[long_months & (0xfffu | leap << 12)];
+    // A day past the end of its year turns the search back.
+    const bool walks = steps_down & (offset < length);
+    // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
+    // after (never past the twelfth, within the year's length).
+    const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
+    const std::uint32_t slot_start = 29 * slot + bit_counts_13.of[long_months & ((1u << slot) - 1)];
+    const std::uint32_t next_start = slot_start + 29 + (long_months >> slot & 1);
+    const bool in_next = next_start <= offset;
+    const std::uint32_t found_day = offset - (in_next ? next_start : slot_start) + 1;
+    const std::uint32_t found_month = slot + 1 + static_cast<std::uint32_t>(in_next);
+    const std::uint32_t found_year = static_cast<std::uint32_t>(y) + before_mask;
+    const std::int32_t failed_day = in_table ? 0 : -1;
+    day[i] = walks ? static_cast<std::int32_t>(found_day) : failed_day;
+    month[i] = walks ? static_cast<std::int32_t>(found_month) : 0;
+    year[i] = walks ? static_cast<std::int32_t>(found_year) : estimate;
+    left |= static_cast<std::uint32_t>(in_table & !walks);
+  }
+  return left != 0;
+}
+
+// The first day of a year from its entry, and its long months.
+struct year_of_entry {
+  std::int32_t first;
+  std::uint32_t long_months;
+};
+inline year_of_entry decode(std::int32_t year, std::uint32_t bits) {
+  return {anchor_32(year) + static_cast<std::int32_t>(code_offset(bits >> 13)), bits & 0x1fff};
+}
+inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
+  const unsigned char *at = bytes + 4 + 3 * std::size_t{row};
+  return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+}
+// The days of the slots before a slot (0 to 12), one load.
+constexpr std::int32_t slot_start(std::uint32_t long_months, std::int32_t slot) {
+  return 29 * slot + bit_counts_13.of[long_months & ((1u << static_cast<std::uint32_t>(slot)) - 1)];
+}
+
+// Unix days to dates: 16-day buckets over days of one run of joined years,
+// each a word that gives the month its first day lies in. Months are at
+// least 29 days long, so a month begins at most once within a bucket:
+//   bits 0-4   days into the bucket at which the next month begins, 1 to 16
+//              (16: not within it)
+//   bit 5      that month begins a new year
+//   bits 6-10  days of the month before the bucket's first day
+//   bits 11-14 the month's slot
+//   bits 16-31 its year, counted from the run's first
+// The buckets live on the call's stack: 8192 of them, 32 KB, some 358 years.
+constexpr std::int32_t index_buckets = 8192;
+
+struct day_index {
+  std::int32_t first_day = 0;
+  std::uint32_t days = 0; // none indexed
+  std::int32_t run_first = 0;
+  std::int32_t run_last = -1;
+};
 
 // The years from `low` to `high` of the table, longest run of years that
 // each begin where the year before ends.
@@ -259,32 +438,15 @@ year_run longest_joined_run(const table_view &table, std::int64_t low, std::int6
   return best;
 }
 
-// Unix days to dates: 16-day buckets over days of one run of joined years,
-// each a word that gives the month its first day lies in. Months are at
-// least 29 days long, so a month begins at most once within a bucket:
-//   bits 0-4   days into the bucket at which the next month begins, 1 to 16
-//              (16: not within it)
-//   bit 5      that month begins a new year
-//   bits 6-10  days of the month before the bucket's first day
-//   bits 11-14 the month's slot
-//   bits 16-31 its year, counted from the run's first
-struct day_index {
-  std::int32_t first_day = 0;
-  std::uint32_t days = 0; // none indexed
-  std::int32_t run_first = 0;
-  std::int32_t run_last = -1;
-  const std::uint32_t *buckets = &no_buckets;
-  static constexpr std::uint32_t no_buckets = 0;
-};
-
 // A day of the buckets, whose estimate lies in the run, lies in one year of
 // the run, and the search from the estimate steps through years of the run
 // that lay out, each before or after the day, to that year: the buckets'
 // year is the search's, with its leap month as the last layout's.
-void index_days(const table_view &table, const std::int32_t *unix_days, std::int32_t count,
-                std::vector<std::uint32_t> &buckets, day_index &index) {
+day_index index_days(const table_view &table, const std::int32_t *unix_days, std::int32_t count,
+                     std::uint32_t *buckets) {
+  day_index index;
   if (table.end <= table.first) {
-    return;
+    return index;
   }
   std::int32_t low = 0, high = 0;
   columns::range_of(unix_days, count, low, high);
@@ -294,8 +456,8 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
       std::max(std::int64_t{low} + unix_epoch_day_number, anchor(table.first));
   const std::int64_t high_day = std::min(std::int64_t{high} + unix_epoch_day_number,
                                          latest_following_first_day(table.end - 1) - 1);
-  if (low_day > high_day) {
-    return;
+  if (low_day > high_day || (high_day - low_day) / 16 >= index_buckets) {
+    return index;
   }
   const std::int64_t low_year =
       std::max(table.first, std::min<std::int64_t>(estimate_of(static_cast<std::int32_t>(low_day)),
@@ -303,26 +465,21 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
   const std::int64_t high_year = std::min(
       table.end - 1, std::max<std::int64_t>(estimate_of(static_cast<std::int32_t>(high_day)),
                                             last_year_anchored_by(high_day)));
-  if (low_year > high_year ||
-      (high_day - low_day) / 16 + 16 * (high_year - low_year) > index_stores_per_element * count) {
-    return;
+  if (low_year > high_year || (high_day - low_day) / 16 + 16 * (high_year - low_year) >
+                                  day_index_stores_per_element * count) {
+    return index;
   }
   const year_run run = longest_joined_run(table, low_year, high_year);
   if (run.last < run.first) {
-    return;
+    return index;
   }
   const std::int64_t first_day = std::max(low_day, table.span(run.first).first);
   const std::int64_t end_day = std::min(high_day + 1, table.span(run.last).next);
   if (first_day >= end_day) {
-    return;
+    return index;
   }
-  const auto bucket_count = static_cast<std::size_t>((end_day - first_day + 15) / 16);
-  try {
-    buckets.resize(bucket_count);
-  } catch (const std::bad_alloc &) {
-    return; // the search converts every element
-  }
-  std::size_t filled = 0;
+  const auto bucket_count = static_cast<std::int32_t>((end_day - first_day + 15) / 16);
+  std::int32_t filled = 0;
   for (std::int64_t y = run.first; y <= run.last && filled < bucket_count; ++y) {
     const table_year entry = table.entry(y);
     std::int64_t month_first = table.span(y).first;
@@ -330,7 +487,7 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
       const std::int64_t month_end = month_first + 29 + (entry.long_months >> slot & 1);
       for (; filled < bucket_count; ++filled) {
-        const std::int64_t bucket_first = first_day + 16 * static_cast<std::int64_t>(filled);
+        const std::int64_t bucket_first = first_day + 16 * std::int64_t{filled};
         if (bucket_first >= month_end) {
           break;
         }
@@ -348,19 +505,19 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
   index.days = static_cast<std::uint32_t>(end_day - first_day);
   index.run_first = static_cast<std::int32_t>(run.first);
   index.run_last = static_cast<std::int32_t>(run.last);
-  index.buckets = buckets.data();
+  return index;
 }
 
 // One block without exits: the days of the index by a lookup, the days
 // whose search fails at the estimate, which lies outside the table (and
 // Unix days whose day number would leave 32 bits), by arithmetic; day 0
-// marks the others for the search. True when it marked any. Kept out of
-// line: inlined into its caller, the loop no longer vectorises.
-[[gnu::noinline]] bool dates_block(day_index index, std::int32_t table_first,
-                                   std::int32_t table_end, const std::int32_t *__restrict unix_days,
-                                   std::int32_t count, std::int32_t *__restrict day,
-                                   std::int32_t *__restrict month, std::int32_t *__restrict year) {
-  const std::uint32_t *__restrict buckets = index.buckets;
+// marks the others. True when it marked any. Kept out of line: inlined into
+// its caller, the loop no longer vectorises.
+[[gnu::noinline]] bool dates_block(const day_index &index, const std::uint32_t *__restrict buckets,
+                                   std::int32_t table_first, std::int32_t table_end,
+                                   const std::int32_t *__restrict unix_days, std::int32_t count,
+                                   std::int32_t *__restrict day, std::int32_t *__restrict month,
+                                   std::int32_t *__restrict year) {
   const auto first_day = static_cast<std::uint32_t>(index.first_day);
   const std::uint32_t days = index.days;
   const auto run_first = static_cast<std::uint32_t>(index.run_first);
@@ -395,8 +552,8 @@ void index_days(const table_view &table, const std::int32_t *unix_days, std::int
   return left != 0;
 }
 
-// An element the index leaves: the search on the table's bounds, with the
-// layouts' result and effects. True when it laid out a year.
+// An element left to the search on the table's bounds, with the layouts'
+// result and effects. True when it laid out a year.
 bool search_element(const table_view &table, std::int32_t day_number, std::int32_t &day,
                     std::int32_t &month, std::int32_t &year) {
   table_year laid_out{};
@@ -413,27 +570,43 @@ bool search_element(const table_view &table, std::int32_t day_number, std::int32
 std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                    std::int32_t *day, std::int32_t *month, std::int32_t *year) {
   const table_view table = installed_view();
-  std::vector<std::uint32_t> buckets;
-  day_index index;
-  index_days(table, unix_days, count, buckets, index);
+  if (table.bytes == nullptr) {
+    return 0; // every element fails through the plain path
+  }
+  std::uint32_t buckets[index_buckets];
+  const day_index index = index_days(table, unix_days, count, buckets);
+  const auto table_first = static_cast<std::int32_t>(table.first);
+  const auto table_end = static_cast<std::int32_t>(std::max(table.end, table.first));
+  // The walk reads two entries at a time.
+  const bool walks = table.end - table.first >= 2;
   std::int32_t last_searched = -1; // the last element whose search laid out a year
   for (std::int32_t done = 0; done < count; done += columns::block_size) {
     const std::int32_t n = std::min(columns::block_size, count - done);
-    if (!dates_block(index, static_cast<std::int32_t>(table.first),
-                     static_cast<std::int32_t>(table.end), unix_days + done, n, day + done,
-                     month + done, year + done)) {
+    const bool left =
+        index.days != 0 ? dates_block(index, buckets, table_first, table_end, unix_days + done, n,
+                                      day + done, month + done, year + done)
+        : walks ? walk_block(table.bytes, table_first, table_end, unix_days + done, n, day + done,
+                             month + done, year + done)
+                : dates_block(index, buckets, table_first, table_end, unix_days + done, n,
+                              day + done, month + done, year + done);
+    if (!left) {
       continue;
     }
     for (std::int32_t i = done; i < done + n; ++i) {
+      // Days the index leaves take the walk, and the days it leaves the
+      // search.
       if (day[i] == 0 &&
+          (index.days == 0 || !walks ||
+           walk_block(table.bytes, table_first, table_end, unix_days + i, 1, day + i, month + i,
+                      year + i)) &&
           search_element(table, unix_days[i] + unix_epoch_day_number, day[i], month[i], year[i])) {
         last_searched = i;
       }
     }
   }
-  // After the last search with an effect, the last element the index
-  // converted (a date, where the days that fail at the estimate have day
-  // -1) laid out its year last.
+  // After the last search with an effect, the last element converted
+  // otherwise (a date, where the days that fail at the estimate have day -1)
+  // laid out its year last.
   for (std::int32_t i = count - 1; i > last_searched; --i) {
     if (day[i] > 0) {
       last_intercalary_month.store(intercalary_month(table.entry(year[i]).code),
@@ -447,8 +620,9 @@ std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t c
 // Dates to Unix days: a row of sixteen Unix days for a table year, the day
 // before the first day of each slot 0 to 12 as the layout and the month sum
 // give it, then padding, so that a lookup by year and slot loads one 32-bit
-// word.
+// word. The rows live on the call's stack: 512 of them, 32 KB.
 constexpr std::int32_t row_length = 16;
+constexpr std::int32_t index_rows = 512;
 
 void fill_row(std::int32_t year, const table_year &entry, std::int32_t row[row_length]) {
   auto before = static_cast<std::int32_t>(bounds_of(year, entry).first - 1 - unix_epoch_day_number);
@@ -464,7 +638,7 @@ constexpr std::int32_t slot_of_month(std::int32_t month) {
   return month < 1 ? 0 : (month > 13 ? 12 : month - 1);
 }
 
-void days_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
+void rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
                 std::int32_t *__restrict unix_days, std::int32_t count,
                 const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                 const std::int32_t *__restrict year) {
@@ -481,46 +655,61 @@ void days_block(const std::int32_t *__restrict rows, std::int32_t first_year, st
   }
 }
 
+// Each date from its year's entry: the first day, and the long months
+// before its slot.
+void entries_block(const table_view &table, std::int32_t *__restrict unix_days, std::int32_t count,
+                   const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                   const std::int32_t *__restrict year) {
+  const auto years = static_cast<std::uint32_t>(std::max<std::int64_t>(table.end - table.first, 0));
+  const auto first = static_cast<std::uint32_t>(table.first);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t y = year[i];
+    const std::uint32_t row = static_cast<std::uint32_t>(y) - first;
+    if (row >= years) {
+      unix_days[i] = -unix_epoch_day_number;
+      continue;
+    }
+    const year_of_entry found = decode(y, entry_bits(table.bytes, row));
+    const std::int32_t m = month[i];
+    const std::int32_t before =
+        found.first - 1 - unix_epoch_day_number + slot_start(found.long_months, slot_of_month(m));
+    unix_days[i] = columns::unix_day_of(before, day[i], m);
+  }
+}
+
 std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
                                    const std::int32_t *day, const std::int32_t *month,
                                    const std::int32_t *year) {
   const table_view table = installed_view();
+  if (table.bytes == nullptr) {
+    return 0; // every date fails through the plain path
+  }
   // Rows for every year of a table that is short beside the column, else
   // for the years the column holds, when they are few enough.
   std::int64_t first_year = table.first;
   std::int64_t last_year = table.end - 1;
-  if (row_length * (last_year - first_year + 1) > count) {
+  if (row_length * (last_year - first_year + 1) > count ||
+      last_year - first_year + 1 > index_rows) {
     std::int32_t low = 0, high = 0;
     columns::range_of(year, count, low, high);
     first_year = std::max<std::int64_t>(low, first_year);
     last_year = std::min<std::int64_t>(high, last_year);
   }
-  std::vector<std::int32_t> rows;
-  if (first_year <= last_year &&
-      row_length * (last_year - first_year + 1) <= index_stores_per_element * count) {
-    try {
-      rows.resize(static_cast<std::size_t>(row_length * (last_year - first_year + 1)));
-    } catch (const std::bad_alloc &) {
-      rows.clear();
-    }
-  }
-  if (!rows.empty()) {
+  const std::int64_t row_count = last_year - first_year + 1;
+  if (row_count > 0 && row_count <= index_rows &&
+      row_length * row_count <= row_stores_per_element * count) {
+    std::int32_t rows[index_rows * row_length];
     for (std::int64_t y = first_year; y <= last_year; ++y) {
       fill_row(static_cast<std::int32_t>(y), table.entry(y),
                &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
     }
-    const auto years = static_cast<std::uint32_t>(last_year - first_year + 1);
     for (std::int32_t done = 0; done < count; done += columns::block_size) {
       const std::int32_t n = std::min(columns::block_size, count - done);
-      days_block(rows.data(), static_cast<std::int32_t>(first_year), years, unix_days + done, n,
-                 day + done, month + done, year + done);
+      rows_block(rows, static_cast<std::int32_t>(first_year), static_cast<std::uint32_t>(row_count),
+                 unix_days + done, n, day + done, month + done, year + done);
     }
   } else {
-    // The closed form of each date, with its effect.
-    for (std::int32_t i = 0; i < count; ++i) {
-      unix_days[i] =
-          columns::unix_day_of_day_number(chinese_day_of_date(day[i], month[i], year[i]));
-    }
+    entries_block(table, unix_days, count, day, month, year);
   }
   // Every date of a table year lays that year out.
   for (std::int32_t i = count - 1; i >= 0; --i) {
@@ -542,7 +731,6 @@ const calendar_shortcuts chinese_shortcuts = {
     .day_of_date = chinese_day_of_date,
     .dates_of_days = chinese_dates_of_days,
     .days_of_dates = chinese_days_of_dates,
-    .shortest_column = shortest_indexed_column,
 };
 
 } // namespace tessaly
