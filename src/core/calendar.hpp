@@ -58,6 +58,16 @@ constexpr bool store_day_number(std::int64_t day_number, std::int32_t &out) {
   return true;
 }
 
+// The bits set in a 32-bit value, counted without std::popcount, for which
+// the processors the library is built for have no instruction (the
+// compiler would call its runtime's helper).
+constexpr std::int32_t bits_set(std::uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0fu;
+  return static_cast<std::int32_t>((x * 0x01010101u) >> 24);
+}
+
 // Division rounding toward minus infinity, and the remainder that goes with
 // it (always 0 <= mod < b for b > 0).
 constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {

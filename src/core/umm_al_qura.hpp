@@ -8,7 +8,6 @@
 
 #include "core/calendar.hpp"
 
-#include <bit>
 #include <cstdint>
 
 namespace tessaly::rules::umm_al_qura {
@@ -30,7 +29,7 @@ constexpr std::int32_t year_first_day(std::int32_t year) {
 // each month of 30 before it.
 constexpr std::int32_t days_before_month(std::uint32_t word, std::int32_t k) {
   const std::uint32_t months_of_30 = word & ((1u << k) - 1u) & 0xfffu;
-  return 29 * k + std::popcount(months_of_30);
+  return 29 * k + bits_set(months_of_30);
 }
 
 constexpr std::int32_t last_day =

@@ -76,21 +76,21 @@ search_start chinese_search_start(std::int32_t day_number) {
   return start_in(day_number, first, first + read_int16(table));
 }
 
-// Bits set among the low 13, from a small table: the processors the
-// library is built for need not count bits in one instruction.
-struct bit_counts {
-  std::uint8_t of[128];
+// The bits set among 13, one load: the processors the library is built for
+// need not count bits in one instruction.
+struct thirteen_bit_counts {
+  std::uint8_t of[1 << 13];
 };
-constexpr bit_counts make_bit_counts() {
-  bit_counts out{};
-  for (unsigned i = 0; i < 128; ++i) {
-    out.of[i] = static_cast<std::uint8_t>(std::popcount(i));
+constexpr thirteen_bit_counts make_thirteen_bit_counts() {
+  thirteen_bit_counts out{};
+  for (std::uint32_t i = 0; i < (1u << 13); ++i) {
+    out.of[i] = static_cast<std::uint8_t>(bits_set(i));
   }
   return out;
 }
-constexpr bit_counts seven_bit_counts = make_bit_counts();
+constexpr thirteen_bit_counts bit_counts_13 = make_thirteen_bit_counts();
 constexpr std::uint32_t long_slots(std::uint32_t thirteen_bits) {
-  return seven_bit_counts.of[thirteen_bits & 127] + seven_bit_counts.of[thirteen_bits >> 7 & 63];
+  return bit_counts_13.of[thirteen_bits & 0x1fff];
 }
 
 // The bounds of a year as its layout gives them, without laying out the
@@ -239,20 +239,6 @@ constexpr std::int32_t anchor_32(std::int32_t year) {
 }
 static_assert(anchor_32(-32768 - 1) == anchor(-32768 - 1) &&
               anchor_32(32767 + 32767 + 1) == anchor(32767 + 32767 + 1));
-
-// The bits set among 13, one load: the processors the library is built for
-// need not count bits in one instruction.
-struct thirteen_bit_counts {
-  std::uint8_t of[1 << 13];
-};
-constexpr thirteen_bit_counts make_thirteen_bit_counts() {
-  thirteen_bit_counts out{};
-  for (unsigned i = 0; i < (1u << 13); ++i) {
-    out.of[i] = static_cast<std::uint8_t>(std::popcount(i));
-  }
-  return out;
-}
-constexpr thirteen_bit_counts bit_counts_13 = make_thirteen_bit_counts();
 
 // X / 14 of a new-year code (11 bits) by a multiply and a shift, proved
 // over every code.
