@@ -54,7 +54,7 @@ constexpr shape shapes[] = {
     {"far", "consecutive days from 1 January 1000000"},
 };
 constexpr int shape_count = static_cast<int>(std::size(shapes));
-constexpr int whole_shape = 3, far_shape = 4;
+constexpr int whole_shape = 3; // then "far"
 // ICU's calendars do not all reach the whole 32-bit range: they are timed
 // on the first three shapes only.
 constexpr int icu_shape_count = 3;
@@ -337,7 +337,8 @@ void chinese_to(benchmark::State &state, std::int32_t length, int spread) {
   for (auto _ : state) {
     for (std::int32_t at = 0; at < size; at += length) {
       const std::int32_t n = std::min(length, size - at);
-      to_calendar(&days[at], &n, &number, &day[at], &month[at], &year[at]);
+      const auto i = static_cast<std::size_t>(at);
+      to_calendar(&days[i], &n, &number, &day[i], &month[i], &year[i]);
     }
     benchmark::ClobberMemory();
   }
@@ -352,8 +353,8 @@ void chinese_from(benchmark::State &state, std::int32_t length, int spread) {
   for (auto _ : state) {
     for (std::int32_t at = 0; at < size; at += length) {
       const std::int32_t n = std::min(length, size - at);
-      from_calendar(&days[at], &n, &number, &columns.day[at], &columns.month[at],
-                    &columns.year[at]);
+      const auto i = static_cast<std::size_t>(at);
+      from_calendar(&days[i], &n, &number, &columns.day[i], &columns.month[i], &columns.year[i]);
     }
     benchmark::ClobberMemory();
   }
