@@ -10,7 +10,6 @@
 #include "core/calendar.hpp"
 
 #include <cstdint>
-#include <iterator>
 
 namespace tessaly {
 
@@ -86,7 +85,10 @@ inline constexpr calendar_entry calendars[] = {
 
 #undef TESSALY_SHORTCUTS
 
-inline constexpr auto calendar_count = static_cast<std::uint32_t>(std::size(calendars));
+// Counted without odr-using the table, so that a program that includes
+// this header for the count needs none of the rules or shortcuts it names.
+inline constexpr auto calendar_count =
+    static_cast<std::uint32_t>(sizeof calendars / sizeof calendars[0]);
 
 static_assert(calendars[julian_gregorian].rule == nullptr);
 
