@@ -33,7 +33,7 @@ EPOCH = tessaly.UNIX_EPOCH_DAY_NUMBER
 FAILED_UNIX_DAY = -EPOCH
 # The calendars, from the support library's list: the number after the
 # last, and the index after the last, name none.
-CALENDAR_COUNT = len(tessaly.calendars())
+CALENDAR_COUNT = len(Calendar)
 
 # The two-year table from the byte-order example: years 4660 and 4661, each
 # entry 0x699555 (odd slots long, new year 60 days after the anchor, a leap
