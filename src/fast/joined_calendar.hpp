@@ -74,9 +74,10 @@ template <joined_traits T> struct joined_calendar {
                               last_year);
   }
 
-  // A year the closed form found and its bounds (none yet: an empty span).
+  // A year the closed form found and its bounds (none yet: no 32-bit year
+  // and an empty span).
   struct found_year {
-    std::int64_t year = 0;
+    std::int64_t year = INT64_MIN;
     year_span span{0, 0};
   };
 
@@ -125,10 +126,27 @@ template <joined_traits T> struct joined_calendar {
   // The day number of a date, as the layout of its year and the month sum
   // give it.
   static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year) {
+    found_year found;
+    return day_number_after(day, month, year, found);
+  }
+
+  // The same, where `found` holds the year laid out last (as date_after).
+  static std::int32_t day_number_after(std::int32_t day, std::int32_t month, std::int32_t year,
+                                       found_year &found) {
     if (year < first_year || year > last_year) {
       return 0;
     }
-    const year_span span = bounds(year);
+    // Only bounds that take a computation of their own (the Hebrew molads)
+    // pay for the comparison with the year kept.
+    year_span span{};
+    if constexpr (requires { T::bounds(std::int64_t{year}); }) {
+      if (year != found.year) {
+        found = {year, bounds(year)};
+      }
+      span = found.span;
+    } else {
+      span = bounds(year);
+    }
     return month_sum(span.first, day, month, [&](std::int32_t months_before) {
       return T::month_start(months_before, span.next - span.first);
     });
@@ -156,9 +174,14 @@ template <joined_traits T> struct joined_calendar {
     return wide_date(unix_day, d, found);
   }
   static bool wide_unix_day(std::int32_t day, std::int32_t month, std::int32_t year,
-                            std::int32_t &unix_day) {
-    unix_day = columns::unix_day_of_day_number(day_number(day, month, year));
+                            std::int32_t &unix_day, found_year &found) {
+    unix_day = columns::unix_day_of_day_number(day_number_after(day, month, year, found));
     return true;
+  }
+  static bool wide_unix_day(std::int32_t day, std::int32_t month, std::int32_t year,
+                            std::int32_t &unix_day) {
+    found_year found;
+    return wide_unix_day(day, month, year, unix_day, found);
   }
 
   static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
@@ -171,8 +194,12 @@ template <joined_traits T> struct joined_calendar {
   }
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    return columns::days_in_blocks<typename T::narrow_days>(unix_days, count, day, month, year,
-                                                            wide_unix_day);
+    found_year found;
+    return columns::days_in_blocks<typename T::narrow_days>(
+        unix_days, count, day, month, year,
+        [&found](std::int32_t d, std::int32_t m, std::int32_t y, std::int32_t &unix_day) {
+          return wide_unix_day(d, m, y, unix_day, found);
+        });
   }
 
   static constexpr calendar_shortcuts shortcuts = {
