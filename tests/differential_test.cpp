@@ -610,6 +610,63 @@ TEST(Differential, LongColumnsAcrossTableEnds) {
   }
 }
 
+// Chinese dates to days in single calls whose blocks keep to a few years,
+// span more years than rows on the stack hold, or both in turn; long and
+// short, in order either way and at random, with dates shaken and of other
+// years mixed in.
+TEST(Differential, ChineseDatesOfManyYearsInOneCall) {
+  std::mt19937 random(31);
+  const std::vector<unsigned char> joined = lunar_table::joined_table(-2000, 10000);
+  const both_tables installed(&joined);
+  align_leap_months(joined.data());
+  const auto days_of_years = [&](std::int32_t first, std::int32_t last, std::size_t count) {
+    std::uniform_int_distribution<std::int32_t> any(day_number_of_year(first),
+                                                    day_number_of_year(last + 1) - 1);
+    std::vector<std::int32_t> days(count);
+    for (auto &d : days) {
+      d = any(random);
+    }
+    return days;
+  };
+  std::vector<std::vector<std::int32_t>> columns_of_days = {
+      days_of_years(1000, 2500, 200000),  // rows of its years in the tail
+      days_of_years(-3000, 9000, 200000), // years beyond the table too
+      days_of_years(1900, 2100, 3000),    // rows on the stack
+      days_of_years(1000, 1400, 1000),    // more years than a short call pays rows for
+  };
+  std::vector<std::int32_t> in_order = days_of_years(-1000, 3000, 300000);
+  std::sort(in_order.begin(), in_order.end());
+  columns_of_days.push_back(in_order);
+  std::reverse(in_order.begin(), in_order.end());
+  columns_of_days.push_back(in_order);
+  std::vector<std::int32_t> narrow_then_wide = days_of_years(1800, 1810, 60000);
+  for (const std::int32_t d : days_of_years(0, 3000, 100000)) {
+    narrow_then_wide.push_back(d);
+  }
+  columns_of_days.push_back(narrow_then_wide);
+  // A first block of no year of the table, then one whose years the rest
+  // leave on both sides.
+  std::vector<std::int32_t> spreading = days_of_years(20000, 20100, 512);
+  for (const auto &part : {days_of_years(1000, 2000, 512), days_of_years(500, 2500, 150000)}) {
+    spreading.insert(spreading.end(), part.begin(), part.end());
+  }
+  columns_of_days.push_back(spreading);
+  std::uniform_int_distribution<std::int32_t> day(-40, 40), month(-1, 14), shake(-2, 2);
+  for (const auto &days : columns_of_days) {
+    const std::vector<std::int32_t> unix_days = to_unix_days(days);
+    // Dates of the column's own years, so that its range of years stays
+    // that of its days, and then dates of any year mixed in.
+    columns dates = calendar_dates(unix_days, 8);
+    for (std::size_t i = 0; i < dates.day.size(); i += 3) {
+      dates.day[i] = day(random);
+      dates.month[i] = month(random);
+      dates.year[i] += shake(random);
+    }
+    expect_same_days(dates, 8);
+    expect_same_days(dates_around(unix_days, 8, random), 8);
+  }
+}
+
 // Columns that share memory: the host may convert in place or hand over
 // overlapping arrays, and every element must still be read before its own
 // outputs are written, as one call per element would. Each case places the

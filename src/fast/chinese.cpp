@@ -427,9 +427,17 @@ struct year_of_entry {
 inline year_of_entry decode(std::int32_t year, std::uint32_t bits) {
   return {anchor_32(year) + static_cast<std::int32_t>(code_offset(bits >> 13)), bits & 0x1fff};
 }
+// One load: the four bytes that end with the entry, the last of the
+// header's or the entry before's first, lie inside the table.
 inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
   const unsigned char *at = bytes + 4 + 3 * std::size_t{row};
-  return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at - 1, 4);
+    return word >> 8;
+  } else {
+    return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+  }
 }
 // The days of the slots before a slot (0 to 12), one load.
 constexpr std::int32_t slot_start(std::uint32_t long_months, std::int32_t slot) {
@@ -734,20 +742,16 @@ std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t c
   return count;
 }
 
-// Dates to Unix days: a row of sixteen Unix days for a table year, the day
-// before the first day of each slot 0 to 12 as the layout and the month sum
-// give it, then padding, so that a lookup by year and slot loads one 32-bit
-// word. The rows live on the call's stack: 512 of them, 32 KB.
+// Dates to Unix days: a row of sixteen Unix days for each table year, the
+// day before the first day of each slot 0 to 12 as the layout and the month
+// sum give it, then padding, so that a lookup by year and slot loads one
+// 32-bit word. Rows live on the call's stack, 512 years (32 KB), filled as
+// the column's blocks reach new years, at most row_stores_per_element
+// stores an element; when a block spans more years than that, rows for the
+// years of the rest of the column may go in its tail, which the call writes
+// last. Dates that neither holds convert from their years' entries.
 constexpr std::int32_t row_length = 16;
-constexpr std::int32_t index_rows = 512;
-
-void fill_row(std::int32_t year, const table_year &entry, std::int32_t row[row_length]) {
-  auto before = static_cast<std::int32_t>(bounds_of(year, entry).first - 1 - unix_epoch_day_number);
-  for (std::int32_t slot = 0; slot < row_length; ++slot) {
-    row[slot] = before;
-    before += slot < 12 ? 29 + static_cast<std::int32_t>(entry.long_months >> slot & 1) : 0;
-  }
-}
+constexpr std::int32_t stack_row_years = 512;
 
 // The slot a month counts from: months below 1 count as month 1, and a
 // month above 13 fails whatever its slot.
@@ -755,10 +759,29 @@ constexpr std::int32_t slot_of_month(std::int32_t month) {
   return month < 1 ? 0 : (month > 13 ? 12 : month - 1);
 }
 
-void rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
+// The rows of the years from first_year to before end_year.
+void fill_rows(const table_view &table, std::int64_t first_year, std::int64_t end_year,
+               std::int32_t *rows) {
+  for (std::int64_t y = first_year; y < end_year; ++y) {
+    const table_year entry = table.entry(y);
+    auto before = static_cast<std::int32_t>(bounds_of(static_cast<std::int32_t>(y), entry).first -
+                                            1 - unix_epoch_day_number);
+    std::int32_t *row = rows + row_length * (y - first_year);
+    for (std::int32_t slot = 0; slot < row_length; ++slot) {
+      row[slot] = before;
+      before += slot < 12 ? 29 + static_cast<std::int32_t>(entry.long_months >> slot & 1) : 0;
+    }
+  }
+}
+
+// The dates of a block by the rows of `years` years (at least one) from
+// first_year; a date of another year fails. True when there was any, which
+// is right only where its year is not in the table.
+bool rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
                 std::int32_t *__restrict unix_days, std::int32_t count,
                 const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                 const std::int32_t *__restrict year) {
+  std::uint32_t missing = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t row =
         static_cast<std::uint32_t>(year[i]) - static_cast<std::uint32_t>(first_year);
@@ -769,28 +792,37 @@ void rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, st
         (0u - std::uint32_t{held}));
     const std::int32_t unix_day = columns::unix_day_of(rows[at], day[i], m);
     unix_days[i] = held ? unix_day : -unix_epoch_day_number;
+    missing |= std::uint32_t{!held};
   }
+  return missing != 0;
 }
 
 // Each date from its year's entry: the first day, and the long months
-// before its slot.
+// before its slot. Without branches, which dates of years in and out of
+// the table would mispredict: a date of another year reads the first
+// year's entry, then fails.
 void entries_block(const table_view &table, std::int32_t *__restrict unix_days, std::int32_t count,
                    const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                    const std::int32_t *__restrict year) {
   const auto years = static_cast<std::uint32_t>(std::max<std::int64_t>(table.end - table.first, 0));
+  if (years == 0) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      unix_days[i] = -unix_epoch_day_number;
+    }
+    return;
+  }
   const auto first = static_cast<std::uint32_t>(table.first);
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t y = year[i];
-    const std::uint32_t row = static_cast<std::uint32_t>(y) - first;
-    if (row >= years) {
-      unix_days[i] = -unix_epoch_day_number;
-      continue;
-    }
-    const year_of_entry found = decode(y, entry_bits(table.bytes, row));
+    const std::uint32_t any_row = static_cast<std::uint32_t>(year[i]) - first;
+    const bool held = any_row < years;
+    const std::uint32_t row = any_row & (0u - std::uint32_t{held});
+    const year_of_entry found =
+        decode(static_cast<std::int32_t>(row + first), entry_bits(table.bytes, row));
     const std::int32_t m = month[i];
     const std::int32_t before =
         found.first - 1 - unix_epoch_day_number + slot_start(found.long_months, slot_of_month(m));
-    unix_days[i] = columns::unix_day_of(before, day[i], m);
+    const std::int32_t unix_day = columns::unix_day_of(before, day[i], m);
+    unix_days[i] = held ? unix_day : -unix_epoch_day_number;
   }
 }
 
@@ -801,39 +833,126 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   if (table.bytes == nullptr) {
     return 0; // every date fails through the plain path
   }
-  // Rows for the table's years that the column holds, when they are few
-  // enough: no more of them, since rows the column never reads would crowd
-  // out of the cache those it does. They live on the stack where they fit
-  // there, else in the tail of the column of Unix days, where the dates
-  // that take it then convert from their years' entries instead.
-  std::int32_t low = 0, high = 0;
-  columns::range_of(year, count, low, high);
-  const std::int64_t first_year = std::max<std::int64_t>(low, table.first);
-  const std::int64_t last_year = std::min<std::int64_t>(high, table.end - 1);
-  const std::int64_t row_count = last_year - first_year + 1;
-  std::int32_t stack_rows[index_rows * row_length];
-  std::int32_t *rows = stack_rows;
+  // The stack's rows: years from stack_first, filled from filled_first to
+  // before filled_end.
+  std::int32_t stack_rows[row_length * stack_row_years];
+  std::int64_t stack_first = 0, filled_first = 0, filled_end = 0;
+  std::int64_t stores_left = row_stores_per_element * std::int64_t{count};
+  const auto stack_block = [&](std::int32_t at, std::int32_t n) {
+    return rows_block(&stack_rows[row_length * (filled_first - stack_first)],
+                      static_cast<std::int32_t>(filled_first),
+                      static_cast<std::uint32_t>(filled_end - filled_first), unix_days + at, n,
+                      day + at, month + at, year + at);
+  };
+  // The tail's rows, of the years from tail_first to before tail_end, from
+  // element `tail` on (none: count).
   std::int32_t tail = count;
-  if (row_count <= 0 || row_length * row_count > row_stores_per_element * count) {
-    tail = 0;
-  } else if (row_count > index_rows) {
-    // The rows fill the tail; where they would not fit in the column,
-    // there are none.
-    tail = static_cast<std::int32_t>(std::max<std::int64_t>(count - row_length * row_count, 0));
-    rows = unix_days + tail;
-  }
-  if (tail > 0) {
-    for (std::int64_t y = first_year; y <= last_year; ++y) {
-      fill_row(static_cast<std::int32_t>(y), table.entry(y),
-               &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
+  std::int64_t tail_first = 0, tail_end = 0;
+  bool tail_tried = false;
+  // The dates of a block that rows from rows_first to before rows_end left
+  // failed although their years are in the table: each from its entry.
+  const auto entries_beyond = [&](std::int32_t at, std::int32_t n, std::int64_t rows_first,
+                                  std::int64_t rows_end) {
+    for (std::int32_t i = at; i < at + n; ++i) {
+      if (table.holds(year[i]) && (year[i] < rows_first || year[i] >= rows_end)) {
+        entries_block(table, unix_days + i, 1, day + i, month + i, year + i);
+      }
     }
-    for (std::int32_t done = 0; done < tail; done += columns::block_size) {
-      const std::int32_t n = std::min(columns::block_size, tail - done);
-      rows_block(rows, static_cast<std::int32_t>(first_year), static_cast<std::uint32_t>(row_count),
-                 unix_days + done, n, day + done, month + done, year + done);
+  };
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t n = std::min(columns::block_size, (done < tail ? tail : count) - done);
+    if (done < tail && tail < count) {
+      if (rows_block(unix_days + tail, static_cast<std::int32_t>(tail_first),
+                     static_cast<std::uint32_t>(tail_end - tail_first), unix_days + done, n,
+                     day + done, month + done, year + done)) {
+        entries_beyond(done, n, tail_first, tail_end);
+      }
+      done += n;
+      continue;
     }
+    // Most blocks keep to the years of the rows so far.
+    const bool some = filled_first < filled_end;
+    if (some && !stack_block(done, n)) {
+      done += n;
+      continue;
+    }
+    // The block's years in the table, found while they are in the cache.
+    std::int32_t low = 0, high = 0;
+    columns::range_of(year + done, n, low, high);
+    const std::int64_t first = std::max<std::int64_t>(low, table.first);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{high} + 1, table.end);
+    if (first >= end || (some && first >= filled_first && end <= filled_end)) {
+      // The dates the rows left are of other years; or every date's is.
+      for (std::int32_t i = done; !some && i < done + n; ++i) {
+        unix_days[i] = -unix_epoch_day_number;
+      }
+      done += n;
+      continue;
+    }
+    // The rows so far and the block's, where they fit the stack's frame,
+    // else the block's alone; and some years either side, where the budget
+    // allows, for the blocks that follow (days in order reach a new year
+    // every block or two).
+    std::int64_t want_first = some ? std::min(first, filled_first) : first;
+    std::int64_t want_end = some ? std::max(end, filled_end) : end;
+    std::int64_t frame_first = stack_first;
+    if (want_first < frame_first || want_end > frame_first + stack_row_years) {
+      frame_first = want_first = first;
+      want_end = end;
+    }
+    const bool rebased = frame_first != stack_first || !some;
+    const auto stores_for = [&](std::int64_t from, std::int64_t to) {
+      return row_length * ((to - from) - (rebased ? 0 : filled_end - filled_first));
+    };
+    if (want_end <= frame_first + stack_row_years &&
+        stores_for(want_first, want_end) <= stores_left) {
+      constexpr std::int64_t ahead_years = 32;
+      const std::int64_t wider_first =
+          std::max({want_first - ahead_years, table.first, frame_first});
+      const std::int64_t wider_end =
+          std::min({want_end + ahead_years, table.end, frame_first + stack_row_years});
+      if (stores_for(wider_first, wider_end) <= stores_left) {
+        want_first = wider_first;
+        want_end = wider_end;
+      }
+      stores_left -= stores_for(want_first, want_end);
+      if (rebased) {
+        stack_first = filled_first = filled_end = frame_first;
+      }
+      fill_rows(table, want_first, std::max(want_first, filled_first),
+                &stack_rows[row_length * (want_first - stack_first)]);
+      const std::int64_t after = std::max(filled_end, want_first);
+      fill_rows(table, after, want_end, &stack_rows[row_length * (after - stack_first)]);
+      filled_first = want_first;
+      filled_end = want_end;
+      stack_block(done, n);
+      done += n;
+      continue;
+    }
+    if (!tail_tried) {
+      // Too many years for the stack: rows of the block's years and some
+      // more in the column's tail, where they cost at most a quarter of the
+      // rest; the dates of other years convert from their entries.
+      tail_tried = true;
+      const std::int64_t margin = (end - first) / 32;
+      const std::int64_t rows_first = std::max(first - margin, table.first);
+      const std::int64_t rows_end = std::min(end + margin, table.end);
+      const std::int64_t size = row_length * (rows_end - rows_first);
+      if (4 * size <= count - done) {
+        tail = static_cast<std::int32_t>(count - size);
+        tail_first = rows_first;
+        tail_end = rows_end;
+        fill_rows(table, tail_first, tail_end, unix_days + tail);
+        continue;
+      }
+    }
+    if (some) {
+      entries_beyond(done, n, filled_first, filled_end);
+    } else {
+      entries_block(table, unix_days + done, n, day + done, month + done, year + done);
+    }
+    done += n;
   }
-  entries_block(table, unix_days + tail, count - tail, day + tail, month + tail, year + tail);
   // Every date of a table year lays that year out.
   for (std::int32_t i = count - 1; i >= 0; --i) {
     if (table.holds(year[i])) {
