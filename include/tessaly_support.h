@@ -162,6 +162,27 @@ typedef struct tessaly_holiday {
 TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number, uint32_t flags,
                                             tessaly_holiday *out, size_t capacity);
 
+/* The calendar names or aliases nearest to a mistyped name, for a "did you
+ * mean" ("hebrew" for "hebrwe"; "a or b" when two are equally near),
+ * snprintf-style; 0 and an empty text when none is near, or when the name
+ * is one of them. */
+TESSALY_SUPPORT_API size_t tessaly_calendar_suggestion(const char *name, char *out, size_t size);
+
+/* Files installed with the library, such as the shipped Chinese year tables
+ * ("chinese-4282-4942.bin"), found relative to the support library itself so
+ * that an installed tree may be moved: beside it, and in the installed data
+ * folder reached from it (PREFIX/share/tessaly from PREFIX/lib or
+ * PREFIX/bin). When the environment variable TESSALY_DATA_DIR is set and not
+ * empty, only the folder it names is looked in. `name` is a plain file
+ * name. Paths are UTF-8; both calls are snprintf-style. */
+
+/* The path of the first place that holds the file; 0 and an empty text when
+ * none does. */
+TESSALY_SUPPORT_API size_t tessaly_data_file(const char *name, char *out, size_t size);
+
+/* The places looked in, for a message: "PATH or PATH". */
+TESSALY_SUPPORT_API size_t tessaly_data_places(const char *name, char *out, size_t size);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -38,13 +38,13 @@
 
 PG_MODULE_MAGIC;
 
-#ifndef TESSALY_DATA_DIR
-#error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
-#endif
-
 /* The Chinese year table this extension installs, from the library's own
- * installation: never a path that SQL could choose. */
-#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-4282-4942.bin"
+ * installation, which the support library finds relative to itself: never a
+ * path that SQL could choose. */
+#define CHINESE_TABLE_NAME "chinese-4282-4942.bin"
+
+/* Room for a path, or the places a file was looked for. */
+#define PATH_BYTES 8192
 
 /* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
 #define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)
@@ -69,19 +69,31 @@ static bool chinese_table_installed = false;
  * before the library sees it. */
 static void install_chinese_table(void) {
   FILE *file;
+  char *path;
+  size_t found;
   unsigned char *bytes;
   unsigned char *kept;
   size_t length;
   int16 years;
 
-  file = AllocateFile(CHINESE_TABLE_PATH, PG_BINARY_R);
+  path = palloc(PATH_BYTES);
+  found = tessaly_data_file(CHINESE_TABLE_NAME, path, PATH_BYTES);
+  if (found == 0 || found >= PATH_BYTES) {
+    tessaly_data_places(CHINESE_TABLE_NAME, path, PATH_BYTES);
+    ereport(ERROR, (errcode(ERRCODE_UNDEFINED_FILE),
+                    errmsg("the Chinese year table %s is not installed with the Tessaly library",
+                           CHINESE_TABLE_NAME),
+                    errdetail("It is not in %s.", path),
+                    errhint("It is installed with the library, in PREFIX/share/tessaly.")));
+  }
+  file = AllocateFile(path, PG_BINARY_R);
   if (file == NULL) {
     int error = errno;
 
-    ereport(ERROR, (errcode_for_file_access(),
-                    errmsg("could not open the Chinese year table \"%s\": %s", CHINESE_TABLE_PATH,
-                           strerror(error)),
-                    errhint("The table is installed with the Tessaly library.")));
+    ereport(ERROR,
+            (errcode_for_file_access(),
+             errmsg("could not open the Chinese year table \"%s\": %s", path, strerror(error)),
+             errhint("The table is installed with the Tessaly library.")));
   }
   bytes = palloc(CHINESE_TABLE_MAX_BYTES + 1);
   length = fread(bytes, 1, CHINESE_TABLE_MAX_BYTES + 1, file);
@@ -89,7 +101,7 @@ static void install_chinese_table(void) {
   years = length >= 4 ? (int16)(uint16)(bytes[0] | (bytes[1] << 8)) : 0;
   if (years < 1 || length != 4 + 3 * (size_t)years)
     ereport(ERROR, (errcode(ERRCODE_DATA_CORRUPTED),
-                    errmsg("the Chinese year table \"%s\" is malformed", CHINESE_TABLE_PATH),
+                    errmsg("the Chinese year table \"%s\" is malformed", path),
                     errdetail("It holds %zu bytes.", length)));
   kept = MemoryContextAlloc(TopMemoryContext, length);
   memcpy(kept, bytes, length);

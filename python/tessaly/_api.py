@@ -7,6 +7,7 @@ from __future__ import annotations
 import array
 import ctypes
 import datetime
+import math
 import operator
 import os
 import sys
@@ -330,11 +331,42 @@ def _date_to_unix_day(value: datetime.date) -> int:
     return value.toordinal() - _DAYS_FROM_ORDINAL
 
 
-_FINER_THAN_DAYS = ("D", "h", "m", "s", "ms", "us", "ns", "ps", "fs", "as")
-# Units a plain integer division takes to days (numpy's cast is slower).
-_UNITS_PER_DAY = {"D": 1, "h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000,
-                  "us": 86_400_000_000, "ns": 86_400_000_000_000}
+# The ticks of a day in each unit a day or finer. Integer divisions take
+# ticks to days (numpy's cast is slower, and overflows from picoseconds on).
+_TICKS_PER_DAY = {"D": 1, "h": 24, "m": 1440, "s": 86_400, "ms": 86_400 * 10**3,
+                  "us": 86_400 * 10**6, "ns": 86_400 * 10**9, "ps": 86_400 * 10**12,
+                  "fs": 86_400 * 10**15, "as": 86_400 * 10**18}
+_FINER_THAN_DAYS = tuple(_TICKS_PER_DAY)
 _NAT = -(2**63)
+_LARGEST_DIVISOR = 2**62
+
+
+def _days_of_ticks(numpy, ticks, unit: str, count: int):
+    """Whole days (floored, as numpy's own cast floors) of int64 ticks of
+    `count` units each: int64 where one division or a few take them there,
+    Python integers (an object array) for the rare multiples of a unit that
+    need a multiplication."""
+    per_day = _TICKS_PER_DAY[unit]
+    common = math.gcd(count, per_day)
+    factor, divisor = count // common, per_day // common
+    if factor != 1:
+        return ticks.astype(object) * factor // divisor
+    days = ticks
+    # floor(floor(t / a) / b) is floor(t / (a b)): divisors beyond 64 bits
+    # (a day in attoseconds) go in steps that fit.
+    while divisor > 1:
+        step = divisor if divisor <= _LARGEST_DIVISOR else math.gcd(divisor, 10**18)
+        days = days // step
+        divisor //= step
+    return days
+
+
+def _aligned_int32(numpy, values):
+    """values as a C-contiguous int32 array at an address the library may
+    read 32-bit values from: numpy.ascontiguousarray returns a misaligned
+    view (an int32 view at an odd offset of a byte buffer) as it is."""
+    column = numpy.ascontiguousarray(values, dtype=numpy.int32)
+    return column if column.flags.aligned else column.copy()
 
 
 def _numpy_column(numpy, values, name: str, allow_dates: bool):
@@ -359,18 +391,14 @@ def _numpy_column(numpy, values, name: str, allow_dates: bool):
         if ticks.size and ticks.min() == _NAT:
             nat = ticks == _NAT
             mask = nat if mask is None else (mask | nat)
-        per_day = _UNITS_PER_DAY.get(unit) if count == 1 else None
-        if per_day == 1:
-            wide = ticks
-        elif per_day:
-            wide = ticks // per_day  # floors, as numpy's own cast does
-        else:
-            wide = values.astype("datetime64[D]").view(numpy.int64)
+            ticks = numpy.where(nat, 0, ticks)
+        wide = _days_of_ticks(numpy, ticks, unit, count)
     elif kind in "iu":
         if (
             values.dtype == numpy.int32
             and values.flags.c_contiguous
             and values.flags.aligned
+            and values.dtype.isnative
         ):
             return values, mask
         wide = values
@@ -387,7 +415,7 @@ def _numpy_column(numpy, values, name: str, allow_dates: bool):
                 f"{name}[{bad}] = {wide[bad]} does not fit 32 bits"
                 + (" (as days since 1970)" if kind == "M" else "")
             )
-    return numpy.ascontiguousarray(wide, dtype=numpy.int32), mask
+    return _aligned_int32(numpy, wide), mask
 
 
 def _address(column) -> int:
@@ -504,6 +532,21 @@ def _numpy_out(numpy, out, n: int, name: str):
     return out
 
 
+def _staged(numpy, out):
+    """The array the library writes into for `out`: itself, or an aligned
+    one in its place when `out` is misaligned (see _written)."""
+    return out if out.flags.aligned else numpy.empty(len(out), dtype=numpy.int32)
+
+
+def _written(targets, columns):
+    """The targets, with what the library wrote into an aligned stand-in
+    copied into each misaligned one."""
+    for target, column in zip(targets, columns):
+        if column is not target:
+            target[...] = column
+    return targets
+
+
 def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, out=None):
     values, mask = _numpy_column(numpy, days, "days", allow_dates=True)
     n = len(values)
@@ -516,10 +559,12 @@ def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, 
                if isinstance(a, numpy.ndarray) and isinstance(b, numpy.ndarray)):
             raise ValueError("out: the three arrays must not share memory")
     outs = (None, None, None) if out is None else out
-    year, month, day = (_numpy_out(numpy, o, n, f"out[{i}]") for i, o in enumerate(outs))
+    targets = [_numpy_out(numpy, o, n, f"out[{i}]") for i, o in enumerate(outs)]
+    year, month, day = (_staged(numpy, t) for t in targets)
     with _Uses(state, number) as uses:
         if n:
             _call_to_calendar(state, number, values, year, month, day, n)
+        year, month, day = _written(targets, (year, month, day))
         failed = day == -1
         if mask is not None:
             failed |= mask
@@ -543,7 +588,7 @@ def _leap_positions_of(numpy, state: SharedState, number: int, year, good):
     table span at most 32767, so a table indexed by year replaces sorting
     the column."""
     everything = bool(good.all())
-    if not everything and not good.any():
+    if not good.any():  # an empty column among them
         return numpy.full(len(year), 14, dtype=numpy.int32)
     converted = year if everything else year[good]
     first, last = int(converted.min()), int(converted.max())
@@ -661,11 +706,14 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
     columns = [c for c, _ in converted]
     lengths = {len(c) for c in columns}
     if len(lengths) > 1:
-        target = max(lengths)
-        if lengths - {1, target}:
+        # Columns of one element stretch to the others' length, as numpy
+        # broadcasts them (to none, beside an empty column).
+        others = lengths - {1}
+        if len(others) > 1:
             raise ValueError("year, month and day differ in length: "
                              + ", ".join(f"{n} {len(c)}" for n, c in zip(names, columns)))
-        columns = [numpy.ascontiguousarray(numpy.broadcast_to(c, (target,))) for c in columns]
+        (target,) = others
+        columns = [_aligned_int32(numpy, numpy.broadcast_to(c, (target,))) for c in columns]
     masks = [m for _, m in converted if m is not None]
     n = len(columns[0])
     mask = None
@@ -675,9 +723,12 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
     days = _numpy_out(numpy, out, n, "out")
     if out is not None and any(numpy.shares_memory(days, c) for c in columns):
         raise ValueError("out must not share memory with year, month or day")
+    target = days
+    days = _staged(numpy, target)
     with _Uses(state, number):
         if n:
             _call_from_calendar(state, number, *columns, days, n)
+    (days,) = _written([target], [days])
     failed = days == FAILED_UNIX_DAY
     if failed.any():
         failed[failed] = _failures_among(numpy, state, number, [c[failed] for c in columns])
@@ -709,7 +760,7 @@ def _failures_among(numpy, state, number, columns):
     n = len(year)
     ones, twos = numpy.ones(n, numpy.int32), numpy.full(n, 2, numpy.int32)
     first, second = numpy.empty(n, numpy.int32), numpy.empty(n, numpy.int32)
-    year = numpy.ascontiguousarray(year, dtype=numpy.int32)
+    year = _aligned_int32(numpy, year)
     with _Uses(state, number):
         _call_from_calendar(state, number, year, ones, ones, first, n)
         _call_from_calendar(state, number, year, ones, twos, second, n)

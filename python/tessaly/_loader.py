@@ -44,8 +44,14 @@ def _file_names(stem: str) -> List[str]:
     return [f"lib{stem}.so", f"lib{stem}.so.0"]
 
 
+DATA_ENVIRONMENT_VARIABLE = "TESSALY_DATA_DIR"
+
+
 def data_dirs() -> List[str]:
-    """Where the shipped data is looked for: bundled, then installed."""
+    """Where the shipped data is looked for: the folder TESSALY_DATA_DIR
+    names when it is set, as for every host; else bundled, then installed."""
+    if os.environ.get(DATA_ENVIRONMENT_VARIABLE):
+        return [os.environ[DATA_ENVIRONMENT_VARIABLE]]
     dirs = [BUNDLED_DATA_DIR]
     installed = _installed_dirs()[1]
     if installed:

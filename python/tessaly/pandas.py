@@ -47,6 +47,8 @@ def _series_values(values, name: str):
     if not isinstance(values, (pandas.Series, pandas.Index)):
         raise TypeError(f"{name} must be a Series or Index, not {type(values).__name__}")
     dtype = values.dtype
+    if isinstance(dtype, pandas.CategoricalDtype):
+        return _categorical(values, lambda c: _series_values(c, name))
     if isinstance(dtype, pandas.DatetimeTZDtype):
         # The date on the wall clock of the values' own time zone.
         accessor = values.dt if isinstance(values, pandas.Series) else values
@@ -59,11 +61,33 @@ def _series_values(values, name: str):
     if dtype.kind in "iu":
         return values.to_numpy()
     if dtype == object:
+        # Missing values (None, NaN, pd.NaT, pd.NA) are missing dates: numpy
+        # reads None as NaT, and NaT is masked.
+        objects = values.to_numpy(dtype=object)
+        missing = numpy.asarray(values.isna())
+        if missing.any():
+            objects = objects.copy()
+            objects[missing] = None
         try:
-            return numpy.array(values.to_numpy(), dtype="datetime64[D]")
+            return numpy.array(objects, dtype="datetime64[D]")
         except (TypeError, ValueError) as error:
             raise TypeError(f"{name}: the objects are not dates ({error})") from None
     raise TypeError(f"{name} must hold datetimes or integer Unix days, not {dtype}")
+
+
+def _categorical(values, convert):
+    """A categorical Series or Index through its categories: each category
+    converted once (`convert`), taken by the codes; missing where the code
+    is -1 (a missing value) or the category is missing."""
+    categorical = values.array
+    codes = numpy.asarray(categorical.codes)
+    missing = codes < 0
+    if len(categorical.categories) == 0:
+        return _masked(numpy.zeros(len(codes), dtype=numpy.int32), missing)
+    converted = convert(categorical.categories)
+    index = numpy.where(missing, 0, codes)
+    taken = numpy.ma.getdata(converted).take(index)
+    return _masked(taken, missing | numpy.ma.getmaskarray(converted).take(index))
 
 
 def _extension_integers(values):
@@ -92,6 +116,8 @@ def _integers(values, name: str):
     """A Series or Index of integers (nullable, or whole floats with NaN)
     as a numpy (masked) array."""
     dtype = values.dtype
+    if isinstance(dtype, pandas.CategoricalDtype):
+        return _categorical(values, lambda c: _integers(c, name))
     if dtype.kind == "b" or dtype == object:
         raise TypeError(f"{name} must hold integers, not {dtype}")
     mask = numpy.asarray(values.isna())

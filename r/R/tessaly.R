@@ -2,17 +2,20 @@
 # Every conversion, name and message comes from the Tessaly libraries.
 
 to_calendar <- function(x, calendar, unit = c("unix", "day-number")) {
-  unit <- match.arg(unit)
+  unit <- tryCatch(match.arg(unit), error = function(e) {
+    abort(paste0("`unit` ", sub("^'arg' ", "", conditionMessage(e))), "tessaly_value_error")
+  })
   dates <- inherits(x, "Date")
   if (dates) {
     if (!missing(unit) && unit != "unix") {
-      stop("`unit` applies to integer days; a Date is a day of its own", call. = FALSE)
+      abort("`unit` applies to integer days; a Date is a day of its own", "tessaly_value_error")
     }
     if (!is.double(x)) x <- as.double(x)
   } else if (is.logical(x) && all(is.na(x))) {
     x <- as.integer(x)
   } else if (is.object(x) || !(is.integer(x) || is.double(x))) {
-    stop("`x` must be a Date or an integer vector of days, not ", describe(x), call. = FALSE)
+    abort(paste0("`x` must be a Date or an integer vector of days, not ", describe(x)),
+          "tessaly_type_error")
   }
   check_calendar(calendar)
   columns <- .Call(C_tessaly_r_to_calendar, x, calendar, unit == "day-number", dates)
@@ -43,7 +46,7 @@ month_name <- function(year, month, calendar, short = FALSE) {
   check_lengths(list(year = year, month = month))
   check_calendar(calendar)
   if (!is.logical(short) || length(short) != 1L || is.na(short)) {
-    stop("`short` must be TRUE or FALSE", call. = FALSE)
+    abort("`short` must be TRUE or FALSE", "tessaly_type_error")
   }
   .Call(C_tessaly_r_month_name, numbers(year), numbers(month), calendar, short)
 }
@@ -76,29 +79,30 @@ describe <- function(x) {
 
 check_calendar <- function(calendar) {
   if (!(is.character(calendar) || is.numeric(calendar)) || is.object(calendar)) {
-    stop("`calendar` must be a calendar name or number, not ", describe(calendar),
-         call. = FALSE)
+    abort(paste0("`calendar` must be a calendar name or number, not ", describe(calendar)),
+          "tessaly_type_error")
   }
   if (length(calendar) != 1L) {
-    stop("`calendar` must be one calendar name or number, not ", length(calendar), " values",
-         call. = FALSE)
+    abort(paste0("`calendar` must be one calendar name or number, not ", length(calendar),
+                 " values"), "tessaly_value_error")
   }
   if (is.na(calendar)) {
-    stop("`calendar` must not be NA", call. = FALSE)
+    abort("`calendar` must not be NA", "tessaly_value_error")
   }
 }
 
 check_numeric <- function(x, what) {
   if (!(is.numeric(x) || (is.logical(x) && all(is.na(x)))) || is.object(x)) {
-    stop("`", what, "` must be numeric, not ", describe(x), call. = FALSE)
+    abort(paste0("`", what, "` must be numeric, not ", describe(x)), "tessaly_type_error")
   }
 }
 
 check_lengths <- function(columns) {
   lengths <- lengths(columns)
   if (length(unique(lengths[lengths != 1L])) > 1L) {
-    stop(paste(names(columns), collapse = ", "), " must have one length, or length 1 (lengths ",
-         paste(lengths, collapse = ", "), ")", call. = FALSE)
+    abort(paste0(paste(names(columns), collapse = ", "),
+                 " must have one length, or length 1 (lengths ", paste(lengths, collapse = ", "),
+                 ")"), "tessaly_value_error")
   }
 }
 

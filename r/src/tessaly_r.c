@@ -15,6 +15,7 @@
 #include <errno.h>
 #include <limits.h>
 #include <math.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,13 +32,12 @@
 #include <tessaly.h>
 #include <tessaly_support.h>
 
-#ifndef TESSALY_DATA_DIR
-#error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
-#endif
-
 /* The Chinese year table the package installs, from the library's own
- * installation. */
-#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-4282-4942.bin"
+ * installation, which the support library finds relative to itself. */
+#define CHINESE_TABLE_NAME "chinese-4282-4942.bin"
+
+/* Room for a path, or the places a file was looked for. */
+#define PATH_BYTES 8192
 
 /* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
 #define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)
@@ -51,26 +51,68 @@
 
 static unsigned char *chinese_table = NULL;
 
+/* The classes of the package's errors (r/R/conditions.R). */
+#define TYPE_ERROR "tessaly_type_error"
+#define VALUE_ERROR "tessaly_value_error"
+#define LIBRARY_ERROR "tessaly_library_error"
+
+/* Raises an R error of class `kind` (and "tessaly_error") with a message in
+ * printf's form, through the package's abort(), so that handlers can tell
+ * the kinds apart as the R functions' own errors are told apart. */
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+static _Noreturn void
+raise_error(const char *kind, const char *format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  char probe[1];
+  const int length = vsnprintf(probe, sizeof probe, format, arguments);
+  va_end(arguments);
+  char *message = R_alloc(length > 0 ? (size_t)length + 1 : 1, 1);
+  message[0] = '\0';
+  if (length > 0) {
+    va_start(arguments, format);
+    vsnprintf(message, (size_t)length + 1, format, arguments);
+    va_end(arguments);
+  }
+  SEXP namespace = PROTECT(R_FindNamespace(PROTECT(Rf_mkString("tessaly"))));
+  SEXP text = PROTECT(Rf_ScalarString(Rf_mkCharCE(message, CE_UTF8)));
+  SEXP kind_text = PROTECT(Rf_mkString(kind));
+  SEXP call = PROTECT(Rf_lang3(Rf_install("abort"), text, kind_text));
+  Rf_eval(call, namespace);
+  UNPROTECT(5);
+  Rf_error("%s", message); /* abort() does not return */
+}
+
 /* Reads the installed Chinese table and installs it. The library reads as
  * many entries as the header says, so the file must be exactly that long;
  * anything else is refused before the library sees it. */
 static void install_chinese_table(void) {
-  FILE *file = fopen(CHINESE_TABLE_PATH, "rb");
+  char *path = R_alloc(PATH_BYTES, 1);
+  size_t found = tessaly_data_file(CHINESE_TABLE_NAME, path, PATH_BYTES);
+  if (found == 0 || found >= PATH_BYTES) {
+    tessaly_data_places(CHINESE_TABLE_NAME, path, PATH_BYTES);
+    raise_error(LIBRARY_ERROR,
+                "the Chinese year table %s is not installed with the Tessaly library: not in %s",
+                CHINESE_TABLE_NAME, path);
+  }
+  FILE *file = fopen(path, "rb");
   if (file == NULL) {
-    Rf_error("could not open the Chinese year table \"%s\": %s", CHINESE_TABLE_PATH,
-             strerror(errno));
+    raise_error(LIBRARY_ERROR, "could not open the Chinese year table \"%s\": %s", path,
+                strerror(errno));
   }
   unsigned char *bytes = (unsigned char *)R_alloc(CHINESE_TABLE_MAX_BYTES + 1, 1);
   size_t length = fread(bytes, 1, CHINESE_TABLE_MAX_BYTES + 1, file);
   fclose(file);
   int years = length >= 4 ? (int16_t)(uint16_t)(bytes[0] | (bytes[1] << 8)) : 0;
   if (years < 1 || length != 4 + 3 * (size_t)years) {
-    Rf_error("the Chinese year table \"%s\" is malformed (%d bytes)", CHINESE_TABLE_PATH,
-             (int)length);
+    raise_error(LIBRARY_ERROR, "the Chinese year table \"%s\" is malformed (%d bytes)", path,
+                (int)length);
   }
   unsigned char *kept = (unsigned char *)malloc(length);
   if (kept == NULL) {
-    Rf_error("out of memory for the Chinese year table");
+    raise_error(LIBRARY_ERROR, "out of memory for the Chinese year table");
   }
   memcpy(kept, bytes, length);
   tessaly_use_chinese_table(kept);
@@ -101,12 +143,16 @@ static const char *calendar_names(void) {
 static int32_t calendar_arg(SEXP calendar) {
   int32_t number = 0;
   if (Rf_length(calendar) != 1) {
-    Rf_error("`calendar` must be one calendar name or number, not %d values", Rf_length(calendar));
+    raise_error(VALUE_ERROR, "`calendar` must be one calendar name or number, not %d values",
+                Rf_length(calendar));
   }
   if (TYPEOF(calendar) == STRSXP) {
     SEXP name = STRING_ELT(calendar, 0);
     if (name == NA_STRING) {
-      Rf_error("`calendar` must not be NA");
+      raise_error(VALUE_ERROR, "`calendar` must not be NA");
+    }
+    if (Rf_getCharCE(name) == CE_BYTES) {
+      raise_error(VALUE_ERROR, "`calendar` is bytes of no known encoding, not a calendar name");
     }
     const char *text = Rf_translateCharUTF8(name);
     number = tessaly_calendar_number(text);
@@ -117,24 +163,26 @@ static int32_t calendar_arg(SEXP calendar) {
       while (quoted > 0 && ((unsigned char)text[quoted] & 0xC0) == 0x80) {
         --quoted;
       }
-      Rf_error("unknown calendar \"%.*s%s\"; the calendars are %s, or their numbers 1 to %d "
-               "(see calendars())",
-               quoted, text, (size_t)quoted < length ? "..." : "", calendar_names(),
-               tessaly_calendar_count());
+      raise_error(VALUE_ERROR,
+                  "unknown calendar \"%.*s%s\"; the calendars are %s, or their numbers 1 to %d "
+                  "(see calendars())",
+                  quoted, text, (size_t)quoted < length ? "..." : "", calendar_names(),
+                  tessaly_calendar_count());
     }
   } else if (TYPEOF(calendar) == INTSXP || TYPEOF(calendar) == REALSXP) {
     double value = Rf_asReal(calendar);
     if (ISNAN(value)) {
-      Rf_error("`calendar` must not be NA");
+      raise_error(VALUE_ERROR, "`calendar` must not be NA");
     }
     if (!(value >= 1 && value <= tessaly_calendar_count() && value == floor(value))) {
-      Rf_error("unknown calendar number %g; the calendars are numbers 1 to %d (see calendars())",
-               value, tessaly_calendar_count());
+      raise_error(VALUE_ERROR,
+                  "unknown calendar number %g; the calendars are numbers 1 to %d (see calendars())",
+                  value, tessaly_calendar_count());
     }
     number = (int32_t)value;
   } else {
-    Rf_error("`calendar` must be a calendar name or number, not of type %s",
-             Rf_type2char((SEXPTYPE)TYPEOF(calendar)));
+    raise_error(TYPE_ERROR, "`calendar` must be a calendar name or number, not of type %s",
+                Rf_type2char((SEXPTYPE)TYPEOF(calendar)));
   }
   if (chinese_table == NULL && !tessaly_calendar_years(number, NULL, NULL)) {
     install_chinese_table();
@@ -177,8 +225,8 @@ static void read_block(SEXP x, R_xlen_t start, int32_t count, enum reading how, 
     if (how == floored_days) {
       whole -= (int32_t)(fits && (double)whole > value);
     } else if (fits ? (double)whole != value : isfinite(value) && value != floor(value)) {
-      Rf_error("`%s` must hold whole numbers, not %g (element %.0f)", what, value,
-               (double)((start + k) * step) + 1);
+      raise_error(VALUE_ERROR, "`%s` must hold whole numbers, not %g (element %.0f)", what, value,
+                  (double)((start + k) * step) + 1);
     }
     out[k] = whole;
     missing[k] |= (char)!fits;
@@ -216,7 +264,8 @@ static SEXP fresh_vector(SEXPTYPE type, R_xlen_t n) {
 
 static void check_numbers(SEXP x, const char *what) {
   if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
-    Rf_error("`%s` must be numeric, not of type %s", what, Rf_type2char((SEXPTYPE)TYPEOF(x)));
+    raise_error(TYPE_ERROR, "`%s` must be numeric, not of type %s", what,
+                Rf_type2char((SEXPTYPE)TYPEOF(x)));
   }
 }
 
@@ -227,9 +276,10 @@ static R_xlen_t common_length(SEXP year, SEXP month, SEXP day) {
   for (int k = 0; k < 3; ++k) {
     if (lengths[k] != 1) {
       if (n != 1 && lengths[k] != n) {
-        Rf_error("year, month and day must have one length, or length 1 (lengths %.0f, %.0f "
-                 "and %.0f)",
-                 (double)lengths[0], (double)lengths[1], (double)lengths[2]);
+        raise_error(VALUE_ERROR,
+                    "year, month and day must have one length, or length 1 (lengths %.0f, %.0f "
+                    "and %.0f)",
+                    (double)lengths[0], (double)lengths[1], (double)lengths[2]);
       }
       n = lengths[k];
     }
@@ -241,8 +291,8 @@ static R_xlen_t common_length(SEXP year, SEXP month, SEXP day) {
  * columns, NA where the input is NA or the calendar has no date for it. */
 SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, SEXP dates_value) {
   if (TYPEOF(x) != INTSXP && TYPEOF(x) != REALSXP) {
-    Rf_error("`x` must be a Date or an integer vector of days, not of type %s",
-             Rf_type2char((SEXPTYPE)TYPEOF(x)));
+    raise_error(TYPE_ERROR, "`x` must be a Date or an integer vector of days, not of type %s",
+                Rf_type2char((SEXPTYPE)TYPEOF(x)));
   }
   const int32_t number = calendar_arg(calendar_value);
   const int day_numbers = Rf_asLogical(day_numbers_value) == TRUE;
@@ -513,7 +563,7 @@ SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value) {
     }
   }
   if (total > (size_t)R_XLEN_T_MAX) {
-    Rf_error("too many holidays");
+    raise_error(VALUE_ERROR, "too many holidays");
   }
   const R_xlen_t n = (R_xlen_t)total;
   SEXP result = PROTECT(Rf_allocVector(VECSXP, 9));
@@ -523,12 +573,19 @@ SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value) {
     SET_VECTOR_ELT(result, column, Rf_allocVector(types[column], n));
   }
   R_xlen_t row = 0;
+  /* One buffer for every year, grown when a year has more: memory for the
+   * years' lists stays that of the longest, however many years. */
+  size_t capacity = 64;
+  tessaly_holiday *list = (tessaly_holiday *)R_alloc(capacity, sizeof(tessaly_holiday));
   for (R_xlen_t i = 0; i < years && row < n; ++i) {
     if (missing[i]) {
       continue;
     }
     size_t count = tessaly_holidays(gregorian_years[i], number, 0, NULL, 0);
-    tessaly_holiday *list = (tessaly_holiday *)R_alloc(count + 1, sizeof(tessaly_holiday));
+    if (count > capacity) {
+      capacity = count > 2 * capacity ? count : 2 * capacity;
+      list = (tessaly_holiday *)R_alloc(capacity, sizeof(tessaly_holiday));
+    }
     count = tessaly_holidays(gregorian_years[i], number, 0, list, count);
     for (size_t k = 0; k < count && row < n; ++k, ++row) {
       const tessaly_holiday *h = &list[k];

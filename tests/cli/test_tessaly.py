@@ -20,6 +20,7 @@ import re
 import resource
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -345,6 +346,11 @@ class YearAndMonth(unittest.TestCase):
         self.assertEqual(ok("month", "today"), ok("month"))
         self.assertIn(f"Gregorian year {today.year}:", ok("year", "gregorian"))
         self.assertEqual(ok("year", "gregorian", "today"), ok("year", "gregorian"))
+        # Without a calendar, the Gregorian year, as cal -y shows it; with one
+        # and no year, that calendar's year of today.
+        self.assertEqual(ok("year"), ok("year", "gregorian"))
+        hebrew_today = csv_rows(ok("--to", "hebrew", "--format", "csv", "--no-header", "today"))
+        self.assertIn(f"Hebrew year {hebrew_today[0][1].split('-')[0]}:", ok("year", "hebrew"))
         sunday = ok("month", "2025-03", "--sunday").splitlines()
         self.assertEqual(sunday[1].split()[0], "Su")
         self.assertEqual(sunday[2].split(), ["1"])  # a Saturday
@@ -408,15 +414,27 @@ class BadInput(unittest.TestCase):
             (["--to", "gregorian,,hebrew", "2024-01-01"], 2, "empty calendar name"),
             (["--to", "gregorian,mayan", "2024-01-01"], 2, '"mayan"'),
             (["--bogus"], 2, "tessaly: The following argument was not expected: --bogus"),
-            (["year"], 2, "tessaly: calendar is required"),
+            (["year", "2025"], 2, "for the Gregorian year 2025: tessaly year gregorian 2025"),
             (["--format", "xml", "2024-01-01"], 2, "xml"),
             (["year", "klingon", "5"], 2, '"klingon"'),
             (["year", "unix", "5"], 2, "not a calendar"),
+            # An argument given empty names nothing: it is not one left out.
+            (["year", ""], 2, 'unknown calendar ""'),
+            (["year", "hebrew", ""], 2, 'year: "": not a year'),
+            (["month", ""], 2, 'month: "": not a month'),
+            (["holidays", "--", ""], 2, 'holidays: "": not a year'),
+            (["--from", "", "2024-01-01"], 2, 'unknown calendar ""'),
+            (["--to", "", "2024-01-01"], 2, "empty calendar name"),
+            (["month", "--from", "", "2025-03"], 2, 'unknown calendar ""'),
+            # A year or month that is not one is a usage error too.
+            (["year", "hebrew", "abc"], 2, '"abc": not a year'),
+            (["month", "2025"], 2, "not a month"),
             (["month", "2025-03", "--also", "nope"], 2, '"nope"'),
             (["--column", "2", "2024-01-01"], 2, "standard input"),
             (["--column", "0"], 2, "count from 1"),
             (["chinese-table"], 2, "required"),
             (["chinese-table", "--from", LISTING], 2, "-o FILE"),
+            (["chinese-table", "--dump", SHIPPED_TABLE, "-o", ""], 2, '-o "" names no file'),
             # Dates that are not dates: 1.
             (["2024-3"], 1, '"2024-3": not a date'),
             (["2024-03-15x"], 1, '"2024-03-15x"'),
@@ -452,10 +470,8 @@ class BadInput(unittest.TestCase):
             (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
             (["--from", "day-number", "x"], 1, "not a day number"),
             (["--from", "day-number", "--", "-2147483648"], 1, "no 32-bit"),
-            (["year", "hebrew", "abc"], 1, "not a year"),
             (["year", "persian", "3000"], 1, "outside"),
             (["month", "2025-13"], 1, "month 13 does not exist"),
-            (["month", "2025"], 1, "not a month"),
             # A calendar that was asked for and has no date for the day: 1.
             (["--from", "day-number", "--to", "persian", "1000000"], 1, "no persian date"),
             (["--from", "day-number", "--to", "chinese", "2600000"], 1,
@@ -612,6 +628,45 @@ class Batch(unittest.TestCase):
                                stdin="\n".join(lines) + "\n")
         self.assertEqual(len(out.splitlines()), len(lines))
         self.assertEqual(err.count("tessaly:"), 1)
+
+    @native_only
+    def test_messages_among_the_lines_they_are_about(self):
+        # Failing lines in every block, with standard error where standard
+        # output goes (one pipe, one file) and apart from it.
+        rng = random.Random(7)
+        lines = [rng.choice(["2024-03-15", "2024-02-30", "x", "2024-13-01", ""])
+                 for _ in range(10000)]
+        text = "".join(line + "\n" for line in lines)
+        args = [TESSALY, "--to", "day-number", "--format", "csv", "-k"]
+        rows, messages, merged = ["input,day-number"], [], ["input,day-number"]
+        for number, line in enumerate(lines, 1):
+            value = {"2024-03-15": "2460385", "": ""}.get(line)
+            if value is None:
+                reason = {"2024-02-30": "day 30 does not exist", "x": "not a date",
+                          "2024-13-01": "month 13 does not exist"}[line]
+                messages.append(f'tessaly: line {number}: "{line}": {reason}')
+                merged.append(messages[-1])
+            rows.append(f"{line},{value or ''}")
+            merged.append(rows[-1])
+
+        def matches(got, expected):
+            self.assertEqual(len(got), len(expected))
+            for g, e in zip(got, expected):
+                if not g.startswith(e):
+                    self.assertEqual(g, e)
+
+        together = subprocess.run(args, input=text.encode(), stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(together.returncode, 1)
+        matches(together.stdout.decode().splitlines(), merged)
+        with tempfile.TemporaryFile() as f:
+            subprocess.run(args, input=text.encode(), stdout=f, stderr=f, timeout=60)
+            f.seek(0)
+            matches(f.read().decode().splitlines(), merged)
+        status, out, err = run(*args[1:], stdin=text)
+        self.assertEqual(status, 1)
+        self.assertEqual(out.splitlines(), rows)
+        matches(err.splitlines(), messages)
 
     def test_formats(self):
         lines = "2024-03-15\r\n1900-02-28\r\n"
@@ -888,7 +943,10 @@ class ChineseTable(unittest.TestCase):
                                 ["4661-12-29", "2025-01-28"]])
         # Without the shipped table beside it, the command still converts
         # the other calendars, and refuses what needs the Chinese one.
-        program = self.path("tessaly")
+        # In a folder of its own, so that the ../share/tessaly it looks in
+        # is the test's too, whatever the temporary directory holds.
+        os.mkdir(self.path("bin"))
+        program = self.path(os.path.join("bin", "tessaly"))
         shutil.copy(TESSALY, program)
         if os.path.exists("/usr/local/share/tessaly"):
             self.skipTest("an installed table would be found")
@@ -904,7 +962,7 @@ class ChineseTable(unittest.TestCase):
                              "4661-01-01", program=program)
         self.assertEqual((status, detail_lines(out)["gregorian"][0]), (0, "2024-02-10"))
         # A damaged table beside it is reported, not used.
-        self.write("chinese-4282-4942.bin", b"\1\0")
+        self.write(os.path.join("bin", "chinese-4282-4942.bin"), b"\1\0")
         status, _, err = run("--from", "chinese", "4661-01-01", program=program)
         self.assertEqual(status, 2)
         self.assertIn("shorter than its 4-byte header", err)
@@ -1178,6 +1236,125 @@ class WriteErrors(unittest.TestCase):
                     self.assertIn(b"cannot write", result.stderr)
             self.assertFalse(os.path.exists(os.path.join(directory, "listing.tsv")))
 
+    # Every command that writes a file with -o, writing to the place given.
+    @staticmethod
+    def file_commands(target):
+        return [["chinese-table", "--from", LISTING, "-o", target],
+                ["chinese-table", "--dump", SHIPPED_TABLE, "-o", target],
+                ["chinese-table", "--compute", "4661", "4661", "-o", target]]
+
+    def run_writing(self, args, **options):
+        status, _, err = run(*args, **options)
+        if "built without ERFA" in err:
+            return None
+        return status, err
+
+    def test_only_regular_files_are_written(self):
+        # Nothing that is not a regular file is opened, written or replaced:
+        # a device (through a link, and a node of its own as root may make
+        # one), a directory, a FIFO (which would block an open), a dangling
+        # link. The device is never named directly, so that not even a
+        # regression could remove the system's /dev/full.
+        with tempfile.TemporaryDirectory() as directory:
+            places = {}
+            if os.path.exists("/dev/full"):
+                places["device link"] = os.path.join(directory, "full")
+                os.symlink("/dev/full", places["device link"])
+            node = os.path.join(directory, "node")
+            try:
+                os.mknod(node, 0o600 | stat.S_IFCHR, os.makedev(1, 7))
+                places["device node"] = node
+            except (PermissionError, OSError):
+                pass
+            places["directory"] = os.path.join(directory, "d")
+            os.mkdir(places["directory"])
+            with open(os.path.join(places["directory"], "inside"), "w") as f:
+                f.write("kept")
+            places["fifo"] = os.path.join(directory, "fifo")
+            os.mkfifo(places["fifo"])
+            places["dangling link"] = os.path.join(directory, "dangling")
+            os.symlink(os.path.join(directory, "nowhere"), places["dangling link"])
+            before = {name: os.lstat(path) for name, path in places.items()}
+            expected = {"device link": "it is a device", "device node": "it is a device",
+                        "directory": "it is a directory", "fifo": "it is a FIFO",
+                        "dangling link": "it is a symbolic link to nothing"}
+            for name, path in places.items():
+                for args in self.file_commands(path):
+                    with self.subTest(name=name, args=args[:2]):
+                        result = self.run_writing(args)
+                        if result is None:
+                            continue
+                        status, err = result
+                        self.assertEqual(status, 2, err)
+                        self.assertIn(f"tessaly: cannot write {path}: {expected[name]}", err)
+                        after = os.lstat(path)
+                        self.assertEqual((after.st_mode, after.st_ino, after.st_rdev),
+                                         (before[name].st_mode, before[name].st_ino,
+                                          before[name].st_rdev))
+            with open(os.path.join(places["directory"], "inside")) as f:
+                self.assertEqual(f.read(), "kept")
+            if "device link" in places:
+                self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode))
+            self.assertEqual(sorted(os.listdir(directory)), sorted(os.path.basename(p)
+                                                                   for p in places.values()))
+
+    def test_a_failed_write_keeps_the_file_it_would_replace(self):
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_DFL)  # the command handles it
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4, 4))
+
+        with tempfile.TemporaryDirectory() as directory:
+            target = os.path.join(directory, "table.bin")
+            for args in self.file_commands(target):
+                with self.subTest(args=args[:2]):
+                    with open(target, "w") as f:
+                        f.write("the user's file")
+                    os.chmod(target, 0o640)
+                    result = subprocess.run([TESSALY, *args], stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, preexec_fn=limit,
+                                            timeout=120)
+                    err = result.stderr.decode()
+                    if "built without ERFA" in err:
+                        continue
+                    self.assertEqual(result.returncode, 1, err)
+                    self.assertIn(f"tessaly: cannot write {target}: File too large", err)
+                    with open(target) as f:
+                        self.assertEqual(f.read(), "the user's file")
+                    self.assertEqual(os.listdir(directory), ["table.bin"])
+            # A listing that does not encode leaves it too.
+            bad = os.path.join(directory, "bad.tsv")
+            with open(bad, "w") as f:
+                f.write("chinese_year\tnew_year_gregorian\tleap_slot\tmonth_lengths\n4661\tx\t0\t29\n")
+            status, _, err = run("chinese-table", "--from", bad, "-o", target)
+            self.assertEqual(status, 2, err)
+            with open(target) as f:
+                self.assertEqual(f.read(), "the user's file")
+
+    def test_a_written_file_replaces_the_old_one_whole(self):
+        with tempfile.TemporaryDirectory() as directory:
+            target = os.path.join(directory, "table.bin")
+            with open(target, "w") as f:
+                f.write("old")
+            os.chmod(target, 0o640)
+            link = os.path.join(directory, "link.bin")
+            os.symlink("table.bin", link)
+            for name in (target, link):
+                with self.subTest(name=name):
+                    ok("chinese-table", "--from", LISTING, "-o", name)
+                    with open(target, "rb") as a, open(SHIPPED_TABLE, "rb") as b:
+                        self.assertEqual(a.read(), b.read())
+                    self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+                    self.assertTrue(os.path.islink(link))
+                    self.assertEqual(sorted(os.listdir(directory)), ["link.bin", "table.bin"])
+            fresh = os.path.join(directory, "new.tsv")
+            ok("chinese-table", "--dump", SHIPPED_TABLE, "-o", fresh)
+            with open(fresh) as f:
+                self.assertEqual(f.read(), ok("chinese-table", "--dump", SHIPPED_TABLE))
+            status, _, err = run("chinese-table", "--dump", SHIPPED_TABLE, "-o",
+                                 os.path.join(directory, "none", "x.tsv"))
+            self.assertEqual(status, 1, err)
+            self.assertIn("No such file or directory", err)
+
     def test_a_reader_that_goes_away(self):
         # With SIGPIPE ignored, as a parent may leave it, the first failed
         # write ends the run, quietly; with it, the signal does.
@@ -1290,7 +1467,8 @@ class Holidays(unittest.TestCase):
         self.assertEqual([r[2] for r in rows[1:]], ["nowruz", "sizdah-bedar", "yalda"])
         this_year = datetime.date.today().year
         self.assertIn(f"Holidays of {this_year}", ok("holidays"))
-        for args, status, message in [(["holidays", "20x5"], 1, "not a year"),
+        for args, status, message in [(["holidays", "20x5"], 2, "not a year"),
+                                      (["holidays", "2025x"], 2, "not a year"),
                                       (["holidays", "2025", "-c", "mayan"], 2, '"mayan"'),
                                       (["holidays", "--", "-6000000"], 1, "outside")]:
             with self.subTest(args=args):

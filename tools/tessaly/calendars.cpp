@@ -3,6 +3,7 @@
 #include "errors.hpp"
 
 #include <chinese_names.hpp>
+#include <suggest.hpp>
 
 #include <tessaly.h>
 
@@ -96,6 +97,9 @@ calendar_id parse_calendar(std::string_view token) {
   }
   const std::string name = normalised(token);
   for (const day_count_names &count : day_counts) {
+    if (name.empty()) {
+      break; // not the empty places of a short list of aliases
+    }
     if (name == count.name ||
         std::find(count.aliases.begin(), count.aliases.end(), name) != count.aliases.end()) {
       return {count.kind, 0};
@@ -105,7 +109,14 @@ calendar_id parse_calendar(std::string_view token) {
   for (const support::calendar_entry &entry : support::calendar_list) {
     known += std::string(entry.name) + ", ";
   }
-  throw usage_error("unknown calendar " + shown_token(token) + " (calendars: " + known +
+  std::vector<std::string_view> names = support::calendar_names_and_aliases();
+  for (const day_count_names &count : day_counts) {
+    names.push_back(count.name);
+    names.insert(names.end(), count.aliases.begin(), count.aliases.end());
+  }
+  const std::string suggestion = support::did_you_mean(trim(token), names);
+  throw usage_error("unknown calendar " + shown_token(token) +
+                    (suggestion.empty() ? "" : "; " + suggestion) + " (calendars: " + known +
                     "or their numbers 1 to " + std::to_string(calendar_count) +
                     "; day-number, unix)");
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -293,17 +294,19 @@ public:
   // A line or record with its date `token`; in CSV, `row` is the whole
   // record, kept for the output, and the token is the part of it at
   // `field_at` that is `field_length` long.
-  void add(std::int64_t line_number, std::string_view token, std::string error = {},
+  void add(std::int64_t line_number, std::string_view token, std::string_view error = {},
            std::string_view row = {}, std::size_t field_at = 0, std::size_t field_length = 0) {
     const bool blank = error.empty() && trim(token).empty();
-    if (error.empty() && token.size() > longest_token) {
-      error = "longer than " + std::to_string(longest_token) + " characters; not a date";
-    }
     const std::string_view kept = token.substr(0, std::min(token.size(), longest_token));
     lines_.push_back({line_number, tokens_.size(), kept.size(), rows_.size(), row.size(), field_at,
-                      field_length, blank, std::move(error)});
+                      field_length, blank, 0, 0});
     tokens_.append(kept);
     rows_.append(row);
+    if (!error.empty()) {
+      fail(lines_.back(), error);
+    } else if (token.size() > longest_token) {
+      fail(lines_.back(), "longer than ", std::to_string(longest_token), " characters; not a date");
+    }
   }
 
   void convert();
@@ -319,6 +322,7 @@ public:
     lines_.clear();
     tokens_.clear();
     rows_.clear();
+    errors_.clear();
   }
 
 private:
@@ -331,14 +335,28 @@ private:
     std::size_t field_at;
     std::size_t field_length;
     bool blank; // no date, and none expected: kept as an empty row
-    std::string error;
+    // Why the line failed (empty: it did not), in errors_: a column of
+    // failing lines costs no allocation each.
+    std::size_t error_at;
+    std::size_t error_length;
   };
+
+  static bool has_failed(const line &l) { return l.error_length != 0; }
+  std::string_view error(const line &l) const {
+    return {errors_.data() + l.error_at, l.error_length};
+  }
+  template <typename... Parts> void fail(line &l, const Parts &...parts) {
+    l.error_at = errors_.size();
+    (errors_.append(parts), ...);
+    l.error_length = errors_.size() - l.error_at;
+  }
 
   std::string_view token(const line &l) const {
     return {tokens_.data() + l.token_at, l.token_length};
   }
   std::string_view row(const line &l) const { return {rows_.data() + l.row_at, l.row_length}; }
   void write_csv_row(output_buffer &out, std::size_t i);
+  void report(output_buffer &out, const line &l, bool from_arguments);
   void write_json_row(output_buffer &out, std::string_view record) const;
   void parse(std::size_t i);
   void write_value(output_buffer &out, std::size_t target, std::size_t i);
@@ -347,11 +365,13 @@ private:
   std::vector<line> lines_;
   std::string tokens_;
   std::string rows_;
+  std::string errors_;
   std::vector<std::string> columns_;
   std::vector<std::int32_t> unix_days_, day_, month_, year_, back_day_, back_month_, back_year_;
   std::vector<std::array<std::vector<std::int32_t>, 3>> targets_; // day, month, year
   std::vector<std::vector<char>> missing_; // per target and line: no date there
   std::optional<date> today_;
+  std::string message_;
 };
 
 void block::parse(std::size_t i) {
@@ -360,7 +380,7 @@ void block::parse(std::size_t i) {
   day_[i] = month_[i] = 1;
   year_[i] = 2000;
   unix_days_[i] = 0;
-  if (!l.error.empty() || l.blank) {
+  if (has_failed(l) || l.blank) {
     return;
   }
   const std::string_view text = trim(token(l));
@@ -369,14 +389,14 @@ void block::parse(std::size_t i) {
     if (text == "today") {
       d = today_;
       if (!d) {
-        l.error = "today has no " + std::string(calendar_title(plan_.from)) + " date";
+        fail(l, "today has no ", calendar_title(plan_.from), " date");
         return;
       }
     } else {
       d = parse_date(without_time(text));
     }
     if (!d) {
-      l.error = "not a date (year-month-day, such as 2024-03-15)";
+      fail(l, "not a date (year-month-day, such as 2024-03-15)");
       return;
     }
     day_[i] = d->day;
@@ -390,15 +410,15 @@ void block::parse(std::size_t i) {
   }
   const auto n = parse_int32(text);
   if (!n) {
-    l.error = plan_.from.kind == scale::day_number ? "not a day number" : "not a Unix day";
+    fail(l, plan_.from.kind == scale::day_number ? "not a day number" : "not a Unix day");
     return;
   }
   const std::int64_t unix_day =
       plan_.from.kind == scale::day_number ? *n - unix_epoch_day_number : std::int64_t{*n};
   if (!fits_int32(unix_day) || !fits_int32(unix_day + unix_epoch_day_number)) {
-    l.error = plan_.from.kind == scale::day_number
-                  ? "day number " + std::to_string(*n) + " has no 32-bit Unix day"
-                  : "Unix day " + std::to_string(*n) + " has no 32-bit day number";
+    fail(l, plan_.from.kind == scale::day_number ? "day number " : "Unix day ", std::to_string(*n),
+         plan_.from.kind == scale::day_number ? " has no 32-bit Unix day"
+                                              : " has no 32-bit day number");
     return;
   }
   unix_days_[i] = static_cast<std::int32_t>(unix_day);
@@ -420,20 +440,20 @@ void block::convert() {
                 back_year_.data());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       line &l = lines_[i];
-      if (!l.error.empty() || l.blank ||
+      if (has_failed(l) || l.blank ||
           (back_day_[i] == day_[i] && back_month_[i] == month_[i] && back_year_[i] == year_[i])) {
         continue;
       }
       const date d{year_[i], month_[i], day_[i]};
       if (auto problem = date_problem(number, d)) {
-        l.error = std::move(*problem);
+        fail(l, *problem);
         continue;
       }
       // from_calendar also reports a day number whose Unix day leaves 32
       // bits as its failure value.
       const auto day_number = day_number_of(number, d);
       if (!day_number || !fits_int32(*day_number - unix_epoch_day_number)) {
-        l.error = "its day number has no 32-bit Unix day";
+        fail(l, "its day number has no 32-bit Unix day");
       }
     }
   }
@@ -450,7 +470,7 @@ void block::convert() {
     for (auto &missing : missing_) {
       missing[i] = 0;
     }
-    if (!l.error.empty() || l.blank) {
+    if (has_failed(l) || l.blank) {
       continue;
     }
     for (std::size_t t = 0; t < plan_.to.size(); ++t) {
@@ -460,8 +480,10 @@ void block::convert() {
       }
       const auto day_number = static_cast<std::int32_t>(unix_days_[i] + unix_epoch_day_number);
       if (plan_.targets_named) {
-        l.error = "no " + std::string(calendar_name(target)) +
-                  " date: " + no_date_reason(target.number, day_number);
+        l.error_at = errors_.size();
+        errors_.append("no ").append(calendar_name(target)).append(" date: ");
+        append_no_date_reason(errors_, target.number, day_number);
+        l.error_length = errors_.size() - l.error_at;
         break;
       }
       missing_[t][i] = 1;
@@ -478,7 +500,7 @@ std::size_t text_width(calendar_id target) {
 void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
   const calendar_id target = plan_.to[t];
   const line &l = lines_[i];
-  const bool failed = !l.error.empty() || l.blank || missing_[t][i] != 0;
+  const bool failed = has_failed(l) || l.blank || missing_[t][i] != 0;
   const bool json = plan_.format == output_format::jsonl;
   const std::size_t width = t + 1 == plan_.to.size() ? 0 : text_width(target);
   if (failed) {
@@ -521,17 +543,35 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
   }
 }
 
+// A failed line's message, where the plan sends messages.
+void block::report(output_buffer &out, const line &l, bool from_arguments) {
+  message_.assign("tessaly: ");
+  if (!from_arguments) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, l.number).ptr;
+    message_.append("line ").append(digits, end).append(": ");
+  }
+  append_shown_token(message_, token(l));
+  message_.append(": ").append(error(l)).append("\n");
+  switch (plan_.messages) {
+  case message_stream::with_output:
+    out.put(message_);
+    break;
+  case message_stream::terminal:
+    out.flush();
+    [[fallthrough]];
+  case message_stream::separate:
+    std::fwrite(message_.data(), 1, message_.size(), stderr);
+    break;
+  }
+}
+
 bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const line &l = lines_[i];
-    if (!l.error.empty()) {
+    if (has_failed(l)) {
       any_failed = true;
-      if (plan_.errors_share_output) {
-        out.flush(); // messages among the lines they are about
-      }
-      std::fprintf(stderr, "tessaly: %s%s: %s\n",
-                   from_arguments ? "" : ("line " + std::to_string(l.number) + ": ").c_str(),
-                   shown_token(token(l)).c_str(), l.error.c_str());
+      report(out, l, from_arguments);
       if (!plan_.keep_going) {
         return false;
       }
@@ -567,9 +607,9 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
       if (plan_.csv_input && !l.blank) {
         write_json_row(out, row(l));
       }
-      if (!l.error.empty()) {
+      if (has_failed(l)) {
         out.put(",\"error\":");
-        out.put_json_string(l.error);
+        out.put_json_string(error(l));
       } else if (l.blank) {
         out.put(",\"blank\":true");
       } else {
@@ -790,32 +830,52 @@ int convert_tokens(const std::vector<std::string> &tokens, const conversion &pla
   return any_failed ? exit_some_failed : exit_ok;
 }
 
-std::string no_date_reason(std::int32_t number, std::int32_t day_number) {
-  const auto gregorian_date = date_of(gregorian, day_number);
-  const std::string shown =
-      "day number " + std::to_string(day_number) +
-      (gregorian_date
-           ? " (" + date_text(gregorian_date->year, gregorian_date->month, gregorian_date->day) +
-                 ")"
-           : std::string());
+void append_no_date_reason(std::string &text, std::int32_t number, std::int32_t day_number) {
+  const auto append_day = [&text, day_number] {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, day_number).ptr;
+    text.append("day number ").append(digits, end);
+    if (const auto d = date_of(gregorian, day_number)) {
+      text.append(" (").append(date_text(d->year, d->month, d->day)).append(")");
+    }
+  };
   if (number == chinese) {
     const chinese_table *table = active_chinese_table();
     if (table == nullptr) {
-      return "no Chinese year table is loaded";
+      text += "no Chinese year table is loaded";
+      return;
     }
-    // Computed once per table: a column of failing lines costs no more
-    // than a column of good ones.
     const auto bounds = table->converting_back_bounds();
     if (!bounds) {
-      return "no day number converts back to a Chinese date with this table";
+      text += "no day number converts back to a Chinese date with this table";
+      return;
     }
     if (day_number < bounds->first || day_number > bounds->last) {
-      return shown + " is outside the days that convert to Chinese dates with this table, " +
-             gregorian_text(bounds->first) + " to " + gregorian_text(bounds->last);
+      // The table's part of the message, written once for its bounds: a
+      // column of failing lines costs little more than a column of good ones.
+      static std::int32_t first = 0, last = -1;
+      static std::string outside;
+      if (bounds->first != first || bounds->last != last) {
+        first = bounds->first;
+        last = bounds->last;
+        outside = " is outside the days that convert to Chinese dates with this table, " +
+                  gregorian_text(first) + " to " + gregorian_text(last);
+      }
+      append_day();
+      text += outside;
+      return;
     }
   }
-  return "the library finds no " + std::string(calendar_title(as_calendar(number))) + " date for " +
-         shown;
+  text.append("the library finds no ")
+      .append(calendar_title(as_calendar(number)))
+      .append(" date for ");
+  append_day();
+}
+
+std::string no_date_reason(std::int32_t number, std::int32_t day_number) {
+  std::string text;
+  append_no_date_reason(text, number, day_number);
+  return text;
 }
 
 std::string_view without_time(std::string_view token) {

@@ -19,6 +19,16 @@ class output_buffer;
 
 enum class output_format { text, csv, jsonl };
 
+// Messages about lines, in order among the lines they are about wherever
+// both are seen together, and a column of failing lines costs no write each
+// where they are not:
+// - with_output: standard error is the file standard output writes (2>&1,
+//   one terminal): the messages go into the output's own buffer;
+// - terminal: standard error is a terminal, standard output elsewhere: the
+//   output is flushed before each message, which is written at once;
+// - separate: standard error is another file: messages are buffered.
+enum class message_stream { with_output, terminal, separate };
+
 struct conversion {
   calendar_id from = as_calendar(gregorian);
   std::vector<calendar_id> to;
@@ -33,10 +43,8 @@ struct conversion {
   // CSV output of CSV input: every record is written as it came, with the
   // converted dates appended (or, with replace_column, in place of its date
   // field), in the input's delimiter.
-  // Standard error goes where standard output goes (a terminal, 2>&1):
-  // each message is written between the lines around it. Otherwise messages
-  // are buffered, and a column of failing lines costs no write each.
-  bool errors_share_output = true;
+  // Where messages about failed lines go (message_stream).
+  message_stream messages = message_stream::terminal;
   bool csv_input = false; // JSON Lines then carry each record's fields
   bool csv_rows = false;
   bool replace_column = false;
@@ -65,6 +73,7 @@ int convert_tokens(const std::vector<std::string> &tokens, const conversion &pla
 
 // Why a day number has no date in a calendar, for messages.
 std::string no_date_reason(std::int32_t number, std::int32_t day_number);
+void append_no_date_reason(std::string &text, std::int32_t number, std::int32_t day_number);
 
 // The Unix day of the local date today.
 std::int32_t today_unix_day();

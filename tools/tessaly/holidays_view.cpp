@@ -29,8 +29,7 @@ int show_holidays(const holidays_view &view, std::string_view year_token, output
                 .year
           : parse_int32(year_token);
   if (!year) {
-    std::fprintf(stderr, "tessaly: %s: not a year\n", shown_token(year_token).c_str());
-    return exit_some_failed;
+    throw usage_error(shown_token(year_token) + ": not a year");
   }
   std::vector<tessaly_holiday> found;
   if (view.calendars.empty()) {

@@ -264,24 +264,38 @@ std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, b
   return iso ? iso_date_text(year, month, day) : date_text(year, month, day);
 }
 
-std::string shown_token(std::string_view token) {
+void append_shown_token(std::string &text, std::string_view token) {
   static constexpr char hex[] = "0123456789abcdef";
   constexpr std::size_t longest = 64;
-  std::string text = "\"";
-  for (std::size_t i = 0; i < token.size() && i < longest; ++i) {
-    const auto c = static_cast<unsigned char>(token[i]);
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7f) {
-      text += "\\x";
-      text += hex[c >> 4];
-      text += hex[c & 15];
-    } else {
-      text += static_cast<char>(c);
+  const std::string_view shown = token.substr(0, std::min(token.size(), longest));
+  text += '"';
+  // Most tokens need no escape: one append.
+  if (std::all_of(shown.begin(), shown.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+      })) {
+    text += shown;
+  } else {
+    for (const char character : shown) {
+      const auto c = static_cast<unsigned char>(character);
+      if (c == '"' || c == '\\') {
+        text += '\\';
+        text += character;
+      } else if (c < 0x20 || c >= 0x7f) {
+        text += "\\x";
+        text += hex[c >> 4];
+        text += hex[c & 15];
+      } else {
+        text += character;
+      }
     }
   }
   text += token.size() > longest ? "\"..." : "\"";
+}
+
+std::string shown_token(std::string_view token) {
+  std::string text;
+  append_shown_token(text, token);
   return text;
 }
 

@@ -177,8 +177,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
   }
   const auto year = this_year ? std::optional<std::int32_t>(today->year) : parse_int32(year_token);
   if (!year) {
-    report(year_token, "not a year");
-    return exit_some_failed;
+    throw usage_error(shown_token(year_token) + ": not a year");
   }
   const auto layout = layout_of(number, *year);
   if (!layout) {
@@ -299,8 +298,7 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
   const auto month = this_month ? std::optional<date>(date{today->year, today->month, 1})
                                 : parse_year_month(month_token);
   if (!month) {
-    report(month_token, "not a month (year-month, such as 2025-03)");
-    return exit_some_failed;
+    throw usage_error(shown_token(month_token) + ": not a month (year-month, such as 2025-03)");
   }
   if (auto problem = date_problem(view.number, *month)) {
     report(month_token, *problem);
