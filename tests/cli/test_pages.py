@@ -156,7 +156,9 @@ class BashCompletion(unittest.TestCase):
         self.assertEqual(self.complete("ho"), ["holidays"])
         self.assertEqual(self.complete("year", "--fo"), ["--format"])
         self.assertEqual(self.complete("--format", ""), ["text", "csv", "jsonl"])
-        self.assertEqual(self.complete("holidays", "-c", "kor"), ["korea"])
+        # The country of a Chinese table, and the Korean calendar's names.
+        self.assertEqual(sorted(self.complete("holidays", "-c", "kor")),
+                         ["korea", "korean", "korean-lunar"])
         self.assertEqual(self.complete("--to", "gregorian,umm"), ["gregorian,umm-al-qura"])
         self.assertEqual(self.complete("year", "hebrew", ""), [])
         offered = self.complete("year", "")

@@ -127,7 +127,8 @@ class VectorCalls(HostState):
         self.assertEqual(lib.dmy_to_day(day[0], month[0], year[0], Calendar.HEBREW), EPOCH + 19796)
 
     def test_invalid_calendar_numbers_fail_every_element(self):
-        for number in (0, 18, -1, 2**31 - 1):
+        beyond = len(tessaly.calendars()) + 1
+        for number in (0, beyond, -1, 2**31 - 1):
             day, month, year = lib.to_calendar([0, 1, 2], number)
             self.assertEqual(list(day), [-1, -1, -1], number)
             self.assertEqual(list(month), [0, 0, 0], number)
@@ -167,6 +168,28 @@ class VectorCalls(HostState):
             day, month, year = lib.to_calendar(days, number)
             self.assertNotIn(-1, list(day), number)
             self.assertEqual(list(lib.from_calendar(day, month, year, number)), days, number)
+
+    def test_korean_and_vietnamese_need_no_table(self):
+        # Chuseok 2025 (15th of the 8th month, after a leap sixth month: position
+        # 9) and Tet 1985, a month before China's new year, with no Chinese
+        # table installed: through the exports by number and member, and
+        # through the module by name and alias.
+        lib.set_chinese_calendar_data(None)
+        chuseok = lib.dmy_to_day(6, 10, 2025, 0) - EPOCH
+        for calendar in (18, Calendar.KOREAN):
+            day, month, year = lib.to_calendar([chuseok], calendar)
+            self.assertEqual((day[0], month[0], year[0]), (15, 9, 4662))
+            self.assertEqual(list(lib.from_calendar([15], [9], [4662], calendar)), [chuseok])
+        for name in ("korean", "dangi", "korean-lunar"):
+            self.assertEqual(tuple(tessaly.to_calendar(chuseok, name)), (4662, 9, 15), name)
+            self.assertEqual(tessaly.from_calendar(4662, 9, 15, name), chuseok, name)
+        tet = lib.dmy_to_day(21, 1, 1985, 0)
+        self.assertEqual(lib.day_to_dmy(tet, Calendar.VIETNAMESE), Date(1, 1, 4622))
+        self.assertEqual(lib.dmy_to_day(1, 1, 4622, 18), tet)
+        for name in ("vietnamese", "vietnamese-lunar"):
+            self.assertEqual(tessaly.from_calendar(4622, 1, 1, name), tet - EPOCH, name)
+        self.assertEqual(int(Calendar.KOREAN), 18)
+        self.assertEqual(int(Calendar.VIETNAMESE), 19)
 
     def test_count_limits_what_is_read_and_written(self):
         sentinel = 0x5EED
@@ -312,7 +335,7 @@ class ScalarCalls(HostState):
             ((1, 0, 1970, Calendar.GREGORIAN), 2440588),
             ((1, 1, 1393, Calendar.PERSIAN), 2456738),
             ((1, 1, 1, Calendar.PERSIAN_ARITHMETIC), 1948321),
-            ((1, 1, 1970, 17), 0),
+            ((1, 1, 1970, len(tessaly.calendars())), 0),
             ((1, 1, 1970, -1), 0),
             ((1, 14, 1970, 0), 0),
         ]
@@ -324,7 +347,7 @@ class ScalarCalls(HostState):
         self.assertEqual(lib.day_to_dmy(2440588, 0), Date(1, 1, 1970))
         self.assertEqual(lib.day_to_dmy(2299160, Calendar.JULIAN_GREGORIAN), (4, 10, 1582))
         self.assertEqual(lib.day_to_dmy(2456926, Calendar.HEBREW), (1, 1, 5775))
-        for calendar in (17, -1, 2**32 - 1, 2**31):
+        for calendar in (len(tessaly.calendars()), -1, 2**32 - 1, 2**31):
             self.assertIsNone(lib.day_to_dmy(2440588, calendar), calendar)
         self.assertIsNone(lib.day_to_dmy(2797674, Calendar.PERSIAN))
         self.assertIsNone(lib.day_to_dmy(2440588, Calendar.CHINESE))  # no table
