@@ -64,7 +64,7 @@ template <const unsigned char *Bytes, std::size_t Size> struct table_years {
   }
 
   // The table's promises, checked as it compiles: its years join up (each
-  // ends where the next begins), last no longer than 385 days, and the
+  // ends where the next begins), each of 353 to 385 days, and the
   // estimate of every first and last day lies among them, within a year.
   static constexpr bool years_join_up() {
     for (std::int32_t y = first_year; y <= last_year; ++y) {

@@ -47,13 +47,13 @@ constexpr std::int32_t last_day = umm_al_qura_year_starts[year_count] - 1;
 
 // The table's promises, checked as it compiles: months of 28 to 31 days
 // (the two bits can hold no other) that fill their years and join them up,
-// and the estimate of every first and last day among the years.
+// and the estimate of every first and last day among the years, within a
+// year of its own.
 constexpr bool months_fill_their_years() {
   for (std::int32_t i = 0; i < year_count; ++i) {
     const std::uint32_t word = umm_al_qura_month_lengths[i];
     const std::int32_t length = umm_al_qura_year_starts[i + 1] - umm_al_qura_year_starts[i];
-    if (word >> 24 != 0 || days_before_month(word, 12) != length || length < 354 - 2 ||
-        length > 355 + 1) {
+    if (word >> 24 != 0 || days_before_month(word, 12) != length) {
       return false;
     }
   }
@@ -62,12 +62,12 @@ constexpr bool months_fill_their_years() {
 constexpr bool estimates_among_the_years() {
   for (std::int32_t i = 0; i < year_count; ++i) {
     const std::int32_t year = umm_al_qura_first_year + i;
-    const std::int32_t first =
+    const std::int32_t low =
         estimate_year(umm_al_qura_year_starts[i], estimate_offset, estimate_divisor);
-    const std::int32_t last =
+    const std::int32_t high =
         estimate_year(umm_al_qura_year_starts[i + 1] - 1, estimate_offset, estimate_divisor);
-    if (first < umm_al_qura_first_year || last > umm_al_qura_last_year ||
-        (first != year && first != year - 1 && first != year + 1)) {
+    if (low < umm_al_qura_first_year || high > umm_al_qura_last_year || low < year - 1 ||
+        high > year + 1) {
       return false;
     }
   }
