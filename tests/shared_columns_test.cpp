@@ -294,8 +294,8 @@ TEST(SharedColumns, FaultsOnceMet) {
     if (c.to) {
       // Days of the tables' years and beyond them.
       for (std::size_t i = 0; i < vector_side.elements.size(); ++i) {
-        vector_side.elements[i] =
-            static_cast<std::int32_t>(i % 2 == 0 ? -31000 + 37 * i : 75000 + 400 * i);
+        vector_side.elements[i] = i % 2 == 0 ? -31000 + 37 * static_cast<std::int32_t>(i)
+                                             : 75000 + 400 * static_cast<std::int32_t>(i);
       }
     } else {
       const std::int32_t year = std::string(c.what).find("-1000") != std::string::npos  ? -1000

@@ -4,6 +4,7 @@
 #include "core/calendars.hpp"
 #include "fast/column_forms.hpp"
 #include "fast/joined_calendar.hpp"
+#include "fast/solar.hpp"
 
 #include <algorithm>
 
@@ -13,17 +14,7 @@ namespace {
 using namespace rules::indian;
 
 // Chaitra has 30 days, 31 in a year of 366; then five months of 31 days
-// and six of 30, which end the year (the thirteenth begins at its end).
-constexpr std::int32_t indian_month_start(std::int32_t months_before, std::int64_t length) {
-  const std::int32_t chaitra = length == 366 ? 31 : 30;
-  if (months_before == 0) {
-    return 0;
-  }
-  if (months_before <= 6) {
-    return chaitra + 31 * (months_before - 1);
-  }
-  return chaitra + 155 + 30 * (months_before - 6);
-}
+// and six of 30, which end the year.
 void indian_month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
                      std::int32_t &month) {
   const std::int32_t chaitra = length == 366 ? 31 : 30;
@@ -59,11 +50,12 @@ constexpr std::uint32_t narrow_origin =
 constexpr std::int32_t vaisakha_after_march = 51;
 constexpr std::int32_t saka_after_gregorian = 78;
 
-constexpr columns::date narrow_date(std::int32_t unix_day) {
-  const columns::march_count count = columns::gregorian_march_count(
-      static_cast<std::uint32_t>(unix_day - vaisakha_after_march) + narrow_origin);
-  const std::uint32_t march_year = count.years;
-  const std::uint32_t v = count.day_of_year; // days since Vaisakha 1
+// The month and day of a day counted from Vaisakha 1 (0 to 365): five
+// months of 31 days, six of 30, then the next year's Chaitra.
+struct saka_month_day {
+  std::uint32_t day, month, chaitra;
+};
+constexpr saka_month_day from_vaisakha(std::uint32_t v) {
   const bool chaitra = v >= 335;
   const bool months_of_31 = v < 155;
   // Offsets below 1024 (masked where v < 155 makes the second unused).
@@ -73,8 +65,15 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
   const std::uint32_t month = chaitra ? 1 : (months_of_31 ? 2 + of_31 : 7 + of_30);
   const std::uint32_t day =
       chaitra ? v - 334 : (months_of_31 ? v - 31 * of_31 + 1 : after_31 - 30 * of_30 + 1);
-  return {static_cast<std::int32_t>(day), static_cast<std::int32_t>(month),
-          static_cast<std::int32_t>(march_year + (chaitra ? 1 : 0)) -
+  return {day, month, chaitra ? 1u : 0u};
+}
+
+constexpr columns::date narrow_date(std::int32_t unix_day) {
+  const columns::march_count count = columns::gregorian_march_count(
+      static_cast<std::uint32_t>(unix_day - vaisakha_after_march) + narrow_origin);
+  const saka_month_day md = from_vaisakha(count.day_of_year);
+  return {static_cast<std::int32_t>(md.day), static_cast<std::int32_t>(md.month),
+          static_cast<std::int32_t>(count.years + md.chaitra) -
               static_cast<std::int32_t>(narrow_shift_years) - saka_after_gregorian};
 }
 
@@ -102,8 +101,10 @@ static_assert(narrow_before_month(1891, 10) + 11 == 0 &&
 struct indian_traits {
   static constexpr std::int32_t estimate_offset = rules::indian::estimate_offset;
   static constexpr std::int32_t estimate_divisor = rules::indian::estimate_divisor;
+  // The rule's first day by the Gregorian one's shifted arithmetic, which
+  // needs no rounding corrections.
   static constexpr std::int64_t first_day(std::int64_t year) {
-    return rules::indian::first_day(year);
+    return solar::first_day(year + saka_after_gregorian, true) + 80;
   }
   using years = fitting_years<rules::indian::first_day>;
   static constexpr std::int32_t first_year = years::first(INT32_MIN, 0);
@@ -113,8 +114,26 @@ struct indian_traits {
   static constexpr std::int64_t near_year(std::int32_t day_number) {
     return mean_year(day_number, static_cast<std::int32_t>(first_day(1)), 146097, 400);
   }
+  // Without branches: random dates would mispredict them.
   static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
-    return indian_month_start(months_before, length);
+    const std::int32_t chaitra = length == 366 ? 31 : 30;
+    const std::int32_t after_chaitra =
+        chaitra + 31 * (months_before - 1) - (months_before > 6 ? months_before - 6 : 0);
+    return months_before == 0 ? 0 : after_chaitra;
+  }
+  static bool date_inside(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                          std::int32_t &year) {
+    const fast_solar::wide_march_count count = fast_solar::gregorian_march_count_64(
+        std::int64_t{day_number} - vaisakha_after_march - march_zero);
+    const saka_month_day md = from_vaisakha(count.day_of_year);
+    const std::int64_t y = count.years + md.chaitra - saka_after_gregorian;
+    if (y <= first_year || y >= last_year) {
+      return false;
+    }
+    day = static_cast<std::int32_t>(md.day);
+    month = static_cast<std::int32_t>(md.month);
+    year = static_cast<std::int32_t>(y);
+    return true;
   }
   static void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
                        std::int32_t &month) {
@@ -125,6 +144,22 @@ struct indian_traits {
       columns::day_columns<narrow_before_month, -narrow_reach_years, narrow_reach_years>;
 };
 using indian_forms = joined_calendar<indian_traits>;
+// The two first days agree over a whole 400-year cycle of Gregorian leap
+// years and at the ends of the years that lay out, so everywhere.
+constexpr bool first_days_agree() {
+  for (std::int64_t year = -200; year < 200; ++year) {
+    if (indian_traits::first_day(year) != first_day(year)) {
+      return false;
+    }
+  }
+  for (const std::int64_t year : {indian_forms::first_year, indian_forms::last_year + 1}) {
+    if (indian_traits::first_day(year) != first_day(year)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(first_days_agree());
 static_assert(first_day(indian_forms::first_year) >= INT32_MIN &&
               first_day(indian_forms::first_year - 1) < INT32_MIN &&
               first_day(indian_forms::last_year + 1) <= INT32_MAX &&

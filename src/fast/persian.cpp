@@ -57,6 +57,16 @@ constexpr bool places_exact() {
 }
 static_assert(places_exact());
 
+// The month (k + 1) and the day of a day offset within a year: six months
+// of 31 days, then months of 30.
+constexpr columns::date month_and_day(std::uint32_t offset) {
+  const bool months_of_31 = offset < 186;
+  const std::uint32_t k =
+      months_of_31 ? columns::over_31(offset) : 6 + columns::over_30((offset - 186) & 1023u);
+  const std::uint32_t start = months_of_31 ? 31 * k : 186 + 30 * (k - 6);
+  return {static_cast<std::int32_t>(offset - start + 1), static_cast<std::int32_t>(k + 1), 0};
+}
+
 constexpr columns::date narrow_date(std::int32_t unix_day) {
   constexpr std::uint32_t origin = static_cast<std::uint32_t>(
       unix_epoch_day_number - year_one_first_day - days_to_place(cycle_start_place) +
@@ -66,15 +76,38 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
   const std::uint32_t s =
       t % static_cast<std::uint32_t>(cycle_days) + days_to_place(cycle_start_place);
   const std::uint32_t e = place_of_days(s);
-  const std::uint32_t offset = s - days_to_place(e);
-  const bool months_of_31 = offset < 186;
-  const std::uint32_t k =
-      months_of_31 ? columns::over_31(offset) : 6 + columns::over_30((offset - 186) & 1023u);
-  const std::uint32_t start = months_of_31 ? 31 * k : 186 + 30 * (k - 6);
-  return {static_cast<std::int32_t>(offset - start + 1), static_cast<std::int32_t>(k + 1),
+  const columns::date d = month_and_day(s - days_to_place(e));
+  return {d.day, d.month,
           static_cast<std::int32_t>(e + static_cast<std::uint32_t>(cycle_years) * cycle) -
               narrow_shift_cycles * static_cast<std::int32_t>(cycle_years)};
 }
+
+// The same in 64 bits for every day number, with the years shifted by 2100
+// cycles (5922000 years), which keeps every count non-negative. False
+// where the year does not lie between the first and last that lay out.
+bool arithmetic_date_inside(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                            std::int32_t &year) {
+  constexpr std::int64_t shift_cycles = 2100;
+  const auto t =
+      static_cast<std::uint64_t>(std::int64_t{day_number} - year_one_first_day -
+                                 days_to_place(cycle_start_place) + shift_cycles * cycle_days);
+  const std::uint64_t cycle = t / static_cast<std::uint64_t>(cycle_days);
+  const auto s = static_cast<std::uint32_t>(t % static_cast<std::uint64_t>(cycle_days)) +
+                 days_to_place(cycle_start_place);
+  const std::uint32_t e = place_of_days(s);
+  const std::int64_t y =
+      static_cast<std::int64_t>(e + static_cast<std::uint64_t>(cycle_years) * cycle) -
+      shift_cycles * cycle_years;
+  if (y <= arithmetic_first_year || y >= arithmetic_last_year) {
+    return false;
+  }
+  const columns::date d = month_and_day(s - days_to_place(e));
+  day = d.day;
+  month = d.month;
+  year = static_cast<std::int32_t>(y);
+  return true;
+}
+static_assert(std::int64_t{INT32_MIN} - year_one_first_day - 1029983 + 2100 * cycle_days > 0);
 
 // The Unix day before the first of a month 1 to 13: six months of 31 days,
 // then months of 30; the thirteenth is the first of the next year, so that
@@ -122,7 +155,7 @@ using table_columns = columns::year_table<table_years>;
 // Both forms: the era's estimate and months, first days by form.
 template <std::int64_t (*first_day_of)(std::int64_t), std::int32_t first, std::int32_t last,
           typename dates, typename days>
-struct persian_traits {
+struct persian_traits_base {
   static constexpr std::int32_t estimate_offset = rules::persian::estimate_offset;
   static constexpr std::int32_t estimate_divisor = rules::persian::estimate_divisor;
   static constexpr std::int32_t first_year = first, last_year = last;
@@ -147,12 +180,21 @@ constexpr std::int64_t arithmetic_first_day(std::int64_t year) {
   return arithmetic_day_zero(year) + 1;
 }
 
-using table_forms = joined_calendar<persian_traits<table_new_year_day, table_first_year,
-                                                   table_last_year, table_columns, table_columns>>;
-using arithmetic_forms = joined_calendar<persian_traits<
-    arithmetic_first_day, arithmetic_first_year, arithmetic_last_year,
-    columns::date_columns<narrow_date, -narrow_reach_days, narrow_reach_days>,
-    columns::day_columns<narrow_before_month, -narrow_reach_years, narrow_reach_years>>>;
+using table_forms =
+    joined_calendar<persian_traits_base<table_new_year_day, table_first_year, table_last_year,
+                                        table_columns, table_columns>>;
+// The 2820-year form has a closed form of its own from a day to its date.
+struct arithmetic_traits
+    : persian_traits_base<
+          arithmetic_first_day, arithmetic_first_year, arithmetic_last_year,
+          columns::date_columns<narrow_date, -narrow_reach_days, narrow_reach_days>,
+          columns::day_columns<narrow_before_month, -narrow_reach_years, narrow_reach_years>> {
+  static bool date_inside(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                          std::int32_t &year) {
+    return arithmetic_date_inside(day_number, day, month, year);
+  }
+};
+using arithmetic_forms = joined_calendar<arithmetic_traits>;
 
 // The table's days lie where the closed form of the table form takes them.
 static_assert(table_columns::first_unix_day + unix_epoch_day_number >= table_forms::first_inside &&

@@ -63,31 +63,39 @@ inline constexpr std::int16_t solar_month_starts[2][16] = {
     {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365, 365, 365, 365},
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366, 366, 366, 366}};
 
+// The Gregorian years from 1 March of year 0 (negative before it) and the
+// day within the year from 1 March, of a count of days from that 1 March
+// within the 32-bit day numbers, in 64 bits.
+struct wide_march_count {
+  std::int64_t years;
+  std::uint32_t day_of_year;
+};
+constexpr wide_march_count gregorian_march_count_64(std::int64_t days_from_march_zero) {
+  const auto n1 = 4 * static_cast<std::uint64_t>(days_from_march_zero + gregorian_shift_days) + 3;
+  const columns::march_count count =
+      columns::years_of_century(static_cast<std::uint32_t>(n1 % 146097) | 3u);
+  return {static_cast<std::int64_t>(100 * (n1 / 146097) + count.years) - shift_years,
+          count.day_of_year};
+}
+
 // The date of a day number in 64 bits: every day number of the years that
 // lay out.
 template <bool gregorian_leaps>
 constexpr columns::date date_in_64_bits(std::int32_t day_number, std::int64_t &year) {
-  std::uint64_t year_from_march = 0;
-  std::uint32_t day_of_year = 0; // from 1 March
+  wide_march_count count{};
   if constexpr (gregorian_leaps) {
-    const auto n = static_cast<std::uint64_t>(std::int64_t{day_number} - gregorian_march_zero +
-                                              gregorian_shift_days);
-    const std::uint64_t n1 = 4 * n + 3;
-    const columns::march_count count =
-        columns::years_of_century(static_cast<std::uint32_t>(n1 % 146097) | 3u);
-    year_from_march = 100 * (n1 / 146097) + count.years;
-    day_of_year = count.day_of_year;
+    count = gregorian_march_count_64(std::int64_t{day_number} - gregorian_march_zero);
   } else {
-    const auto n = static_cast<std::uint64_t>(std::int64_t{day_number} - julian_march_zero +
-                                              julian_shift_days);
-    const std::uint64_t n1 = 4 * n + 3;
-    year_from_march = n1 / 1461;
-    day_of_year = static_cast<std::uint32_t>(n1 % 1461) / 4;
+    const auto n1 = 4 * static_cast<std::uint64_t>(std::int64_t{day_number} - julian_march_zero +
+                                                   julian_shift_days) +
+                    3;
+    count = {static_cast<std::int64_t>(n1 / 1461) - shift_years,
+             static_cast<std::uint32_t>(n1 % 1461) / 4};
   }
-  const std::uint32_t january_or_february = day_of_year >= 306 ? 1u : 0u;
-  year = static_cast<std::int64_t>(year_from_march) - shift_years + january_or_february;
-  return {static_cast<std::int32_t>(march_day(day_of_year)),
-          static_cast<std::int32_t>(march_month(day_of_year) - 12 * january_or_february), 0};
+  const std::uint32_t january_or_february = count.day_of_year >= 306 ? 1u : 0u;
+  year = count.years + january_or_february;
+  return {static_cast<std::int32_t>(march_day(count.day_of_year)),
+          static_cast<std::int32_t>(march_month(count.day_of_year) - 12 * january_or_february), 0};
 }
 
 // The same in 32 bits for the years most columns hold, with the shift of
