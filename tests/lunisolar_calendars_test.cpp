@@ -48,10 +48,10 @@ TEST(BuiltInLunisolar, EveryDayAsTheChineseCalendarWithTheSameTable) {
     const std::vector<unsigned char> table = shipped_table(b.table);
     set_chinese_calendar_data(table.data());
     const std::int32_t first = dmy_to_day(1, 1, 4282, tessaly::chinese);
-    ASSERT_EQ(dmy_to_day(1, 1, 4282, b.index), first);
+    ASSERT_EQ(to_day({1, 1, 4282}, b.index), first);
     // The last day: the last that converts, from the day before the
     // thirteenth position of the last year (or before the next year) on.
-    std::int32_t last = dmy_to_day(1, 13, 4942, b.index) - 1;
+    std::int32_t last = to_day({1, 13, 4942}, b.index) - 1;
     while (to_date(last + 1, b.index).day != -1) {
       ++last;
     }
@@ -109,8 +109,8 @@ TEST(BuiltInLunisolar, LeaveTheChineseLeapMonthAlone) {
   for (const built_in &b : built_ins) {
     const std::int32_t number = static_cast<std::int32_t>(b.index) + 1;
     // 4662 (2025) has a leap sixth month, 4661 none, in every table.
-    EXPECT_NE(dmy_to_day(1, 1, 4662, b.index), 0);
-    EXPECT_NE(dmy_to_day(1, 1, 4661, b.index), 0);
+    EXPECT_NE(to_day({1, 1, 4662}, b.index), 0);
+    EXPECT_NE(to_day({1, 1, 4661}, b.index), 0);
     EXPECT_NE(to_date(gregorian_day(2025, 8, 1), b.index).day, -1);
     EXPECT_EQ(to_date(0, b.index).day, -1);
     std::int32_t unix_days[] = {0, 20000, 20300, -100000, 123456789};
