@@ -433,8 +433,8 @@ class BuiltInLunisolar(unittest.TestCase):
 
     def test_year_and_month_views(self):
         text = ok("year", "korean", "4662")
-        self.assertIn("Korean year 4662 (乙巳 Yisi, Snake 蛇): 384 days in 13 months, "
-                      "with a leap month after month 6 (position 7)", text)
+        self.assertIn("Korean year 4662 (乙巳 Yisi, Snake 蛇)", text)
+        self.assertIn("384 days in 13 months, with a leap month after month 6 (position 7)", text)
         rows = csv_rows(ok("year", "vietnamese", "4622", "--format", "csv"))[1:]
         self.assertEqual(rows[0][3], "1985-01-21")
         self.assertEqual(len(rows), 13)
@@ -1505,13 +1505,29 @@ class Holidays(unittest.TestCase):
             (2024, "sizdah-bedar", None, "2024-04-01", (1403, 1, 13)),
             (2024, "yalda", None, "2024-12-20", (1403, 9, 30)),
             (1793, "french-new-year", None, "1793-09-22", (2, 1, 1)),
+            # The Korean and Vietnamese calendars (built in): Seollal and Tet
+            # 2025, Chuseok and Tet Trung Thu after a leap sixth month, Tet
+            # 1985 a month before China's new year.
+            (2025, "seollal", None, "2025-01-29", (4662, 1, 1)),
+            (2025, "chuseok", None, "2025-10-06", (4662, 9, 15)),
+            (2024, "chuseok-eve", None, "2024-09-16", (4661, 8, 14)),
+            (2025, "vietnamese:tet", None, "2025-01-29", (4662, 1, 1)),
+            (1985, "vietnamese:tet", None, "1985-01-21", (4622, 1, 1)),
+            (1985, "spring-festival", None, "1985-02-20", (4622, 1, 1)),
+            (2025, "vietnamese:mid-autumn", None, "2025-10-06", (4662, 9, 15)),
         ]
         by_year = {}
         for year, key, where, gregorian, own in cases:
             with self.subTest(year=year, key=key, where=where):
                 if year not in by_year:
                     by_year[year] = self.holidays(year)
-                found = [h for h in by_year[year] if h["key"] == key and h["where"] == where]
+                # The key two calendars share (mid-autumn, Chinese and
+                # Vietnamese) is the Chinese one unless the case names its
+                # calendar.
+                calendar, _, key = key.rpartition(":")
+                found = [h for h in by_year[year] if h["key"] == key and h["where"] == where
+                         and (h["calendar"] == calendar if calendar
+                              else h["calendar"] != "vietnamese")]
                 self.assertEqual(len(found), 1, found)
                 self.assertEqual(found[0]["gregorian"], gregorian)
                 if own:
