@@ -7,10 +7,15 @@ test_that("Korean and Vietnamese dates by name, alias and number", {
   days <- as.Date(c("2025-10-06", "1997-02-08", "1985-01-21"))
   expect_identical(to_calendar(days, "korean"),
                    data.frame(year = c(4662L, 4634L, 4621L), month = c(9L, 1L, 13L),
-                              day = c(15L, 1L, 1L)))
+                              day = c(15L, 1L, 1L), ordinary_month = c(8L, 1L, 12L),
+                              leap_month = c(FALSE, FALSE, FALSE)))
   expect_identical(to_calendar(days, "dangi"), to_calendar(days, 18))
   expect_identical(to_calendar(days[3], "vietnamese"),
-                   data.frame(year = 4622L, month = 1L, day = 1L))
+                   data.frame(year = 4622L, month = 1L, day = 1L, ordinary_month = 1L,
+                              leap_month = FALSE))
+  # The leap sixth month of 2025: its first day, 25 July.
+  expect_identical(to_calendar(as.Date("2025-07-25"), "korean")[, c("ordinary_month", "leap_month")],
+                   data.frame(ordinary_month = 6L, leap_month = TRUE))
   expect_identical(from_calendar(4622, 1, 1, "vietnamese-lunar"), as.Date("1985-01-21"))
   expect_identical(from_calendar(4622, 1, 1, "chinese"), as.Date("1985-02-20"))
   expect_identical(from_calendar(4662, 9, 15, "korean-lunar"), as.Date("2025-10-06"))
