@@ -308,15 +308,18 @@ walk_range walk_range_of(const table_view &table) {
 
 // Each day of a block that the walk takes, by its own walk: the date when
 // the day lies in one of the two years, whose year is then also the last
-// the search lays out. Day 0 marks the others (the days it does not take,
-// and a day in a gap between two years, which would turn the search back).
-// True when it marked any. Without branches, which random days would
+// the search lays out; and the days whose search fails at the estimate,
+// which lies outside the table (and Unix days whose day number would leave
+// 32 bits), by arithmetic. Day 0 marks the others (the days it does not
+// take, and a day in a gap between two years, which would turn the search
+// back). True when it marked any. Without branches, which random days would
 // mispredict, in unsigned arithmetic, which wraps for the days marked;
 // kept out of line so that it stays so.
 [[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
-                                  walk_range range, const std::int32_t *__restrict unix_days,
-                                  std::int32_t count, std::int32_t *__restrict day,
-                                  std::int32_t *__restrict month, std::int32_t *__restrict year) {
+                                  std::int32_t table_end, walk_range range,
+                                  const std::int32_t *__restrict unix_days, std::int32_t count,
+                                  std::int32_t *__restrict day, std::int32_t *__restrict month,
+                                  std::int32_t *__restrict year) {
   const auto first_year = static_cast<std::uint32_t>(table_first);
   const auto range_first = static_cast<std::uint32_t>(range.first_day);
   const std::uint32_t range_days =
@@ -366,11 +369,52 @@ walk_range walk_range_of(const table_view &table) {
     const std::uint32_t slot_start = 29 * slot + bit_counts_13.of[long_months & ((1u << slot) - 1)];
     const std::uint32_t next_start = slot_start + 29 + (long_months >> slot & 1);
     const bool in_next = next_start <= offset;
-    day[i] =
-        walks ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1) : 0;
-    month[i] = static_cast<std::int32_t>(slot + 1 + static_cast<std::uint32_t>(in_next));
-    year[i] = y - static_cast<std::int32_t>(in_before);
-    left |= static_cast<std::uint32_t>(!walks);
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+    const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
+                       (estimate < table_first) | (estimate >= table_end);
+    day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
+             : fails ? -1
+                     : 0;
+    month[i] =
+        walks ? static_cast<std::int32_t>(slot + 1 + static_cast<std::uint32_t>(in_next)) : 0;
+    year[i] = walks ? y - static_cast<std::int32_t>(in_before) : estimate;
+    left |= static_cast<std::uint32_t>(!walks & !fails);
+  }
+  return left != 0;
+}
+
+// Whether the walk takes any day of a block; a block of none (far from the
+// table's years) takes estimate_block instead, without the walk's loads.
+bool any_walked(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
+  const auto range_first = static_cast<std::uint32_t>(range.first_day);
+  const std::uint32_t range_days =
+      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
+  std::uint32_t taken = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t day_number =
+        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
+    taken |= static_cast<std::uint32_t>(day_number - range_first <= range_days);
+  }
+  return taken != 0;
+}
+
+// The days of a block whose search fails at the estimate, as walk_block
+// marks them; day 0 marks the others. True when it marked any.
+bool estimate_block(std::int32_t table_first, std::int32_t table_end,
+                    const std::int32_t *__restrict unix_days, std::int32_t count,
+                    std::int32_t *__restrict day, std::int32_t *__restrict month,
+                    std::int32_t *__restrict year) {
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+    const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
+                       (estimate < table_first) | (estimate >= table_end);
+    day[i] = fails ? -1 : 0;
+    month[i] = 0;
+    year[i] = estimate;
+    left |= static_cast<std::uint32_t>(!fails);
   }
   return left != 0;
 }
@@ -595,8 +639,10 @@ struct block_converter {
     const bool left =
         index.days != 0
             ? dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year)
-        : walks ? walk_block(table.bytes, table_first, range, unix_days, n, day, month, year)
-                : true;
+        : !walks ? true
+        : any_walked(range, unix_days, n)
+            ? walk_block(table.bytes, table_first, table_end, range, unix_days, n, day, month, year)
+            : estimate_block(table_first, table_end, unix_days, n, day, month, year);
     if (!left) {
       return;
     }
@@ -608,8 +654,8 @@ struct block_converter {
       // the estimate where that lies outside the table, else the search
       // decides.
       if (index.days != 0 && walks &&
-          !walk_block(table.bytes, table_first, range, unix_days + i, 1, day + i, month + i,
-                      year + i)) {
+          !walk_block(table.bytes, table_first, table_end, range, unix_days + i, 1, day + i,
+                      month + i, year + i)) {
         continue;
       }
       std::int32_t day_number = 0;
@@ -755,19 +801,15 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   if (table.bytes == nullptr) {
     return 0; // every date fails through the plain path
   }
-  // Rows for every year of a table that is short beside the column, else
-  // for the years the column holds, when they are few enough. They live on
-  // the stack where they fit there, else in the tail of the column of Unix
-  // days, where the dates that take it then convert from their years'
-  // entries instead.
-  std::int64_t first_year = table.first;
-  std::int64_t last_year = table.end - 1;
-  if (row_length * (last_year - first_year + 1) > row_stores_per_element * count) {
-    std::int32_t low = 0, high = 0;
-    columns::range_of(year, count, low, high);
-    first_year = std::max<std::int64_t>(low, first_year);
-    last_year = std::min<std::int64_t>(high, last_year);
-  }
+  // Rows for the table's years that the column holds, when they are few
+  // enough: no more of them, since rows the column never reads would crowd
+  // out of the cache those it does. They live on the stack where they fit
+  // there, else in the tail of the column of Unix days, where the dates
+  // that take it then convert from their years' entries instead.
+  std::int32_t low = 0, high = 0;
+  columns::range_of(year, count, low, high);
+  const std::int64_t first_year = std::max<std::int64_t>(low, table.first);
+  const std::int64_t last_year = std::min<std::int64_t>(high, table.end - 1);
   const std::int64_t row_count = last_year - first_year + 1;
   std::int32_t stack_rows[index_rows * row_length];
   std::int32_t *rows = stack_rows;
