@@ -80,6 +80,7 @@ constexpr std::pair<std::string_view, const char *> icu_names[] = {
     {"umm-al-qura", "islamic-umalqura"},
     {"thai-solar", "buddhist"},
     {"minguo", "roc"},
+    {"korean", "dangi"},
 };
 
 // Each of ICU's calendars above once.
@@ -288,9 +289,17 @@ void closed_form_from(benchmark::State &state, int shape_index) {
 
 // Chinese columns converted in calls of `length` elements: days of one
 // year over and over, random days of 1900 to 2100, and random days of a
-// 9900-year spread.
+// 9900-year spread; the Korean and Vietnamese calendars, whose built-in
+// tables hold 661 years, on the first two.
 constexpr std::int32_t chinese_lengths[] = {16, 64, 256, 1000, 10000, 1000000};
 constexpr const char *chinese_spreads[] = {"year", "200y", "9900y"};
+struct lunisolar_calendar {
+  const char *name;
+  std::int32_t number;
+  int spreads;
+};
+constexpr lunisolar_calendar lunisolar_calendars[] = {
+    {"chinese", 8, 3}, {"korean", TESSALY_KOREAN, 2}, {"vietnamese", TESSALY_VIETNAMESE, 2}};
 
 const std::vector<std::int32_t> &chinese_days(int spread) {
   static std::map<int, std::vector<std::int32_t>> columns;
@@ -313,13 +322,12 @@ const std::vector<std::int32_t> &chinese_days(int spread) {
   return column;
 }
 
-const date_columns &chinese_dates(int spread) {
-  static std::map<int, date_columns> all;
-  auto &columns = all[spread];
+const date_columns &chinese_dates(std::int32_t number, int spread) {
+  static std::map<std::pair<std::int32_t, int>, date_columns> all;
+  auto &columns = all[{number, spread}];
   if (columns.day.empty()) {
     const auto &days = chinese_days(spread);
     const auto n = static_cast<std::int32_t>(days.size());
-    const std::int32_t number = 8;
     columns.day.resize(days.size());
     columns.month.resize(days.size());
     columns.year.resize(days.size());
@@ -329,10 +337,9 @@ const date_columns &chinese_dates(int spread) {
   return columns;
 }
 
-void chinese_to(benchmark::State &state, std::int32_t length, int spread) {
+void chinese_to(benchmark::State &state, std::int32_t number, std::int32_t length, int spread) {
   const auto &days = chinese_days(spread);
   const auto size = static_cast<std::int32_t>(days.size());
-  const std::int32_t number = 8;
   std::vector<std::int32_t> day(days.size()), month(days.size()), year(days.size());
   for (auto _ : state) {
     for (std::int32_t at = 0; at < size; at += length) {
@@ -345,10 +352,9 @@ void chinese_to(benchmark::State &state, std::int32_t length, int spread) {
   count(state, days.size());
 }
 
-void chinese_from(benchmark::State &state, std::int32_t length, int spread) {
-  const auto &columns = chinese_dates(spread);
+void chinese_from(benchmark::State &state, std::int32_t number, std::int32_t length, int spread) {
+  const auto &columns = chinese_dates(number, spread);
   const auto size = static_cast<std::int32_t>(columns.day.size());
-  const std::int32_t number = 8;
   std::vector<std::int32_t> days(columns.day.size());
   for (auto _ : state) {
     for (std::int32_t at = 0; at < size; at += length) {
@@ -416,7 +422,7 @@ void icu_to(benchmark::State &state, const char *name, int shape_index, std::siz
 void icu_from(benchmark::State &state, const char *name, int shape_index, std::size_t size) {
   auto calendar = icu_calendar(name);
   const icu_dates &columns = icu_columns(name, shape_index, size);
-  const bool lunisolar = std::string(name) == "chinese";
+  const bool lunisolar = std::string(name) == "chinese" || std::string(name) == "dangi";
   std::vector<std::int32_t> days(size);
   UErrorCode status = U_ZERO_ERROR;
   for (auto _ : state) {
@@ -493,13 +499,20 @@ void register_all() {
           [icu_name, s, size](benchmark::State &state) { icu_from(state, icu_name, s, size); });
     }
   }
-  for (int spread = 0; spread < static_cast<int>(std::size(chinese_spreads)); ++spread) {
-    for (const std::int32_t length : chinese_lengths) {
-      const std::string suffix = "/n" + std::to_string(length) + "/" + chinese_spreads[spread];
-      add("tessaly/chinese/to" + suffix, column_size,
-          [length, spread](benchmark::State &state) { chinese_to(state, length, spread); });
-      add("tessaly/chinese/from" + suffix, column_size,
-          [length, spread](benchmark::State &state) { chinese_from(state, length, spread); });
+  for (const lunisolar_calendar &c : lunisolar_calendars) {
+    const std::int32_t number = c.number;
+    for (int spread = 0; spread < c.spreads; ++spread) {
+      for (const std::int32_t length : chinese_lengths) {
+        const std::string suffix = "/n" + std::to_string(length) + "/" + chinese_spreads[spread];
+        add(std::string("tessaly/") + c.name + "/to" + suffix, column_size,
+            [number, length, spread](benchmark::State &state) {
+              chinese_to(state, number, length, spread);
+            });
+        add(std::string("tessaly/") + c.name + "/from" + suffix, column_size,
+            [number, length, spread](benchmark::State &state) {
+              chinese_from(state, number, length, spread);
+            });
+      }
     }
   }
 }
@@ -546,29 +559,32 @@ void print_summary() {
       }
     }
   }
-  // Chinese columns by the length of each call: ns per element.
-  std::printf("\n| Chinese | spread |");
+  // Lunisolar columns by the length of each call: ns per element.
+  std::printf("\n| calendar | direction | spread |");
   for (const std::int32_t length : chinese_lengths) {
     std::printf(" n = %d |", length);
   }
-  std::printf("\n|---|---|");
+  std::printf("\n|---|---|---|");
   for (std::size_t i = 0; i < std::size(chinese_lengths); ++i) {
     std::printf("---:|");
   }
   std::printf("\n");
-  for (const char *direction : {"to", "from"}) {
-    for (const char *spread : chinese_spreads) {
-      std::printf("| %s | %s |", direction, spread);
-      for (const std::int32_t length : chinese_lengths) {
-        const double ns = figure(std::string("tessaly/chinese/") + direction + "/n" +
-                                 std::to_string(length) + "/" + spread);
-        if (ns > 0) {
-          std::printf(" %.2f |", ns);
-        } else {
-          std::printf(" |");
+  for (const lunisolar_calendar &c : lunisolar_calendars) {
+    for (const char *direction : {"to", "from"}) {
+      for (int s = 0; s < c.spreads; ++s) {
+        const char *spread = chinese_spreads[s];
+        std::printf("| %s | %s | %s |", c.name, direction, spread);
+        for (const std::int32_t length : chinese_lengths) {
+          const double ns = figure(std::string("tessaly/") + c.name + "/" + direction + "/n" +
+                                   std::to_string(length) + "/" + spread);
+          if (ns > 0) {
+            std::printf(" %.2f |", ns);
+          } else {
+            std::printf(" |");
+          }
         }
+        std::printf("\n");
       }
-      std::printf("\n");
     }
   }
 }

@@ -36,10 +36,15 @@ void check_layout(int32_t year, uint32_t calendar) {
     FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_range, "Persian year %d: status %d", year,
                  l.status);
   } else if (calendar == tessaly::umm_al_qura) {
-    // The published tables, and nothing beyond them.
-    const bool in_tables = year >= 1300 && year <= 1600;
-    FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_tables, "Umm al-Qura year %d: status %d",
+    // The table, and nothing beyond it.
+    const bool in_table = year >= 1343 && year <= 1600;
+    FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_table, "Umm al-Qura year %d: status %d",
                  year, l.status);
+  } else if (calendar == tessaly::korean || calendar == tessaly::vietnamese) {
+    // The built-in tables, and nothing beyond them.
+    const bool in_table = year >= 4282 && year <= 4942;
+    FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_table, "index %u year %d: status %d",
+                 calendar, year, l.status);
   }
   FUZZ_REQUIRE(l.status == tessaly::layout_ok || l.status == tessaly::layout_unavailable ||
                    (calendar == tessaly::chinese && l.status == tessaly::layout_outside_table),

@@ -56,9 +56,11 @@ enum tessaly_calendar_number {
   TESSALY_ETHIOPIC_AMETE_ALEM = 12, /* Ethiopic, Amete Alem era (Amete Mihret year + 5500) */
   TESSALY_INDIAN = 13,              /* Indian national (Saka) */
   TESSALY_ISLAMIC_THURSDAY = 14,    /* tabular Islamic (Thursday epoch) */
-  TESSALY_UMM_AL_QURA = 15,         /* Umm al-Qura (years 1300 to 1600) */
+  TESSALY_UMM_AL_QURA = 15,         /* Umm al-Qura (years 1343 to 1600) */
   TESSALY_THAI_SOLAR = 16,          /* Thai solar (Gregorian year + 543) */
-  TESSALY_MINGUO = 17               /* Minguo (Gregorian year - 1911) */
+  TESSALY_MINGUO = 17,              /* Minguo (Gregorian year - 1911) */
+  TESSALY_KOREAN = 18,              /* Korean lunisolar, built-in table (years 4282 to 4942) */
+  TESSALY_VIETNAMESE = 19           /* Vietnamese lunisolar, built-in table (years 4282 to 4942) */
 };
 
 /*
@@ -113,7 +115,8 @@ TESSALY_API void set_chinese_calendar_data(const void *table);
 /*
  * The leap month of the Chinese year laid out last: 0 for none (or none laid
  * out yet), else its month position 2 to 13, or 14 for a table entry whose
- * X % 14 is 13. Shared by all threads.
+ * X % 14 is 13. Shared by all threads. Only the Chinese calendar (number 8)
+ * sets it: Korean and Vietnamese conversions leave it as it was.
  */
 TESSALY_API int32_t get_chinese_intercalary_month(void);
 

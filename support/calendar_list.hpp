@@ -321,10 +321,11 @@ inline constexpr calendar_entry calendar_list[] = {
     {.number = 15,
      .name = "umm-al-qura",
      .title = "Umm al-Qura",
-     .summary = "Saudi Arabia's calendar from its published month lengths, and no date beyond them",
+     .summary = "Saudi Arabia's calendar: the published months from its first year, the "
+                "official rule from AH 1501, and no date beyond them",
      .aliases = {"islamic-umalqura", "umalqura"},
      .years = year_range::fixed,
-     .first_year = 1300,
+     .first_year = 1343,
      .last_year = 1600,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
@@ -355,6 +356,38 @@ inline constexpr calendar_entry calendar_list[] = {
      .short_months = &solar_short_months,
      .naming = month_naming::plain,
      .estimate = {2419066, 365}},
+    {.number = 18,
+     .name = "korean",
+     .title = "Korean",
+     .summary = "Korea's lunisolar calendar from the built-in table (the Chinese year numbers: "
+                "4662 begins in 2025); a leap month takes the position after the month it "
+                "repeats",
+     .aliases = {"dangi", "korean-lunar"},
+     .years = year_range::fixed,
+     .first_year = 4282,
+     .last_year = 4942,
+     .months = &no_month_names,
+     .short_months = &no_month_names,
+     .naming = month_naming::chinese,
+     .numbering = {.added = added_month::after_namesake},
+     .gregorian_year_offset = chinese_era_offset,
+     .estimate = {754458, 366}},
+    {.number = 19,
+     .name = "vietnamese",
+     .title = "Vietnamese",
+     .summary = "Vietnam's lunisolar calendar from the built-in table (the Chinese year numbers: "
+                "4662 begins in 2025); a leap month takes the position after the month it "
+                "repeats",
+     .aliases = {"vietnamese-lunar"},
+     .years = year_range::fixed,
+     .first_year = 4282,
+     .last_year = 4942,
+     .months = &no_month_names,
+     .short_months = &no_month_names,
+     .naming = month_naming::chinese,
+     .numbering = {.added = added_month::after_namesake},
+     .gregorian_year_offset = chinese_era_offset,
+     .estimate = {754458, 366}},
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);

@@ -1,5 +1,7 @@
 #include "tessaly_support.hpp"
 
+#include "built_in_tables.hpp"
+
 #include <tessaly.h>
 
 #include <algorithm>
@@ -234,8 +236,13 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
     return std::nullopt;
   }
   const bool chinese = entry->naming == month_naming::chinese;
-  // Laying out the year just now recorded its leap month.
-  layout.chinese_leap_position = chinese ? get_chinese_intercalary_month() : 0;
+  // Laying out a year of the host's table just now recorded its leap month;
+  // a built-in table's calendar records none, its table tells.
+  const auto built_in = built_in_year_of(number, year);
+  if (chinese) {
+    layout.chinese_leap_position =
+        built_in ? built_in->leap_position : get_chinese_intercalary_month();
+  }
   layout.first_day = *first;
   layout.month_first[0] = *first;
   for (std::int32_t month = 2; month <= 13; ++month) {
@@ -255,7 +262,8 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
     end = layout.month_first[12];
   }
   if (!end && chinese) {
-    if (const auto length = chinese_table_year_length(year)) {
+    if (const auto length =
+            built_in ? std::optional(built_in->days) : chinese_table_year_length(year)) {
       end = *first + *length;
     }
   }

@@ -336,10 +336,10 @@ TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
   expect_same_days(dates_around(unix_days, number, random), number);
 }
 
-// The column forms of the Hebrew, French Republican, range-table Persian
-// and Umm al-Qura calendars read tables of years that end at these years
-// (the Persian one also where its search stops reaching the day's year, and
-// both it and Umm al-Qura have no years beyond). Every day around each end,
+// The column forms of the Hebrew, French Republican, range-table Persian,
+// Umm al-Qura, Korean and Vietnamese calendars read tables of years that end
+// at these years (the Persian one also where its search stops reaching the
+// day's year, and all but the first two have no years beyond). Every day around each end,
 // sorted and shuffled, and the dates around them.
 TEST(Differential, ColumnFormsAroundTheirYearTables) {
   struct table_ends {
@@ -347,10 +347,9 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
     std::vector<std::int32_t> years;
   };
   const std::vector<table_ends> all = {
-      {2, {-1000, -998, 11285, 11287}},
-      {4, {-6000, 6001}},
-      {5, {-1096, -1083, 2315, 2328}},
-      {14, {1300, 1301, 1600, 1601}},
+      {2, {-1000, -998, 11285, 11287}}, {4, {-6000, 6001}},
+      {5, {-1096, -1083, 2315, 2328}},  {14, {1343, 1344, 1600, 1601}},
+      {17, {4282, 4283, 4942, 4943}},   {18, {4282, 4283, 4942, 4943}},
   };
   std::mt19937 random(17);
   for (const table_ends &ends : all) {

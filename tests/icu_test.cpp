@@ -8,8 +8,11 @@
 #include <unicode/timezone.h>
 
 #include <climits>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace test;
 
@@ -230,21 +233,57 @@ TEST(Icu, RepublicOfChinaEveryDayOfGregorianYearsMinus10000To10000) {
   compare_gregorian_era("en@calendar=roc", tessaly::minguo, -1911);
 }
 
-// ICU carries the published Umm al-Qura tables for AH 1300 to 1600 and an
-// arithmetic calendar outside them; the library has the tables alone.
-TEST(Icu, UmmAlQuraEveryDayOfAh1300To1600) {
+// ICU's islamic-umalqura months are not the published calendar's: they agree
+// with it (and with the rule the library's table follows from AH 1501) only
+// in AH 1420 to 1450. Every month start of AH 1343 to 1600 is compared, the
+// agreement required where it holds and the differences counted elsewhere,
+// so that a change to either side shows. ICU's days outside its tables come
+// from an arithmetic calendar; the library has none there.
+TEST(Icu, UmmAlQuraMonthStartsOfAh1343To1600) {
   icu_calendar icu("en@calendar=islamic-umalqura");
-  const std::int32_t first = dmy_to_day(1, 1, 1300, tessaly::umm_al_qura);
+  const std::int32_t first = dmy_to_day(1, 1, 1343, tessaly::umm_al_qura);
   // Month 13 of a twelve-month year is the first day of the next.
   const std::int32_t last = dmy_to_day(1, 13, 1600, tessaly::umm_al_qura) - 1;
-  EXPECT_EQ(first, 2408762);
-  EXPECT_EQ(last, 2515426);
-  compare_every_day(icu, tessaly::umm_al_qura, first, last, from_icu_plain);
-  // Beyond the tables neither direction converts.
+  ASSERT_EQ(first, 2423999);
+  ASSERT_EQ(last, 2515426);
+  // ICU's first day of each month, found day by day a little beyond the
+  // library's years on both sides.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> icu_starts;
+  for (std::int32_t n = first - 40; n <= last + 40; ++n) {
+    std::int32_t y = 0, m = 0, d = 0;
+    ASSERT_TRUE(icu.at(n, y, m, d)) << n;
+    if (d == 1) {
+      icu_starts[{y, m + 1}] = n;
+    }
+  }
+  std::map<std::int32_t, int> published_differences, rule_differences;
+  for (std::int32_t year = 1343; year <= 1600; ++year) {
+    for (std::int32_t month = 1; month <= 12; ++month) {
+      const std::int32_t library = dmy_to_day(1, month, year, tessaly::umm_al_qura);
+      const std::int32_t difference = icu_starts.at({year, month}) - library;
+      if (year >= 1420 && year <= 1450) {
+        EXPECT_EQ(difference, 0) << year << '-' << month;
+      }
+      ++(year <= 1500 ? published_differences : rule_differences)[difference];
+    }
+  }
+  // 740 of the 1896 published months and 420 of the rule's 1200 begin on
+  // other days in ICU, nearly all a day later.
+  const std::map<std::int32_t, int> expected_published = {{-1, 23}, {0, 1156}, {1, 700}, {2, 17}};
+  const std::map<std::int32_t, int> expected_rule = {{0, 780}, {1, 420}};
+  EXPECT_EQ(published_differences, expected_published);
+  EXPECT_EQ(rule_differences, expected_rule);
+  for (const auto &[difference, months] : published_differences) {
+    std::printf("AH 1343-1500: ICU %+d days in %d months\n", difference, months);
+  }
+  for (const auto &[difference, months] : rule_differences) {
+    std::printf("AH 1501-1600: ICU %+d days in %d months\n", difference, months);
+  }
+  // Beyond the table neither direction converts.
   EXPECT_EQ(to_date(first - 1, tessaly::umm_al_qura).day, -1);
   EXPECT_EQ(to_date(last + 1, tessaly::umm_al_qura).day, -1);
   EXPECT_EQ(dmy_to_day(1, 1, 1601, tessaly::umm_al_qura), 0);
-  EXPECT_EQ(dmy_to_day(30, 12, 1299, tessaly::umm_al_qura), 0);
+  EXPECT_EQ(dmy_to_day(30, 12, 1342, tessaly::umm_al_qura), 0);
 }
 
 } // namespace

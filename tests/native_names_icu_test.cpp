@@ -94,7 +94,9 @@ TEST_P(NativeNamesAgainstIcu, EveryDayFrom1900To2100) {
     }
   }
   tessaly_use_chinese_table(nullptr);
-  EXPECT_GT(compared, 60000);
+  // Umm al-Qura dates exist from 1924 on, and ICU's months are the
+  // published ones only in AH 1420 to 1450: fewer days name the same date.
+  EXPECT_GT(compared, std::string(w.calendar) == "umm-al-qura" ? 30000 : 60000);
   EXPECT_EQ(differing, 0);
 }
 

@@ -171,41 +171,70 @@ TEST(PublishedDates, IslamicEpochs) {
   }
 }
 
-// The first and last days of the tables convert both ways; the days beside
+// The first and last days of the table convert both ways; the days beside
 // them have no Umm al-Qura date, and the search reports the year past the
-// tables that it tried.
-TEST(UmmAlQuraReference, EndsOfTheTables) {
-  const std::int32_t first = to_day({12, 11, 1882}, gregorian);
+// table that it tried. AH 1342 and 1601 do not lay out.
+TEST(UmmAlQuraReference, EndsOfTheTable) {
+  const std::int32_t first = to_day({1, 8, 1924}, gregorian);
   const std::int32_t last = to_day({25, 11, 2174}, gregorian);
   const date last_date = to_date(last, tessaly::umm_al_qura);
-  EXPECT_EQ(to_date(first, tessaly::umm_al_qura), (date{1, 1, 1300}));
+  EXPECT_EQ(to_date(first, tessaly::umm_al_qura), (date{1, 1, 1343}));
   EXPECT_EQ(last_date.month, 12);
   EXPECT_EQ(last_date.year, 1600);
   EXPECT_EQ(to_day(last_date, tessaly::umm_al_qura), last);
-  EXPECT_EQ(to_day({1, 1, 1300}, tessaly::umm_al_qura), first);
-  EXPECT_EQ(to_date(first - 1, tessaly::umm_al_qura), (date{-1, unwritten, 1299}));
+  EXPECT_EQ(to_day({1, 1, 1343}, tessaly::umm_al_qura), first);
+  EXPECT_EQ(to_date(first - 1, tessaly::umm_al_qura), (date{-1, unwritten, 1342}));
   EXPECT_EQ(to_date(last + 1, tessaly::umm_al_qura), (date{-1, unwritten, 1601}));
+  for (const date d : {date{1, 1, 1342}, date{29, 12, 1342}, date{1, 1, 1601}, date{1, 1, 1300}}) {
+    EXPECT_EQ(to_day(d, tessaly::umm_al_qura), 0) << d;
+  }
 }
 
-// A second source of the Umm al-Qura tables (see data/README.md): every
-// month start of AH 1343 to 1500. The two agree on AH 1420 to 1450; the
-// library follows ICU's tables, and the other years' months differ by the
-// counts recorded here, so a change to either source shows.
-TEST(UmmAlQuraReference, MonthStartsAgainstASecondSource) {
-  const auto rows = read_tsv("umm-al-qura-month-starts-1343-1500.tsv");
-  ASSERT_EQ(rows.size(), 1897u);
-  std::map<std::int32_t, int> differences;
+// Every month start of the published calendar, AH 1343 to 1500, as decided
+// from its sources (the table's generator reads the same file), months of
+// 28 and 31 days among them: both ways, with each month's length.
+TEST(UmmAlQuraReference, PublishedMonthStarts) {
+  const auto rows = read_tsv("../../tools/umm_al_qura/published-month-starts-1343-1500.tsv");
+  ASSERT_EQ(rows.size(), 158u * 12 + 1); // and 1 Muharram 1501, which ends them
+  std::map<std::int32_t, int> lengths;
   for (const auto &row : rows) {
     const std::int32_t year = std::stoi(row[0]), month = std::stoi(row[1]);
-    const std::int32_t first_day = std::stoi(row[2]);
-    const std::int32_t library = dmy_to_day(1, month, year, tessaly::umm_al_qura);
-    if (year >= 1420 && year <= 1450) {
-      EXPECT_EQ(library, first_day) << year << '-' << month;
+    const std::int32_t day_number = std::stoi(row[3]);
+    ASSERT_EQ(to_day({1, month, year}, tessaly::umm_al_qura), day_number) << year << '-' << month;
+    ASSERT_EQ(to_date(day_number, tessaly::umm_al_qura), (date{1, month, year}));
+    if (row[4] != "-") {
+      const std::int32_t length = std::stoi(row[4]);
+      const date last_day = to_date(day_number + length - 1, tessaly::umm_al_qura);
+      EXPECT_EQ(last_day, (date{length, month, year}));
+      ++lengths[length];
     }
-    ++differences[first_day - library];
   }
-  const std::map<std::int32_t, int> expected = {{0, 1157}, {-1, 700}, {-2, 17}, {1, 23}};
-  EXPECT_EQ(differences, expected);
+  // Eight irregular months, in AH 1343 to 1364.
+  const std::map<std::int32_t, int> expected = {{28, 5}, {29, 882}, {30, 1006}, {31, 3}};
+  EXPECT_EQ(lengths, expected);
+}
+
+// Every day of AH 1343 to 1600 both ways: each day's date follows the
+// previous day's (the next day of its month, or day 1 of the next month or
+// year) and converts back to the day.
+TEST(UmmAlQuraReference, EveryDayBothWays) {
+  const std::int32_t first = to_day({1, 1, 1343}, tessaly::umm_al_qura);
+  // Month 13 of a twelve-month year is the first day of the next.
+  const std::int32_t last = to_day({1, 13, 1600}, tessaly::umm_al_qura) - 1;
+  ASSERT_EQ(last, 2515426);
+  date previous{29, 12, 1342}; // as if AH 1342 had been one
+  for (std::int32_t n = first; n <= last; ++n) {
+    const date d = to_date(n, tessaly::umm_al_qura);
+    const bool next_day = d == date{previous.day + 1, previous.month, previous.year};
+    const bool next_month =
+        previous.day >= 28 && d.day == 1 &&
+        (previous.month < 12 ? d.month == previous.month + 1 && d.year == previous.year
+                             : d.month == 1 && d.year == previous.year + 1);
+    ASSERT_TRUE(next_day || next_month) << n << ": " << d << " after " << previous;
+    ASSERT_EQ(to_day(d, tessaly::umm_al_qura), n) << d;
+    previous = d;
+  }
+  EXPECT_EQ(previous, (date{previous.day, 12, 1600}));
 }
 
 } // namespace

@@ -76,7 +76,7 @@ int main(void) {
 
   /* The vector calls, every argument by address. */
   const int32_t unix_days[3] = {0, -141427, -141428};
-  const int32_t n = 3, joined = 7, invalid = 18;
+  const int32_t n = 3, joined = 7, invalid = 1000;
   int32_t day[3], month[3], year[3], back[3];
   to_calendar(unix_days, &n, &joined, day, month, year);
   CHECK(day[0] == 1 && month[0] == 1 && year[0] == 1970);
@@ -95,12 +95,26 @@ int main(void) {
   int32_t d = 0, m = 0, y = 0;
   day_to_dmy(2456926, &d, &m, &y, 2);
   CHECK(d == 1 && m == 1 && y == 5775);
-  day_to_dmy(2440588, &d, &m, &y, 17);
+  day_to_dmy(2440588, &d, &m, &y, 999);
   CHECK(d == -1);
   /* 1 Meskerem 2016 (Ethiopic, index 10) was 12 September 2023. */
   CHECK(dmy_to_day(1, 1, 2016, 10) == 2460200);
   day_to_dmy(2460200, &d, &m, &y, 10);
   CHECK(d == 1 && m == 1 && y == 2016);
+
+  /* The built-in Korean and Vietnamese tables, with no Chinese table
+     installed: Seollal 2025 (29 January) and Tet 1985 (21 January), and
+     Chuseok 2025, 15th of the 8th month after a leap sixth (position 9). */
+  CHECK(dmy_to_day(1, 1, 4662, 17) == 2460705);
+  CHECK(dmy_to_day(1, 1, 4622, 18) == 2446087);
+  day_to_dmy(2446087, &d, &m, &y, 18);
+  CHECK(d == 1 && m == 1 && y == 4622);
+  const int32_t korean = 18, one = 1, chuseok = 20367;
+  to_calendar(&chuseok, &one, &korean, day, month, year);
+  CHECK(day[0] == 15 && month[0] == 9 && year[0] == 4662);
+  from_calendar(back, &one, &korean, day, month, year);
+  CHECK(back[0] == chuseok);
+  CHECK(get_chinese_intercalary_month() == 0);
 
   /* long is 32 bits here; both decorations reach the same function. */
   CHECK(sizeof(long) == 4);

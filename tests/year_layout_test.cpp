@@ -100,17 +100,19 @@ const expected_year expected_years[] = {
     {indian, 1945, 2460026, {30, 31, 31, 31, 31, 31, 30, 30, 30, 30, 30, 30}},
 
     {islamic_thursday, 1, 1948439, {30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29}},
-    // Umm al-Qura: the first year of the tables (12 November 1882) and
-    // AH 1445 (19 July 2023).
-    {umm_al_qura, 1300, 2408762, {30, 29, 30, 29, 30, 29, 30, 29, 30, 29, 30, 29}},
+    // Umm al-Qura: the calendar's first year (1 August 1924), with a
+    // Ramadan of 28 days; AH 1345, with a Jumada I of 31 days and a Shaban
+    // of 28; AH 1445 (19 July 2023).
+    {umm_al_qura, 1343, 2423999, {30, 29, 30, 30, 29, 30, 30, 30, 28, 30, 30, 30}},
+    {umm_al_qura, 1345, 2424708, {30, 29, 30, 29, 31, 29, 30, 28, 30, 30, 29, 30}},
     {umm_al_qura, 1445, 2460145, {29, 30, 30, 30, 29, 30, 29, 29, 30, 29, 29, 30}},
 
     {thai_solar, 2567, 2460311, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
     {minguo, 113, 2460311, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
 };
 
-TEST(YearLayout, UmmAlQuraOnlyWithinItsTables) {
-  for (std::int32_t year : {1299, 1601, 0, -1300, INT_MIN, INT_MAX}) {
+TEST(YearLayout, UmmAlQuraOnlyWithinItsTable) {
+  for (std::int32_t year : {1342, 1300, 1601, 0, -1300, INT_MIN, INT_MAX}) {
     EXPECT_EQ(lay_out(year, umm_al_qura).status, -1) << year;
   }
   EXPECT_EQ(lay_out(1600, umm_al_qura).next, 2515427); // 26 November 2174

@@ -674,9 +674,10 @@ void prepare(target &t) {
     if (!relevant_rule(t, rule) || rule == tessaly::julian_gregorian) {
       continue;
     }
-    // The Umm al-Qura tables begin in AH 1300; every other rule lays out
-    // year 0.
-    int64_t seed_year = rule == tessaly::umm_al_qura ? 1300 : 0;
+    // A rule of few years (Umm al-Qura, the built-in lunisolar tables) lays
+    // out its first; every other rule year 0.
+    const tessaly::support::calendar_entry &entry = tessaly::support::calendar_list[rule];
+    int64_t seed_year = entry.first_year > 0 ? entry.first_year : 0;
     if (rule == tessaly::chinese) {
       if (!t.has_table) {
         continue;

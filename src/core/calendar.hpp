@@ -32,6 +32,8 @@ enum calendar_index : std::uint32_t {
   umm_al_qura = 14,
   thai_solar = 15,
   minguo = 16,
+  korean = 17,
+  vietnamese = 18,
 };
 
 // Day number of 1 January 1970, the origin of the vector calls' Unix days.

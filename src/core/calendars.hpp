@@ -48,6 +48,10 @@ extern const calendar_rule thai_solar_calendar;
 extern const calendar_shortcuts thai_solar_shortcuts;
 extern const calendar_rule minguo_calendar;
 extern const calendar_shortcuts minguo_shortcuts;
+extern const calendar_rule korean_calendar;
+extern const calendar_shortcuts korean_shortcuts;
+extern const calendar_rule vietnamese_calendar;
+extern const calendar_shortcuts vietnamese_shortcuts;
 
 // A calendar's rule (none for the reform-joined calendar, which the
 // conversions replace by the Julian or Gregorian one) and its shortcuts
@@ -81,6 +85,8 @@ inline constexpr calendar_entry calendars[] = {
     {&umm_al_qura_calendar, TESSALY_SHORTCUTS(umm_al_qura_shortcuts)},
     {&thai_solar_calendar, TESSALY_SHORTCUTS(thai_solar_shortcuts)},
     {&minguo_calendar, TESSALY_SHORTCUTS(minguo_shortcuts)},
+    {&korean_calendar, TESSALY_SHORTCUTS(korean_shortcuts)},
+    {&vietnamese_calendar, TESSALY_SHORTCUTS(vietnamese_shortcuts)},
 };
 
 #undef TESSALY_SHORTCUTS

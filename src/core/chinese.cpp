@@ -23,17 +23,8 @@ std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
   if (!entry.in_table) {
     return layout_outside_table;
   }
-  for (int i = 0; i < 13; ++i) {
-    month_days[i] = (entry.long_months >> i & 1) != 0 ? 30 : 29;
-  }
-  // The leap month follows month code % 14; 13 names no month but keeps
-  // the thirteenth slot like 1 to 12 do.
+  lay_out_entry(year, entry, bounds, month_days);
   last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
-  if (entry.code % 14 == 0) {
-    month_days[12] = 0;
-  }
-  // Years of a table lie within 16 bits, so the first day fits.
-  bounds[0] = static_cast<std::int32_t>(anchor(year) + entry.code / 14);
   return layout_ok;
 }
 

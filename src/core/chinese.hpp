@@ -37,7 +37,7 @@ constexpr std::int32_t estimate_of(std::int32_t day_number) {
   return estimate_year(day_number, anchor_offset, estimate_divisor);
 }
 
-inline std::int16_t read_int16(const unsigned char *bytes) {
+constexpr std::int16_t read_int16(const unsigned char *bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
 }
 
@@ -49,8 +49,8 @@ struct table_year {
 };
 
 // The entry of a year in a table of `count` years from `first`.
-inline table_year read_year(const unsigned char *table, std::int64_t first, std::int64_t count,
-                            std::int32_t year) {
+constexpr table_year read_year(const unsigned char *table, std::int64_t first, std::int64_t count,
+                               std::int32_t year) {
   const std::int64_t index = std::int64_t{year} - first;
   if (index < 0 || index >= count) {
     return {false, 0, 0};
@@ -75,6 +75,22 @@ constexpr std::int64_t anchor(std::int64_t year) {
 }
 constexpr std::int64_t latest_following_first_day(std::int64_t year) {
   return anchor(year) + 2047 / 14 + 13 * 30;
+}
+
+// The layout of a year from its entry, the leap month left to the caller:
+// slots of 30 days where the bit is set, else 29, no thirteenth slot
+// without a leap month (13 names no month but keeps the slot like 1 to 12
+// do), and the first day the entry's offset after the anchor. Years of a
+// table lie within 16 bits, so the first day fits.
+constexpr void lay_out_entry(std::int32_t year, const table_year &entry, std::int32_t bounds[2],
+                             std::int8_t month_days[14]) {
+  for (int i = 0; i < 13; ++i) {
+    month_days[i] = (entry.long_months >> i & 1) != 0 ? 30 : 29;
+  }
+  if (entry.code % 14 == 0) {
+    month_days[12] = 0;
+  }
+  bounds[0] = static_cast<std::int32_t>(anchor(year) + entry.code / 14);
 }
 
 } // namespace tessaly::rules::chinese

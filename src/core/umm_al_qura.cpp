@@ -1,4 +1,4 @@
-// The Umm al-Qura rule: a year's months from its word of the tables.
+// The Umm al-Qura rule: a year's first day and its months from the table.
 #include "core/umm_al_qura.hpp"
 
 #include "core/calendars.hpp"
@@ -13,10 +13,10 @@ std::int32_t umm_al_qura_year(std::int32_t year, std::int32_t bounds[2],
   if (year < umm_al_qura_first_year || year > umm_al_qura_last_year) {
     return layout_unavailable;
   }
-  const std::uint32_t word = umm_al_qura_years[year - umm_al_qura_first_year];
-  bounds[0] = umm_al_qura_origin + static_cast<std::int32_t>(word >> 12);
+  const std::uint32_t word = umm_al_qura_month_lengths[year - umm_al_qura_first_year];
+  bounds[0] = year_first_day(year);
   for (int i = 0; i < 12; ++i) {
-    month_days[i] = (word >> i & 1) != 0 ? 30 : 29;
+    month_days[i] = static_cast<std::int8_t>(month_length(word, i));
   }
   return layout_ok;
 }

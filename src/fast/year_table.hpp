@@ -170,11 +170,13 @@ template <year_table_traits Calendar> struct year_table {
   }
   static constexpr days_of_pairs pair_days_table = make_days_of_pairs();
 
-  // With many kinds (a lunar calendar's years, each its own), the months
-  // themselves: twelve a year of 29 or 30 days, so that a bucket of 16 days
-  // holds at most one month's start. Each bucket gives the month in which it
-  // begins (counted from the table's first), the bucket's offset into it
-  // and whether it is long, as month * 2^6 + offset * 2 + long.
+  // With many kinds (a lunar or lunisolar calendar's years, each its own),
+  // the months themselves: 12 or 13 a year of 28 to 31 days, so that a
+  // bucket of 16 days holds at most one month's start. Each bucket gives the
+  // year (counted from the table's first) and the month in which it begins,
+  // whether that month is its year's last, the bucket's offset into it and
+  // its length less 28, as year * 2^12 + month * 2^8 + last * 2^7 + offset *
+  // 2^2 + length - 28.
   static constexpr std::int32_t month_bucket_log2 = 4;
   static constexpr std::int32_t month_bucket_count = few_kinds ? 1 : year_count * 386 / 16 + 2;
   struct month_buckets {
@@ -188,18 +190,23 @@ template <year_table_traits Calendar> struct year_table {
         const std::int32_t first = first_day_of(years.of_year[i]);
         const std::int32_t *month_start =
             year_kinds.month_start + 16 * kind_of_word(years.of_year[i]);
-        for (std::int32_t k = 0; k < 12; ++k) {
+        std::int32_t months = 12;
+        while (months < 13 && month_start[months + 1] > month_start[months]) {
+          ++months;
+        }
+        for (std::int32_t k = 0; k < months; ++k) {
           const std::int32_t length = month_start[k + 1] - month_start[k];
-          if (length != 29 && length != 30) {
-            built_wrong("a lunar month of other than 29 or 30 days");
+          if (length < 28 || length > 31) {
+            built_wrong("a lunar month of other than 28 to 31 days");
           }
+          const std::int32_t last = k + 1 == months ? 1 : 0;
           const std::int32_t month_first = first + month_start[k];
           for (; b < month_bucket_count &&
                  table_first_unix_day + (b << month_bucket_log2) < month_first + length;
                ++b) {
             const std::int32_t offset =
                 table_first_unix_day + (b << month_bucket_log2) - month_first;
-            out.entry[b] = (12 * i + k) << 6 | offset << 1 | (length == 30 ? 1 : 0);
+            out.entry[b] = i << 12 | k << 8 | last << 7 | offset << 2 | (length - 28);
           }
         }
       }
@@ -248,12 +255,13 @@ template <year_table_traits Calendar> struct year_table {
       return {found & 0xff, found >> 8 & 0xff, first_year + (entry >> 15) + (found >> 16)};
     } else {
       const std::int32_t found = month_of_bucket.entry[since_first >> month_bucket_log2];
-      const std::int32_t day = (found >> 1 & 31) + (since_first & ((1 << month_bucket_log2) - 1));
-      const std::int32_t length = 29 + (found & 1);
+      const std::int32_t day = (found >> 2 & 31) + (since_first & ((1 << month_bucket_log2) - 1));
+      const std::int32_t length = 28 + (found & 3);
       const std::int32_t past = static_cast<std::int32_t>(day >= length);
-      const auto month = static_cast<std::uint32_t>((found >> 6) + past);
-      return {day - past * length + 1, static_cast<std::int32_t>(month % 12) + 1,
-              first_year + static_cast<std::int32_t>(month / 12)};
+      // Past the year's last month: month 1 of the next year.
+      const std::int32_t next_year = past & (found >> 7 & 1);
+      const std::int32_t month = next_year != 0 ? 0 : (found >> 8 & 15) + past;
+      return {day - past * length + 1, month + 1, first_year + (found >> 12) + next_year};
     }
   }
 

@@ -156,7 +156,9 @@ class BashCompletion(unittest.TestCase):
         self.assertEqual(self.complete("ho"), ["holidays"])
         self.assertEqual(self.complete("year", "--fo"), ["--format"])
         self.assertEqual(self.complete("--format", ""), ["text", "csv", "jsonl"])
-        self.assertEqual(self.complete("holidays", "-c", "kor"), ["korea"])
+        # The country of a Chinese table, and the Korean calendar's names.
+        self.assertEqual(sorted(self.complete("holidays", "-c", "kor")),
+                         ["korea", "korean", "korean-lunar"])
         self.assertEqual(self.complete("--to", "gregorian,umm"), ["gregorian,umm-al-qura"])
         self.assertEqual(self.complete("year", "hebrew", ""), [])
         offered = self.complete("year", "")
@@ -181,7 +183,7 @@ class ZshCompletion(unittest.TestCase):
             shutil.copy(ZSH_COMPLETION, folder)
             script = os.path.join(folder, "drive.zsh")
             lines = ["tessaly --fr", "tessaly --from heb", "tessaly hol",
-                     "tessaly year heb", "tessaly holidays -c kor"]
+                     "tessaly year heb", "tessaly holidays -c copt"]
             with open(script, "w") as f:
                 f.write(f"""zmodload zsh/zpty
 zpty z 'zsh -f -i'
@@ -206,7 +208,7 @@ zpty -d z
         shown = [re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|[\x00-\x08\r]", "", line)
                  for line in result.stdout.split("\n") if "#END" in line]
         expected = ["tessaly --from=", "tessaly --from hebrew ", "tessaly holidays ",
-                    "tessaly year hebrew ", "tessaly holidays -c korea "]
+                    "tessaly year hebrew ", "tessaly holidays -c coptic "]
         self.assertEqual(len(shown), len(expected), result.stdout + result.stderr)
         for got, want in zip(shown, expected):
             self.assertIn(want.strip(), got)

@@ -134,6 +134,9 @@ class OneDate(unittest.TestCase):
             "umm-al-qura": ("1445-09-05", "5 Ramadan 1445"),
             "thai-solar": ("2567-03-15", "15 March 2567"),
             "minguo": ("113-03-15", "15 March 113"),
+            # Seollal and Tet 2024 fell on 10 February, as China's new year.
+            "korean": ("4661-02-06", "6 Month 2 4661"),
+            "vietnamese": ("4661-02-06", "6 Month 2 4661"),
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):
@@ -397,6 +400,78 @@ class YearAndMonth(unittest.TestCase):
                            "--format", "csv"))
         self.assertEqual(rows[1][:1] + rows[1][3:], ["5785-08-01", "2025-03-30"])
         self.assertEqual(len(rows) - 1, 30)
+
+
+class BuiltInLunisolar(unittest.TestCase):
+    """The Korean and Vietnamese calendars, whose tables are built into the
+    library: no table to load, the Chinese names, the leap month in its
+    place, and --calendar still choosing the table of the Chinese calendar."""
+
+    def test_names_and_published_dates(self):
+        # Chuseok 2025 on 6 October (15th of the 8th month, after a leap
+        # sixth month), Seollal 1997 a day after China's new year, Tet 1985
+        # a month before it.
+        for name in ["korean", "dangi", "korean-lunar", "18"]:
+            with self.subTest(name):
+                out = ok("--from", name, "4662-09-15", "--to", "gregorian", "--format", "csv",
+                         "--no-header")
+                self.assertEqual(csv_rows(out), [["4662-09-15", "2025-10-06"]])
+        for name, date, gregorian in [("korean", "4634-01-01", "1997-02-08"),
+                                      ("chinese", "4634-01-01", "1997-02-07"),
+                                      ("vietnamese", "4622-01-01", "1985-01-21"),
+                                      ("vietnamese-lunar", "4662-01-01", "2025-01-29"),
+                                      ("19", "4605-01-01", "1968-01-29"),
+                                      ("chinese", "4622-01-01", "1985-02-20")]:
+            with self.subTest(name=name, date=date):
+                out = ok("--from", name, date, "--to", "gregorian", "--format", "csv",
+                         "--no-header")
+                self.assertEqual(csv_rows(out), [[date, gregorian]])
+        lines = detail_lines(ok("2025-10-06", "--to", "korean,vietnamese"))
+        self.assertEqual(lines["korean"],
+                         ("4662-09-15", "15 Month 8 4662 (乙巳年八月十五; Yisi, Snake)"))
+        self.assertEqual(lines["vietnamese"][0], "4662-09-15")
+
+    def test_year_and_month_views(self):
+        text = ok("year", "korean", "4662")
+        self.assertIn("Korean year 4662 (乙巳 Yisi, Snake 蛇)", text)
+        self.assertIn("384 days in 13 months, with a leap month after month 6 (position 7)", text)
+        rows = csv_rows(ok("year", "vietnamese", "4622", "--format", "csv"))[1:]
+        self.assertEqual(rows[0][3], "1985-01-21")
+        self.assertEqual(len(rows), 13)
+        # The last year of the table lays out whole: there is no next year to
+        # end it, and the library converts every one of its days.
+        rows = csv_rows(ok("year", "korean", "4942", "--format", "csv"))[1:]
+        last = ok("--from", "day-number", "--to", "korean", "--format", "csv", "--no-header",
+                  str(int(rows[-1][4]) + int(rows[-1][2]) - 1))
+        self.assertTrue(csv_rows(last)[0][1].startswith("4942-"))
+        # The leap sixth month of 2025 in a month grid: 25 July was its first day.
+        grid = ok("month", "2025-07", "--to", "korean")
+        self.assertIn("闰六月", grid)
+        plain = ok("month", "2025-07", "--to", "vietnamese", "--ascii")
+        self.assertIn("1 L6", plain)
+
+    def test_the_chinese_table_stays_chosen_by_calendar(self):
+        # --calendar vietnam gives the Chinese calendar Vietnam's table; the
+        # Vietnamese calendar is the same whatever the Chinese one uses.
+        china = ok("--from", "vietnamese", "4622-01-01", "--to", "chinese", "--format", "csv",
+                   "--no-header")
+        vietnam = ok("--calendar", "vietnam", "--from", "vietnamese", "4622-01-01", "--to",
+                     "chinese", "--format", "csv", "--no-header")
+        self.assertEqual(csv_rows(vietnam), [["4622-01-01", "4622-01-01"]])
+        self.assertNotEqual(csv_rows(china)[0][1], "4622-01-01")
+
+    def test_years_outside_the_tables(self):
+        status, _, err = run("--from", "korean", "4281-12-01")
+        self.assertEqual(status, 1)
+        self.assertIn("year 4281 is outside the years of the Korean calendar (4282 to 4942)", err)
+        status, _, err = run("--from", "umm-al-qura", "1342-01-01")
+        self.assertEqual(status, 1)
+        self.assertIn("year 1342 is outside the years of the Umm al-Qura calendar (1343 to 1600)",
+                      err)
+        status, out, err = run("1900-01-01", "--to", "umm-al-qura")
+        self.assertEqual(status, 1)
+        self.assertIn("is outside the years of the Umm al-Qura calendar (1343 to 1600), "
+                      "1924-08-01 to 2174-11-25", out)
 
 
 class BadInput(unittest.TestCase):
@@ -1430,13 +1505,29 @@ class Holidays(unittest.TestCase):
             (2024, "sizdah-bedar", None, "2024-04-01", (1403, 1, 13)),
             (2024, "yalda", None, "2024-12-20", (1403, 9, 30)),
             (1793, "french-new-year", None, "1793-09-22", (2, 1, 1)),
+            # The Korean and Vietnamese calendars (built in): Seollal and Tet
+            # 2025, Chuseok and Tet Trung Thu after a leap sixth month, Tet
+            # 1985 a month before China's new year.
+            (2025, "seollal", None, "2025-01-29", (4662, 1, 1)),
+            (2025, "chuseok", None, "2025-10-06", (4662, 9, 15)),
+            (2024, "chuseok-eve", None, "2024-09-16", (4661, 8, 14)),
+            (2025, "vietnamese:tet", None, "2025-01-29", (4662, 1, 1)),
+            (1985, "vietnamese:tet", None, "1985-01-21", (4622, 1, 1)),
+            (1985, "spring-festival", None, "1985-02-20", (4622, 1, 1)),
+            (2025, "vietnamese:mid-autumn", None, "2025-10-06", (4662, 9, 15)),
         ]
         by_year = {}
         for year, key, where, gregorian, own in cases:
             with self.subTest(year=year, key=key, where=where):
                 if year not in by_year:
                     by_year[year] = self.holidays(year)
-                found = [h for h in by_year[year] if h["key"] == key and h["where"] == where]
+                # The key two calendars share (mid-autumn, Chinese and
+                # Vietnamese) is the Chinese one unless the case names its
+                # calendar.
+                calendar, _, key = key.rpartition(":")
+                found = [h for h in by_year[year] if h["key"] == key and h["where"] == where
+                         and (h["calendar"] == calendar if calendar
+                              else h["calendar"] != "vietnamese")]
                 self.assertEqual(len(found), 1, found)
                 self.assertEqual(found[0]["gregorian"], gregorian)
                 if own:

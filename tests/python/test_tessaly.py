@@ -171,6 +171,28 @@ class VectorCalls(HostState):
             self.assertNotIn(-1, list(day), number)
             self.assertEqual(list(lib.from_calendar(day, month, year, number)), days, number)
 
+    def test_korean_and_vietnamese_need_no_table(self):
+        # Chuseok 2025 (15th of the 8th month, after a leap sixth month: position
+        # 9) and Tet 1985, a month before China's new year, with no Chinese
+        # table installed: through the exports by number and member, and
+        # through the module by name and alias.
+        lib.set_chinese_calendar_data(None)
+        chuseok = lib.dmy_to_day(6, 10, 2025, 0) - EPOCH
+        for calendar in (18, Calendar.KOREAN):
+            day, month, year = lib.to_calendar([chuseok], calendar)
+            self.assertEqual((day[0], month[0], year[0]), (15, 9, 4662))
+            self.assertEqual(list(lib.from_calendar([15], [9], [4662], calendar)), [chuseok])
+        for name in ("korean", "dangi", "korean-lunar"):
+            self.assertEqual(tuple(tessaly.to_calendar(chuseok, name)), (4662, 9, 15), name)
+            self.assertEqual(tessaly.from_calendar(4662, 9, 15, name), chuseok, name)
+        tet = lib.dmy_to_day(21, 1, 1985, 0)
+        self.assertEqual(lib.day_to_dmy(tet, Calendar.VIETNAMESE), Date(1, 1, 4622))
+        self.assertEqual(lib.dmy_to_day(1, 1, 4622, 18), tet)
+        for name in ("vietnamese", "vietnamese-lunar"):
+            self.assertEqual(tessaly.from_calendar(4622, 1, 1, name), tet - EPOCH, name)
+        self.assertEqual(int(Calendar.KOREAN), 18)
+        self.assertEqual(int(Calendar.VIETNAMESE), 19)
+
     def test_count_limits_what_is_read_and_written(self):
         sentinel = 0x5EED
         out = [array.array("i", [sentinel] * 4) for _ in range(3)]

@@ -10,7 +10,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace naive {
 namespace {
@@ -18,7 +23,7 @@ namespace {
 constexpr std::int32_t layout_ok = 0;
 constexpr std::int32_t layout_unavailable = -1;
 constexpr std::int32_t layout_outside_table = -2;
-constexpr std::uint32_t calendar_count = 17;
+constexpr std::uint32_t calendar_count = 19;
 constexpr std::uint32_t gregorian = 0, julian = 1, julian_gregorian = 6;
 
 bool store_day_number(std::int64_t day_number, std::int32_t &out) {
@@ -203,20 +208,21 @@ std::int32_t islamic_thursday_year(std::int32_t year, std::int32_t bounds[2],
   return tabular_year(1948085, year, bounds, month_days);
 }
 
-// Umm al-Qura: the month lengths of the published tables, AH 1300 to 1600.
-// Only the month bits of the library's table are used here: the first day
-// of a year is the first day of AH 1300 plus every month before it.
+// Umm al-Qura: the month lengths of the library's table, AH 1343 to 1600.
+// Only the lengths are used here: the first day of a year is 1 Muharram
+// 1343 (1 August 1924) plus every month before it.
 #include "../../src/umm_al_qura_table.inc"
 
 std::int32_t umm_al_qura_year(std::int32_t year, std::int32_t bounds[2],
                               std::int8_t month_days[14]) {
-  if (year < 1300 || year > 1600) {
+  if (year < 1343 || year > 1600) {
     return layout_unavailable;
   }
-  std::int64_t first = umm_al_qura_origin;
-  for (std::int32_t y = 1300; y <= year; ++y) {
+  std::int64_t first = 2423999;
+  for (std::int32_t y = 1343; y <= year; ++y) {
     for (int m = 0; m < 12; ++m) {
-      const std::int8_t length = (umm_al_qura_years[y - 1300] >> m & 1) != 0 ? 30 : 29;
+      const auto length =
+          static_cast<std::int8_t>(28 + (umm_al_qura_month_lengths[y - 1343] >> (2 * m) & 3));
       if (y < year) {
         first += length;
       } else {
@@ -481,6 +487,56 @@ std::int32_t chinese_year(std::int32_t year, std::int32_t bounds[2], std::int8_t
 } // namespace
 } // namespace chinese_rule
 
+namespace lunisolar_rule {
+namespace {
+
+// Korean and Vietnamese: the shipped tables of Korea and Vietnam, read here
+// from their files, in the Chinese table's format; their layouts leave the
+// Chinese leap month alone.
+std::vector<unsigned char> read_table(const char *name) {
+  std::ifstream in(std::string(TESSALY_SHIPPED_DATA_DIR) + "/" + name, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error(std::string("cannot read the shipped table ") + name);
+  }
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t table_year(const std::vector<unsigned char> &table, std::int32_t year,
+                        std::int32_t bounds[2], std::int8_t month_days[14]) {
+  const std::int32_t year_count = table[0] | table[1] << 8;
+  const std::int32_t first_year = table[2] | table[3] << 8;
+  const std::int64_t index = std::int64_t{year} - first_year;
+  if (index < 0 || index >= year_count) {
+    return layout_unavailable;
+  }
+  const std::size_t at = 4 + 3 * static_cast<std::size_t>(index);
+  const std::uint32_t value =
+      table[at] | std::uint32_t{table[at + 1]} << 8 | std::uint32_t{table[at + 2]} << 16;
+  const std::uint32_t code = value >> 13;
+  for (int i = 0; i < 13; ++i) {
+    month_days[i] = (value >> i & 1) != 0 ? 30 : 29;
+  }
+  if (code % 14 == 0) {
+    month_days[12] = 0;
+  }
+  bounds[0] = 365 * year + year / 4 + 757862 + static_cast<std::int32_t>(code / 14);
+  return layout_ok;
+}
+
+std::int32_t korean_year(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14]) {
+  static const std::vector<unsigned char> table = read_table("korean-4282-4942.bin");
+  return table_year(table, year, bounds, month_days);
+}
+
+std::int32_t vietnamese_year(std::int32_t year, std::int32_t bounds[2],
+                             std::int8_t month_days[14]) {
+  static const std::vector<unsigned char> table = read_table("vietnamese-4282-4942.bin");
+  return table_year(table, year, bounds, month_days);
+}
+
+} // namespace
+} // namespace lunisolar_rule
+
 namespace {
 
 const calendar_rule gregorian_calendar = {gregorian_year, 1721060, 365};
@@ -500,6 +556,8 @@ const calendar_rule islamic_thursday_calendar = {islamic_rule::islamic_thursday_
 const calendar_rule umm_al_qura_calendar = {islamic_rule::umm_al_qura_year, 1947166, 355};
 const calendar_rule thai_solar_calendar = {gregorian_era_rule::thai_solar_year, 1523356, 365};
 const calendar_rule minguo_calendar = {gregorian_era_rule::minguo_year, 2419066, 365};
+const calendar_rule korean_calendar = {lunisolar_rule::korean_year, 754458, 366};
+const calendar_rule vietnamese_calendar = {lunisolar_rule::vietnamese_year, 754458, 366};
 
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
@@ -521,6 +579,8 @@ constexpr const calendar_rule *calendars[calendar_count] = {
     &umm_al_qura_calendar,
     &thai_solar_calendar,
     &minguo_calendar,
+    &korean_calendar,
+    &vietnamese_calendar,
 };
 
 const calendar_rule *rule_of(std::uint32_t calendar) {

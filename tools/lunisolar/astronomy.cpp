@@ -221,4 +221,24 @@ double solar_term_after_march_equinox(double degrees, int gregorian_year) {
   return solar_longitude_near(degrees, djm0 + djm + wrap360(degrees) * 365.2422 / 360.0);
 }
 
+gcrs_place apparent_sun_place(double jd_tt) {
+  gcrs_place place{};
+  double heliocentric[2][3], barycentric[2][3];
+  eraEpv00(jd_tt, 0.0, heliocentric, barycentric);
+  double to_sun[3] = {-heliocentric[0][0], -heliocentric[0][1], -heliocentric[0][2]};
+  double unit[3];
+  eraPn(to_sun, &place.distance_au, unit);
+  apparent_sun(jd_tt, place.direction);
+  return place;
+}
+
+gcrs_place apparent_moon_place(double jd_tt) {
+  gcrs_place place{};
+  apparent_moon(jd_tt, place.direction);
+  double pv[2][3];
+  eraMoon98(jd_tt, 0.0, pv);
+  place.distance_au = eraPm(pv[0]);
+  return place;
+}
+
 } // namespace lunisolar

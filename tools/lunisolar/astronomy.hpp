@@ -29,6 +29,16 @@ double solar_longitude_near(double degrees, double jd_tt_guess);
 // begins at the March equinox of a Gregorian year.
 double solar_term_after_march_equinox(double degrees, int gregorian_year);
 
+// The apparent geocentric place of the Sun and of the Moon in the GCRS
+// (ICRS axes, not precessed): unit direction and distance. The Sun's is
+// corrected for light time and annual aberration, the Moon's for light time.
+struct gcrs_place {
+  double direction[3];
+  double distance_au;
+};
+gcrs_place apparent_sun_place(double jd_tt);
+gcrs_place apparent_moon_place(double jd_tt);
+
 } // namespace lunisolar
 
 #endif

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace lunisolar {
 namespace {
@@ -42,6 +43,19 @@ civil_moment civil(const std::function<double(double)> &utc_offset, double jd_ut
 
 std::int64_t anchor(std::int64_t year) {
   return 365 * year + year / 4 + 757862;
+}
+
+void check_request(std::int32_t first, std::int32_t last) {
+  if (first > last) {
+    throw range_error("the first year " + std::to_string(first) + " is after the last " +
+                      std::to_string(last));
+  }
+  if (first < first_computable_year || last > last_computable_year) {
+    throw range_error("Chinese years " + std::to_string(first) + " to " + std::to_string(last) +
+                      " reach outside " + std::to_string(first_computable_year) + " to " +
+                      std::to_string(last_computable_year) +
+                      " (Gregorian 1000 to 3000), where the astronomical models hold");
+  }
 }
 
 struct event {
@@ -123,16 +137,7 @@ std::vector<year_months> compute_years(calendar c, std::int32_t first, std::int3
 std::vector<year_months> compute_years(const std::function<double(double)> &c, std::int32_t first,
                                        std::int32_t last, std::vector<close_call> *close_calls,
                                        double close_seconds) {
-  if (first > last) {
-    throw range_error("the first year " + std::to_string(first) + " is after the last " +
-                      std::to_string(last));
-  }
-  if (first < first_computable_year || last > last_computable_year) {
-    throw range_error("Chinese years " + std::to_string(first) + " to " + std::to_string(last) +
-                      " reach outside " + std::to_string(first_computable_year) + " to " +
-                      std::to_string(last_computable_year) +
-                      " (Gregorian 1000 to 3000), where the astronomical models hold");
-  }
+  check_request(first, last);
   const int first_gregorian = first - 2637;
   const int last_gregorian = last - 2637;
 
@@ -306,10 +311,38 @@ std::uint32_t encode_year(const year_months &year) {
 }
 
 computed_table compute_table(calendar c, std::int32_t first, std::int32_t last,
-                             double close_seconds) {
+                             double close_seconds, history h) {
+  check_request(first, last);
   computed_table table;
-  const std::vector<year_months> years =
-      compute_years(c, first, last, &table.close_calls, close_seconds);
+  std::vector<year_months> years;
+  if (h == history::computed || recorded_months(c).empty()) {
+    years = compute_years(c, first, last, &table.close_calls, close_seconds);
+  } else {
+    // A record can move the first month of the year after the last, or
+    // the months of the year before the first: the computation reaches a
+    // year further either way, and the close calls stay those of the years
+    // asked for.
+    const std::int32_t from = std::max(first - 1, first_computable_year);
+    const std::int32_t to = std::min(last + 1, last_computable_year);
+    std::vector<close_call> calls;
+    const std::vector<year_months> wider =
+        apply_records(compute_years(c, from, to, &calls, close_seconds), recorded_months(c));
+    const auto begin = wider.begin() + (first - from);
+    years.assign(begin, begin + (last - first + 1));
+    const std::int32_t from_day = years.front().new_year;
+    const std::int32_t to_day =
+        years.back().new_year +
+        std::accumulate(years.back().month_lengths.begin(), years.back().month_lengths.end(), 0);
+    for (close_call call : calls) {
+      const bool inside = call.event == close_call::new_moon
+                              ? call.day >= from_day && call.day <= to_day
+                              : call.day >= from_day && call.day < to_day;
+      if (inside) {
+        call.year = std::clamp(call.year, first, last);
+        table.close_calls.push_back(call);
+      }
+    }
+  }
   if (first < -32768 || last > 32767 || last - first + 1 > 32767) {
     throw range_error("the table format numbers years with 16 bits");
   }

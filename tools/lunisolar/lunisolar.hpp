@@ -75,10 +75,39 @@ std::vector<year_months> compute_years(const std::function<double(double)> &utc_
                                        std::vector<close_call> *close_calls = nullptr,
                                        double close_seconds = 600);
 
+// A month that a historical almanac began on another day, or numbered
+// otherwise, than the computation: its Chinese year, number and leap flag
+// as the almanac has them, its first day there and in the computation (0
+// when the computation has no month of that name), and the source.
+struct recorded_month {
+  std::int32_t year = 0;
+  int number = 0;
+  bool leap = false;
+  std::int32_t first_day = 0;
+  std::int32_t computed_first_day = 0;
+  std::string source;
+};
+
+// The recorded months of a calendar's table (tools/lunisolar/corrections):
+// China and Korea 1645 to 1911; none for Vietnam.
+const std::vector<recorded_month> &recorded_months(calendar c);
+
+// Consecutive years with their months moved to where the record puts them:
+// a recorded month takes the place of the computed month of its name and of
+// the one that began on its day, and a recorded leap month replaces the
+// computed leap month of its year. Throws std::logic_error when the result
+// is not a sequence of years of 12 or 13 months of 29 or 30 days.
+std::vector<year_months> apply_records(const std::vector<year_months> &years,
+                                       const std::vector<recorded_month> &records);
+
+// Whether a table follows the historical almanacs where they are recorded,
+// or the computation throughout.
+enum class history { recorded, computed };
+
 // The same years encoded as a table; throws range_error when a year does not
 // fit the byte format.
 computed_table compute_table(calendar c, std::int32_t first, std::int32_t last,
-                             double close_seconds = 600);
+                             double close_seconds = 600, history h = history::recorded);
 
 // The byte format of one year: long months in bits 0-12 and
 // 14 * (new-year offset) + (month the leap month follows) in bits 13-23,

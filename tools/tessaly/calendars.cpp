@@ -300,10 +300,15 @@ std::string chinese_year_text(std::int32_t year) {
                            support::chinese_zodiac(year, false);
 }
 
+bool named_the_chinese_way(std::int32_t number) {
+  const support::calendar_entry *entry = support::calendar_of(number);
+  return entry != nullptr && entry->naming == support::month_naming::chinese;
+}
+
 std::string named_date(const year_layout &layout, const date &d) {
   std::string text =
       std::to_string(d.day) + " " + month_name(layout, d.month) + " " + std::to_string(d.year);
-  if (layout.number == chinese) {
+  if (named_the_chinese_way(layout.number)) {
     // The month the position is: positions after the leap month repeat the
     // month before them.
     const std::int32_t leap = layout.chinese_leap_position;

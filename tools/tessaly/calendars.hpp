@@ -125,6 +125,10 @@ std::string named_date(const year_layout &layout, const date &d);
 // Chinese names in plain ASCII only (the command's --ascii).
 void use_ascii_names(bool ascii);
 bool ascii_names_only();
+// The calendars whose dates are named the Chinese way (stem-branch years,
+// Chinese months and days): the Chinese calendar of the host's table and
+// the Korean and Vietnamese calendars of the built-in ones.
+bool named_the_chinese_way(std::int32_t number);
 // A Chinese day for a month grid: the month's name on its first day ("闰二月"),
 // the day's name on the others ("初六").
 std::string chinese_grid_name(const year_layout &layout, const date &d);

@@ -14,6 +14,9 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -1021,6 +1024,29 @@ void append_no_date_reason(std::string &text, std::int32_t number, std::int32_t 
       }
       append_day();
       text += outside;
+      return;
+    }
+  }
+  // A calendar of a few centuries' years (Umm al-Qura, Korean, Vietnamese):
+  // the days of its years, written once a calendar.
+  if (const auto *entry = tessaly::support::calendar_of(number);
+      entry != nullptr && entry->years == tessaly::support::year_range::fixed &&
+      std::int64_t{entry->last_year} - entry->first_year < 100000) {
+    static std::vector<std::optional<std::pair<std::int32_t, std::int32_t>>> days_of(
+        static_cast<std::size_t>(calendar_count) + 1);
+    static std::vector<std::string> outside(static_cast<std::size_t>(calendar_count) + 1);
+    auto &days = days_of[static_cast<std::size_t>(number)];
+    if (!days) {
+      const auto first = layout_of(number, entry->first_year);
+      const auto last = layout_of(number, entry->last_year);
+      days.emplace(first ? first->first_day : INT32_MIN, last ? last->end_day - 1 : INT32_MAX);
+      outside[static_cast<std::size_t>(number)] = " is outside the " + year_range_text(number) +
+                                                  ", " + gregorian_text(days->first) + " to " +
+                                                  gregorian_text(days->second);
+    }
+    if (day_number < days->first || day_number > days->second) {
+      append_day();
+      text += outside[static_cast<std::size_t>(number)];
       return;
     }
   }

@@ -221,7 +221,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     out.put(calendar_title(id));
     out.put(" year ");
     out.put_int(*year);
-    if (number == chinese) {
+    if (named_the_chinese_way(number)) {
       out.put(" (" + chinese_year_text(*year) + ")");
     }
     if (tessaly::support::gregorian_year_offset(number)) {
@@ -237,7 +237,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       const std::int32_t days = layout->days() % 30; // 353..355 or 383..385
       out.put(layout->hebrew_leap() ? ", a leap year" : ", a common year");
       out.put(days == 23 ? " (deficient)" : days == 24 ? " (regular)" : " (complete)");
-    } else if (number == chinese) {
+    } else if (named_the_chinese_way(number)) {
       if (layout->chinese_leap_position != 0) {
         out.put(", with a leap month after month ");
         out.put_int(layout->chinese_leap_position - 1);
@@ -487,7 +487,8 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
               text = std::to_string(n);
             } else if (id.kind == scale::unix_day) {
               text = std::to_string(n - unix_epoch_day_number);
-            } else if (o.d && o.layout != nullptr && id.number == chinese && !ascii_names_only()) {
+            } else if (o.d && o.layout != nullptr && named_the_chinese_way(id.number) &&
+                       !ascii_names_only()) {
               // As Chinese calendars print it: the month's name on its first
               // day, the day's name on the others (二月, 初二, ...).
               text = " " + chinese_grid_name(*o.layout, *o.d);

@@ -97,7 +97,12 @@ test_that("every day of 1900-2100 comes back in every calendar", {
     expect_identical(from_calendar(t$year, t$month, t$day, name)[converted], days[converted],
                      info = name)
     expect_true(all(valid_date(t$year, t$month, t$day, name)[converted]), info = name)
-    expect_true(all(converted), info = name)
+    if (name == "umm-al-qura") {
+      # The calendar's first day: 1 Muharram 1343.
+      expect_identical(converted, days >= as.Date("1924-08-01"), info = name)
+    } else {
+      expect_true(all(converted), info = name)
+    }
   }
 })
 

@@ -97,10 +97,12 @@ std::map<std::int32_t, std::string> differing_years(const std::vector<month> &ou
   return years;
 }
 
-// Why ICU differs in a year: `zone` when our astronomy, reckoned on ICU's
-// clock, gives ICU's months (the difference is the time zone alone);
-// `astronomy` when it does not (ICU's new moons or terms are minutes off).
-enum reason { zone, astronomy };
+// Why ICU differs in a year: `almanac` when the table follows the recorded
+// almanac there rather than the computation; `zone` when our astronomy,
+// reckoned on ICU's clock, gives ICU's months (the difference is the time
+// zone alone); `astronomy` when it does not (ICU's new moons or terms are
+// minutes off).
+enum reason { almanac, zone, astronomy };
 
 struct expected_difference {
   std::int32_t year;
@@ -122,7 +124,7 @@ std::vector<month> months_of(const std::vector<lunisolar::year_months> &years) {
   return months;
 }
 
-void compare(const char *table, const char *locale, int year_offset,
+void compare(lunisolar::calendar calendar, const char *table, const char *locale, int year_offset,
              const std::function<double(double)> &icu_zone,
              const std::vector<expected_difference> &expected) {
   if (U_ICU_VERSION_MAJOR_NUM != 72) {
@@ -154,9 +156,18 @@ void compare(const char *table, const char *locale, int year_offset,
         icu_year.push_back(m);
       }
     }
+    std::vector<month> our_year;
+    for (const month &m : ours) {
+      if (m.year == year) {
+        our_year.push_back(m);
+      }
+    }
     std::vector<lunisolar::close_call> close;
+    const bool follows_almanac =
+        months_of(lunisolar::compute_years(calendar, year, year)) != our_year;
     const reason why =
-        months_of(lunisolar::compute_years(icu_zone, year, year, &close, 7200)) == icu_year
+        follows_almanac ? almanac
+        : months_of(lunisolar::compute_years(icu_zone, year, year, &close, 7200)) == icu_year
             ? zone
             : astronomy;
     // The event nearest to a midnight on ICU's clock that moves a month.
@@ -171,8 +182,11 @@ void compare(const char *table, const char *locale, int year_offset,
       }
     }
     std::printf("%s %d (%d) %s: %s; nearest midnight on ICU's clock: %s, %+.1f min\n", locale, year,
-                year - 2637, why == zone ? "zone" : "astronomy", what.c_str(), nearest.c_str(),
-                margin / 60);
+                year - 2637,
+                why == almanac ? "almanac"
+                : why == zone  ? "zone"
+                               : "astronomy",
+                what.c_str(), nearest.c_str(), margin / 60);
     const auto e = expected_years.find(year);
     if (e == expected_years.end()) {
       ADD_FAILURE() << "an unexplained difference in " << year << ": " << what;
@@ -188,31 +202,27 @@ void compare(const char *table, const char *locale, int year_offset,
 } // namespace
 
 TEST(IcuComparison, China) {
-  compare("chinese-4282-4942.bin", "en@calendar=chinese", 0, [](double) { return 8 * 3600.0; },
-          {{4282, astronomy}, {4286, zone},      {4289, zone},      {4290, zone},
-           {4299, zone},      {4312, astronomy}, {4323, zone},      {4329, zone},
-           {4330, zone},      {4331, zone},      {4350, zone},      {4352, zone},
-           {4357, astronomy}, {4364, astronomy}, {4365, zone},      {4368, zone},
-           {4374, astronomy}, {4376, astronomy}, {4391, zone},      {4396, zone},
-           {4397, astronomy}, {4400, zone},      {4409, astronomy}, {4414, astronomy},
-           {4415, zone},      {4416, zone},      {4417, astronomy}, {4424, astronomy},
-           {4426, zone},      {4431, astronomy}, {4432, astronomy}, {4433, zone},
-           {4435, astronomy}, {4437, astronomy}, {4441, astronomy}, {4445, astronomy},
-           {4450, astronomy}, {4451, astronomy}, {4452, astronomy}, {4454, zone},
-           {4457, zone},      {4458, astronomy}, {4460, zone},      {4464, astronomy},
-           {4468, zone},      {4478, astronomy}, {4479, zone},      {4486, zone},
-           {4493, zone},      {4498, zone},      {4506, zone},      {4517, astronomy},
-           {4524, zone},      {4527, astronomy}, {4533, zone},      {4534, astronomy},
-           {4543, zone},      {4554, astronomy}, {4559, astronomy}, {4591, astronomy},
-           {4592, astronomy}, {4624, astronomy}, {4635, astronomy}, {4649, astronomy},
-           {4655, astronomy}, {4664, astronomy}, {4667, astronomy}, {4694, astronomy},
-           {4707, astronomy}, {4738, astronomy}, {4752, astronomy}, {4756, astronomy},
-           {4758, astronomy}, {4784, astronomy}, {4785, astronomy}, {4801, astronomy},
-           {4802, astronomy}, {4809, astronomy}, {4810, astronomy}, {4829, astronomy},
-           {4836, astronomy}, {4844, astronomy}, {4846, astronomy}, {4860, astronomy},
-           {4864, astronomy}, {4879, astronomy}, {4880, astronomy}, {4885, astronomy},
-           {4893, astronomy}, {4896, astronomy}, {4898, astronomy}, {4901, astronomy},
-           {4936, astronomy}, {4937, astronomy}});
+  compare(lunisolar::calendar::china, "chinese-4282-4942.bin", "en@calendar=chinese", 0,
+          [](double) { return 8 * 3600.0; },
+          {{4286, zone},      {4288, almanac},   {4298, almanac},   {4299, zone},
+           {4310, almanac},   {4312, astronomy}, {4324, almanac},   {4331, zone},
+           {4341, almanac},   {4345, almanac},   {4357, astronomy}, {4374, astronomy},
+           {4376, astronomy}, {4396, zone},      {4397, astronomy}, {4400, zone},
+           {4409, astronomy}, {4414, astronomy}, {4415, zone},      {4416, zone},
+           {4417, astronomy}, {4424, astronomy}, {4426, almanac},   {4432, astronomy},
+           {4433, zone},      {4435, astronomy}, {4437, astronomy}, {4441, astronomy},
+           {4442, almanac},   {4445, astronomy}, {4450, almanac},   {4451, astronomy},
+           {4452, astronomy}, {4458, astronomy}, {4464, astronomy}, {4468, zone},
+           {4527, astronomy}, {4533, zone},      {4534, astronomy}, {4554, astronomy},
+           {4559, astronomy}, {4591, astronomy}, {4592, astronomy}, {4624, astronomy},
+           {4635, astronomy}, {4649, astronomy}, {4655, astronomy}, {4664, astronomy},
+           {4667, astronomy}, {4694, astronomy}, {4707, astronomy}, {4738, astronomy},
+           {4752, astronomy}, {4756, astronomy}, {4758, astronomy}, {4784, astronomy},
+           {4785, astronomy}, {4801, astronomy}, {4802, astronomy}, {4809, astronomy},
+           {4810, astronomy}, {4829, astronomy}, {4836, astronomy}, {4844, astronomy},
+           {4846, astronomy}, {4860, astronomy}, {4864, astronomy}, {4879, astronomy},
+           {4880, astronomy}, {4885, astronomy}, {4893, astronomy}, {4896, astronomy},
+           {4898, astronomy}, {4901, astronomy}, {4936, astronomy}, {4937, astronomy}});
 }
 
 // ICU's clock for Korea: UTC+8 before 1908, then Korea's own zones.
@@ -224,24 +234,20 @@ double korea_as_icu_reckons(double jd_ut) {
 
 TEST(IcuComparison, Korea) {
   // ICU numbers dangi years from 2333 BC: 2637 - 2333 = 304 years later.
-  compare("korean-4282-4942.bin", "en@calendar=dangi", 304, korea_as_icu_reckons,
-          {{4282, astronomy}, {4287, zone},      {4290, zone},      {4298, zone},
-           {4301, zone},      {4310, zone},      {4311, zone},      {4312, astronomy},
-           {4319, zone},      {4322, astronomy}, {4323, zone},      {4328, zone},
-           {4333, zone},      {4341, zone},      {4349, zone},      {4362, zone},
-           {4364, astronomy}, {4372, zone},      {4380, zone},      {4385, zone},
-           {4386, zone},      {4392, zone},      {4394, zone},      {4399, zone},
-           {4402, zone},      {4405, zone},      {4406, zone},      {4407, zone},
-           {4408, zone},      {4410, zone},      {4413, zone},      {4415, zone},
-           {4423, zone},      {4424, astronomy}, {4425, zone},      {4431, astronomy},
-           {4432, astronomy}, {4433, zone},      {4437, astronomy}, {4440, zone},
-           {4442, astronomy}, {4445, astronomy}, {4446, zone},      {4450, astronomy},
-           {4451, astronomy}, {4455, zone},      {4464, astronomy}, {4465, zone},
-           {4469, zone},      {4478, astronomy}, {4483, zone},      {4484, zone},
-           {4486, zone},      {4488, zone},      {4489, zone},      {4494, zone},
-           {4499, astronomy}, {4507, zone},      {4519, zone},      {4534, zone},
-           {4540, zone},      {4541, zone},      {4542, zone},      {4545, astronomy},
-           {4548, astronomy}, {4654, astronomy}, {4688, astronomy}, {4733, astronomy},
+  compare(lunisolar::calendar::korea, "korean-4282-4942.bin", "en@calendar=dangi", 304,
+          korea_as_icu_reckons,
+          {{4285, almanac},   {4286, almanac},   {4287, almanac},   {4288, almanac},
+           {4289, almanac},   {4290, almanac},   {4298, zone},      {4299, almanac},
+           {4310, zone},      {4312, astronomy}, {4324, almanac},   {4331, almanac},
+           {4336, almanac},   {4341, zone},      {4345, almanac},   {4346, almanac},
+           {4357, almanac},   {4374, almanac},   {4376, almanac},   {4396, almanac},
+           {4397, almanac},   {4400, almanac},   {4409, almanac},   {4414, almanac},
+           {4415, almanac},   {4416, almanac},   {4417, almanac},   {4424, almanac},
+           {4426, almanac},   {4432, almanac},   {4433, almanac},   {4435, almanac},
+           {4437, astronomy}, {4441, almanac},   {4442, astronomy}, {4445, astronomy},
+           {4450, astronomy}, {4451, astronomy}, {4452, almanac},   {4458, almanac},
+           {4464, almanac},   {4468, almanac},   {4478, astronomy}, {4527, almanac},
+           {4533, almanac},   {4654, astronomy}, {4688, astronomy}, {4733, astronomy},
            {4757, astronomy}, {4760, astronomy}, {4765, astronomy}, {4784, astronomy},
            {4785, astronomy}, {4797, astronomy}, {4804, astronomy}, {4806, astronomy},
            {4817, astronomy}, {4820, astronomy}, {4823, astronomy}, {4831, astronomy},
