@@ -162,6 +162,62 @@ typedef struct tessaly_holiday {
 TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number, uint32_t flags,
                                             tessaly_holiday *out, size_t capacity);
 
+/* Japanese era dates (令和8年12月25日): a view of the Gregorian calendar from
+ * 1 January 1873 (Meiji 6), when Japan adopted it; before then Japan used a
+ * lunisolar calendar, which is not converted. Eras are numbered in order
+ * from 1 (Meiji) to tessaly_japanese_era_count(): 1 Meiji, 2 Taishō (from 30
+ * July 1912), 3 Shōwa (25 December 1926), 4 Heisei (8 January 1989), 5 Reiwa
+ * (1 May 2019); a new era only adds a number. An era date is the era, the
+ * year of the era (the first year is written 元年) and the Gregorian month
+ * and day. Its written forms: */
+#define TESSALY_JAPANESE_KANJI 0  /* 令和8年12月25日 */
+#define TESSALY_JAPANESE_LETTER 1 /* R8.12.25 */
+#define TESSALY_JAPANESE_ROMAJI 2 /* Reiwa 8-12-25 */
+
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_count(void);
+
+/* The name of an era in a form: "令和", "R", "Reiwa" (Hepburn with macrons:
+ * "Shōwa"); null for an era or a form outside the ranges. */
+TESSALY_SUPPORT_API const char *tessaly_japanese_era_name(int32_t era, int form);
+
+/* The era date of a Gregorian date: 1, and *era and *era_year set (either
+ * may be null); 0 for a date before 1873 or one that does not exist
+ * (tessaly_japanese_problem says which). */
+TESSALY_SUPPORT_API int tessaly_japanese_from_gregorian(int32_t year, int32_t month, int32_t day,
+                                                        int32_t *era, int32_t *era_year);
+
+/* The Gregorian year of an era date (the month and day are the same): 1 and
+ * *year set (it may be null); 0 for a date the era does not have, such as
+ * Shōwa 65 or Reiwa 1-04-30 (tessaly_japanese_era_problem says why). */
+TESSALY_SUPPORT_API int tessaly_japanese_to_gregorian(int32_t era, int32_t era_year, int32_t month,
+                                                      int32_t day, int32_t *year);
+
+/* Why a Gregorian date has no era date, snprintf-style; 0 and an empty text
+ * when it has one. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_problem(int32_t year, int32_t month, int32_t day,
+                                                    char *out, size_t size);
+
+/* Why an era date is not a date ("Shōwa 65-01-01 does not exist: Shōwa ended
+ * on 7 January 1989 (Shōwa 64-01-07); ..."), snprintf-style; 0 and an empty
+ * text when it is one. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_era_problem(int32_t era, int32_t era_year,
+                                                        int32_t month, int32_t day, char *out,
+                                                        size_t size);
+
+/* A Gregorian date written as an era date in a form, snprintf-style; 0 and
+ * an empty text for a date without one or a form outside the range. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_text(int32_t year, int32_t month, int32_t day, int form,
+                                                 char *out, size_t size);
+
+/* Reads an era date written in any of the forms (digits ASCII or
+ * full-width, 元 or 1 for the first year, the letter in either case, the
+ * name with or without macrons) into its Gregorian date: 1 and *year,
+ * *month, *day set (any may be null); 0 and the reason in `problem`
+ * (snprintf-style; it may be null with size 0) for a text that is not one,
+ * a null text included. */
+TESSALY_SUPPORT_API int tessaly_japanese_read(const char *text, int32_t *year, int32_t *month,
+                                              int32_t *day, char *problem, size_t size);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -1,4 +1,5 @@
 // The C interface of the support library over its C++ one.
+#include "japanese_eras.hpp"
 #include "tessaly_support.hpp"
 
 #include <tessaly_support.h>
@@ -96,6 +97,98 @@ size_t tessaly_date_problem(int32_t number, int32_t year, int32_t month, int32_t
 
 void tessaly_use_chinese_table(const void *table) {
   tessaly::support::use_chinese_table(table);
+}
+
+int32_t tessaly_japanese_era_count(void) {
+  return tessaly::support::japanese_era_count;
+}
+
+const char *tessaly_japanese_era_name(int32_t era, int form) {
+  const auto *entry = tessaly::support::japanese_era_of(era);
+  if (entry == nullptr) {
+    return nullptr;
+  }
+  switch (form) {
+  case TESSALY_JAPANESE_KANJI:
+    return entry->kanji.data();
+  case TESSALY_JAPANESE_LETTER:
+    return entry->letter.data();
+  case TESSALY_JAPANESE_ROMAJI:
+    return entry->name.data();
+  default:
+    return nullptr;
+  }
+}
+
+int tessaly_japanese_from_gregorian(int32_t year, int32_t month, int32_t day, int32_t *era,
+                                    int32_t *era_year) {
+  const auto date = tessaly::support::japanese_of({year, month, day});
+  if (!date) {
+    return 0;
+  }
+  if (era != nullptr) {
+    *era = date->era;
+  }
+  if (era_year != nullptr) {
+    *era_year = date->year;
+  }
+  return 1;
+}
+
+int tessaly_japanese_to_gregorian(int32_t era, int32_t era_year, int32_t month, int32_t day,
+                                  int32_t *year) {
+  const auto date = tessaly::support::gregorian_of({era, era_year, month, day});
+  if (!date) {
+    return 0;
+  }
+  if (year != nullptr) {
+    *year = date->year;
+  }
+  return 1;
+}
+
+size_t tessaly_japanese_problem(int32_t year, int32_t month, int32_t day, char *out, size_t size) {
+  const auto problem =
+      tessaly::support::japanese_problem(tessaly::support::gregorian_date{year, month, day});
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+size_t tessaly_japanese_era_problem(int32_t era, int32_t era_year, int32_t month, int32_t day,
+                                    char *out, size_t size) {
+  const auto problem = tessaly::support::japanese_problem(
+      tessaly::support::japanese_date{era, era_year, month, day});
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+size_t tessaly_japanese_text(int32_t year, int32_t month, int32_t day, int form, char *out,
+                             size_t size) {
+  const auto date = tessaly::support::japanese_of({year, month, day});
+  const bool known_form = form >= TESSALY_JAPANESE_KANJI && form <= TESSALY_JAPANESE_ROMAJI;
+  return copy_text(date && known_form
+                       ? tessaly::support::japanese_text(
+                             *date, static_cast<tessaly::support::japanese_form>(form))
+                       : std::string{},
+                   out, size);
+}
+
+int tessaly_japanese_read(const char *text, int32_t *year, int32_t *month, int32_t *day,
+                          char *problem, size_t size) {
+  const auto reading = tessaly::support::read_japanese(text != nullptr ? text : "");
+  const auto date = reading.date ? tessaly::support::gregorian_of(*reading.date) : std::nullopt;
+  copy_text(date ? std::string{} : reading.problem, problem, size);
+  if (!date) {
+    return 0;
+  }
+  if (year != nullptr) {
+    *year = date->year;
+  }
+  if (month != nullptr) {
+    *month = date->month;
+  }
+  if (day != nullptr) {
+    *day = date->day;
+  }
+  return 1;
 }
 
 } // extern "C"
