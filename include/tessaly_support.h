@@ -218,6 +218,54 @@ TESSALY_SUPPORT_API size_t tessaly_japanese_text(int32_t year, int32_t month, in
 TESSALY_SUPPORT_API int tessaly_japanese_read(const char *text, int32_t *year, int32_t *month,
                                               int32_t *day, char *problem, size_t size);
 
+/* The era of a name in any of its forms ("令和", "R" or "r", "Reiwa", "Shōwa"
+ * or "Showa", in any case, blanks around it ignored); 0 for anything else,
+ * a null pointer included. */
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_number(const char *name);
+
+/* Columns of era dates, for hosts that convert many at once. Days are Unix
+ * days, as in to_calendar; TESSALY_JAPANESE_NO_DAY (day number 0, long
+ * before 1873) stands for none. */
+#define TESSALY_JAPANESE_NO_DAY (-2440588)
+
+/* The Unix day of an era's first day (1 January 1873 for Meiji, the first
+ * it converts) and of its last; TESSALY_JAPANESE_NO_DAY for an era outside
+ * the range, and as the last day of the era that has not ended. */
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_first_day(int32_t era);
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_last_day(int32_t era);
+
+/* The era dates of n Unix days: era[i], era_year[i], month[i], day[i], all
+ * 0 for a day without one. The columns may share memory. */
+TESSALY_SUPPORT_API void tessaly_to_japanese(size_t n, const int32_t *unix_days, int32_t *era,
+                                             int32_t *era_year, int32_t *month, int32_t *day);
+
+/* The Unix days of n era dates; TESSALY_JAPANESE_NO_DAY for one that is not
+ * a date (tessaly_japanese_era_problem says why). The columns may share
+ * memory. */
+TESSALY_SUPPORT_API void tessaly_from_japanese(size_t n, const int32_t *era,
+                                               const int32_t *era_year, const int32_t *month,
+                                               const int32_t *day, int32_t *unix_days);
+
+/* Every text of an era date fits in this many bytes with its NUL. */
+#define TESSALY_JAPANESE_TEXT_SIZE 32
+
+/* The texts of n Unix days in a form, in records of `width` bytes each (as
+ * numpy's fixed-width byte strings hold them): the text, then NULs to the
+ * end of the record; a text of exactly `width` bytes fills it. A day
+ * without an era date, a text longer than `width` or a form outside the
+ * range leaves its record empty. Returns the number of texts written.
+ * `out` must not share memory with `unix_days`. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_texts(size_t n, const int32_t *unix_days, int form,
+                                                  char *out, size_t width);
+
+/* The Unix days of n texts in records of `width` bytes (each ending at its
+ * first NUL, or filling its record), read as tessaly_japanese_read reads
+ * them; TESSALY_JAPANESE_NO_DAY for a text that is not an era date
+ * (tessaly_japanese_read says why). Returns the number read. `unix_days`
+ * must not share memory with `texts`. */
+TESSALY_SUPPORT_API size_t tessaly_read_japanese_texts(size_t n, const char *texts, size_t width,
+                                                       int32_t *unix_days);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -191,4 +191,50 @@ int tessaly_japanese_read(const char *text, int32_t *year, int32_t *month, int32
   return 1;
 }
 
+static_assert(TESSALY_JAPANESE_NO_DAY == tessaly::support::no_japanese_day);
+
+int32_t tessaly_japanese_era_number(const char *name) {
+  return name != nullptr ? tessaly::support::japanese_era_named(name) : 0;
+}
+
+int32_t tessaly_japanese_era_first_day(int32_t era) {
+  return tessaly::support::japanese_era_first_day(era);
+}
+
+int32_t tessaly_japanese_era_last_day(int32_t era) {
+  const bool ended = era >= 1 && era < tessaly::support::japanese_era_count;
+  return ended ? tessaly::support::japanese_era_first_day(era + 1) - 1 : TESSALY_JAPANESE_NO_DAY;
+}
+
+void tessaly_to_japanese(size_t n, const int32_t *unix_days, int32_t *era, int32_t *era_year,
+                         int32_t *month, int32_t *day) {
+  if (n > 0) {
+    tessaly::support::japanese_dates_of_days(n, unix_days, era, era_year, month, day);
+  }
+}
+
+void tessaly_from_japanese(size_t n, const int32_t *era, const int32_t *era_year,
+                           const int32_t *month, const int32_t *day, int32_t *unix_days) {
+  if (n > 0) {
+    tessaly::support::days_of_japanese_dates(n, era, era_year, month, day, unix_days);
+  }
+}
+
+size_t tessaly_japanese_texts(size_t n, const int32_t *unix_days, int form, char *out,
+                              size_t width) {
+  if (n == 0) {
+    return 0;
+  }
+  if (form < TESSALY_JAPANESE_KANJI || form > TESSALY_JAPANESE_ROMAJI) {
+    std::memset(out, 0, n * width);
+    return 0;
+  }
+  return tessaly::support::japanese_texts_of_days(
+      n, unix_days, static_cast<tessaly::support::japanese_form>(form), out, width);
+}
+
+size_t tessaly_read_japanese_texts(size_t n, const char *texts, size_t width, int32_t *unix_days) {
+  return n > 0 ? tessaly::support::days_of_japanese_texts(n, texts, width, unix_days) : 0;
+}
+
 } // extern "C"

@@ -224,6 +224,17 @@ std::string era_list() {
 
 } // namespace
 
+std::int32_t japanese_era_named(std::string_view name) {
+  const std::string_view wanted = trimmed(name);
+  for (std::int32_t i = 0; i < japanese_era_count; ++i) {
+    const japanese_era &era = japanese_eras[i];
+    if (wanted == era.kanji || (wanted.size() == 1 && lower(wanted[0]) == lower(era.letter[0]))) {
+      return i + 1;
+    }
+  }
+  return era_named(wanted);
+}
+
 const japanese_era *japanese_era_of(std::int32_t era) {
   return era >= 1 && era <= japanese_era_count ? &japanese_eras[era - 1] : nullptr;
 }

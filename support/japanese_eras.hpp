@@ -102,6 +102,44 @@ struct japanese_reading {
 };
 japanese_reading read_japanese(std::string_view text);
 
+// The era of a name in any form: "令和", "R" or "r", "Reiwa", "Shōwa" or
+// "showa"; 0 for none.
+std::int32_t japanese_era_named(std::string_view name);
+
+// Columns of Unix days, for hosts that convert many dates at once: through
+// the library's vector calls a block at a time, the era found by comparing
+// with each era's first day. Columns may share memory (a host converting in
+// place): each block is read before any of it is written.
+//
+// The Unix day that stands for none, as from_calendar writes it: day number
+// 0, thousands of years before 1873.
+inline constexpr std::int32_t no_japanese_day = -2440588;
+// The Unix day of an era's first day (1 January 1873 for Meiji), or
+// no_japanese_day for an era outside 1 to japanese_era_count.
+std::int32_t japanese_era_first_day(std::int32_t era);
+// Era dates of Unix days; era, era_year, month and day 0 for a day without
+// one (before 1873, or beyond the days the library converts).
+void japanese_dates_of_days(std::size_t n, const std::int32_t *unix_days, std::int32_t *era,
+                            std::int32_t *era_year, std::int32_t *month, std::int32_t *day);
+// Unix days of era dates; no_japanese_day for what is not one (Shōwa 65,
+// 30 February, an era that does not exist).
+void days_of_japanese_dates(std::size_t n, const std::int32_t *era, const std::int32_t *era_year,
+                            const std::int32_t *month, const std::int32_t *day,
+                            std::int32_t *unix_days);
+// Texts of Unix days in one form, in records of `width` bytes each padded
+// with NULs (a text of exactly `width` bytes fills its record); a day
+// without an era date, or whose text does not fit, leaves its record empty.
+// Returns the number of texts written. `out` must not share memory with
+// `unix_days`.
+std::size_t japanese_texts_of_days(std::size_t n, const std::int32_t *unix_days, japanese_form form,
+                                   char *out, std::size_t width);
+// Unix days of texts in records of `width` bytes (each ending at its first
+// NUL, or filling its record), read as read_japanese reads them;
+// no_japanese_day for a text that is not an era date. Returns the number
+// read. `unix_days` must not share memory with `texts`.
+std::size_t days_of_japanese_texts(std::size_t n, const char *texts, std::size_t width,
+                                   std::int32_t *unix_days);
+
 } // namespace tessaly::support
 
 #endif

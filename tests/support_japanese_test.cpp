@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -231,6 +234,167 @@ TEST(SupportJapanese, EveryDayOf1873To2100RoundTrips) {
     }
   }
   EXPECT_EQ(changes, 4);
+}
+
+constexpr std::int32_t unix_epoch = 2440588;
+
+std::int32_t unix_day_of(std::int32_t y, std::int32_t m, std::int32_t d) {
+  return dmy_to_day(d, m, y, TESSALY_GREGORIAN - 1) - unix_epoch;
+}
+
+TEST(SupportJapanese, EraNamesAndDays) {
+  struct case_ {
+    const char *name;
+    std::int32_t era;
+  } names[] = {{"令和", 5}, {"R", 5},     {"r", 5},     {"Reiwa", 5},  {" reiwa\t", 5},
+               {"昭和", 3}, {"Shōwa", 3}, {"SHŌWA", 3}, {"showa", 3},  {"Taisho", 2},
+               {"M", 1},    {"Meiji", 1}, {"", 0},      {"Rei", 0},    {"RR", 0},
+               {"X", 0},    {"Kyoho", 0}, {"令", 0},    {"令和元", 0}, {"5", 0}};
+  for (const case_ &c : names) {
+    EXPECT_EQ(tessaly_japanese_era_number(c.name), c.era) << c.name;
+  }
+  EXPECT_EQ(tessaly_japanese_era_number(nullptr), 0);
+  // Each era's first and last day, the last the day before the next begins.
+  EXPECT_EQ(tessaly_japanese_era_first_day(1), unix_day_of(1873, 1, 1));
+  EXPECT_EQ(tessaly_japanese_era_last_day(1), unix_day_of(1912, 7, 29));
+  EXPECT_EQ(tessaly_japanese_era_first_day(3), unix_day_of(1926, 12, 25));
+  EXPECT_EQ(tessaly_japanese_era_last_day(3), unix_day_of(1989, 1, 7));
+  EXPECT_EQ(tessaly_japanese_era_last_day(4), unix_day_of(2019, 4, 30));
+  EXPECT_EQ(tessaly_japanese_era_first_day(5), unix_day_of(2019, 5, 1));
+  EXPECT_EQ(tessaly_japanese_era_last_day(5), TESSALY_JAPANESE_NO_DAY);
+  for (std::int32_t era : {0, 6, -1}) {
+    EXPECT_EQ(tessaly_japanese_era_first_day(era), TESSALY_JAPANESE_NO_DAY);
+    EXPECT_EQ(tessaly_japanese_era_last_day(era), TESSALY_JAPANESE_NO_DAY);
+  }
+}
+
+// The columns give what the scalar calls give, element by element: every
+// day from 1872 to 2100 and days at the ends of the 32-bit range, the
+// conversion back in place (the era column also the Unix days'), and
+// random era dates, most of them no dates at all.
+TEST(SupportJapanese, ColumnsAgreeWithTheScalarCalls) {
+  std::vector<std::int32_t> days;
+  for (std::int32_t day = unix_day_of(1872, 1, 1); day <= unix_day_of(2100, 12, 31); ++day) {
+    days.push_back(day);
+  }
+  for (std::int32_t day : {INT32_MIN, INT32_MIN + 1, -2440589, TESSALY_JAPANESE_NO_DAY,
+                           INT32_MAX - unix_epoch, INT32_MAX - unix_epoch + 1, INT32_MAX}) {
+    days.push_back(day);
+  }
+  const std::size_t n = days.size();
+  std::vector<std::int32_t> era(n), era_year(n), month(n), day(n);
+  tessaly_to_japanese(n, days.data(), era.data(), era_year.data(), month.data(), day.data());
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int32_t d = 0, m = 0, y = 0, e = 0, ey = 0;
+    const std::int64_t day_number = std::int64_t{days[i]} + unix_epoch;
+    const bool fits = day_number >= INT32_MIN && day_number <= INT32_MAX;
+    if (fits) {
+      day_to_dmy(static_cast<std::int32_t>(day_number), &d, &m, &y, TESSALY_GREGORIAN - 1);
+    }
+    if (fits && d != -1 && tessaly_japanese_from_gregorian(y, m, d, &e, &ey) == 1) {
+      ASSERT_EQ(era[i], e) << days[i];
+      ASSERT_EQ(era_year[i], ey) << days[i];
+      ASSERT_EQ(month[i], m) << days[i];
+      ASSERT_EQ(day[i], d) << days[i];
+    } else {
+      ASSERT_EQ(era[i] | era_year[i] | month[i] | day[i], 0) << days[i];
+    }
+  }
+  std::vector<std::int32_t> back = era;
+  tessaly_from_japanese(n, back.data(), era_year.data(), month.data(), day.data(), back.data());
+  for (std::size_t i = 0; i < n; ++i) {
+    ASSERT_EQ(back[i], era[i] == 0 ? TESSALY_JAPANESE_NO_DAY : days[i]) << days[i];
+  }
+
+  std::mt19937 random(24);
+  const std::int32_t edges[] = {INT32_MIN, -1, 0,  1,  2,  12, 13,       28,
+                                29,        30, 31, 32, 64, 65, INT32_MAX};
+  auto pick = [&](std::int32_t low, std::int32_t high) {
+    return random() % 4 == 0 ? edges[random() % std::size(edges)]
+                             : std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  const std::size_t m = 200000;
+  std::vector<std::int32_t> e(m), y(m), mo(m), d(m), out(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    e[i] = pick(0, 6);
+    y[i] = pick(0, 70);
+    mo[i] = pick(0, 13);
+    d[i] = pick(0, 32);
+  }
+  tessaly_from_japanese(m, e.data(), y.data(), mo.data(), d.data(), out.data());
+  std::size_t dates = 0;
+  for (std::size_t i = 0; i < m; ++i) {
+    std::int32_t year = 0;
+    if (tessaly_japanese_to_gregorian(e[i], y[i], mo[i], d[i], &year) == 1) {
+      ASSERT_EQ(out[i], unix_day_of(year, mo[i], d[i]));
+      ++dates;
+    } else {
+      ASSERT_EQ(out[i], TESSALY_JAPANESE_NO_DAY)
+          << e[i] << " " << y[i] << "-" << mo[i] << "-" << d[i];
+    }
+  }
+  EXPECT_GT(dates, m / 10);
+  tessaly_to_japanese(0, nullptr, nullptr, nullptr, nullptr, nullptr);
+  tessaly_from_japanese(0, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(SupportJapanese, TextColumns) {
+  const std::vector<std::int32_t> days = {unix_day_of(2026, 12, 25), unix_day_of(1872, 12, 31),
+                                          unix_day_of(2019, 5, 1), unix_day_of(1989, 1, 7)};
+  const std::size_t width = TESSALY_JAPANESE_TEXT_SIZE;
+  std::vector<char> out(days.size() * width, 'x');
+  EXPECT_EQ(tessaly_japanese_texts(days.size(), days.data(), kanji, out.data(), width), 3u);
+  auto record = [&](std::size_t i, std::size_t w) {
+    const char *at = out.data() + i * w;
+    return std::string(at, strnlen(at, w));
+  };
+  EXPECT_EQ(record(0, width), "令和8年12月25日");
+  EXPECT_EQ(record(1, width), "");
+  EXPECT_EQ(record(2, width), "令和元年5月1日");
+  EXPECT_EQ(record(3, width), "昭和64年1月7日");
+  EXPECT_EQ(out[width - 1], '\0') << "records are padded with NULs";
+  // A text of exactly the width fills its record; a longer one leaves it empty.
+  std::vector<char> tight(2 * 9, 'x');
+  const std::int32_t two[] = {unix_day_of(2026, 12, 25), unix_day_of(2026, 1, 5)};
+  EXPECT_EQ(tessaly_japanese_texts(2, two, letter, tight.data(), 8), 2u);
+  EXPECT_EQ(std::string(tight.data(), 8), "R8.12.25");
+  EXPECT_EQ(std::string(tight.data() + 8, 8), std::string("R8.1.5\0\0", 8));
+  EXPECT_EQ(tessaly_japanese_texts(2, two, letter, tight.data(), 7), 1u);
+  EXPECT_EQ(std::string(tight.data(), 7), std::string(7, '\0'));
+  EXPECT_EQ(tessaly_japanese_texts(2, two, 3, tight.data(), 8), 0u);
+  EXPECT_EQ(std::string(tight.data(), 16), std::string(16, '\0'));
+  // The longest texts, of era years of seven digits (the most a 32-bit day
+  // number reaches), fit in TESSALY_JAPANESE_TEXT_SIZE with a NUL.
+  const std::int32_t latest[] = {unix_day_of(5000000, 12, 31), unix_day_of(5000000, 9, 30)};
+  for (int form : {kanji, letter, romaji}) {
+    std::vector<char> longest(2 * width, 'x');
+    EXPECT_EQ(tessaly_japanese_texts(2, latest, form, longest.data(), width - 1), 2u) << form;
+    EXPECT_GT(strnlen(longest.data(), width - 1), 13u) << form;
+  }
+
+  // Reading: records end at their first NUL or fill their width.
+  constexpr std::size_t record_width = 20;
+  const char *const records[] = {"R8.12.25",  "令和8年1月5日", "Showa 64-1-7", "S65.1.1",
+                                 "R１.５.１", "Reiwa 8-12-2",  "Reiwa 8-12-25"};
+  std::vector<char> texts(std::size(records) * record_width, '\0');
+  for (std::size_t i = 0; i < std::size(records); ++i) {
+    const std::size_t length = std::strlen(records[i]);
+    ASSERT_LE(length, record_width);
+    std::memcpy(texts.data() + i * record_width, records[i], length);
+  }
+  // The last record filled to its end with digits: no NUL, one text.
+  std::memcpy(texts.data() + 6 * record_width + 13, "1234567", 7);
+  std::int32_t read_days[std::size(records)] = {};
+  EXPECT_EQ(tessaly_read_japanese_texts(std::size(records), texts.data(), record_width, read_days),
+            5u);
+  EXPECT_EQ(read_days[0], unix_day_of(2026, 12, 25));
+  EXPECT_EQ(read_days[1], unix_day_of(2026, 1, 5));
+  EXPECT_EQ(read_days[2], unix_day_of(1989, 1, 7));
+  EXPECT_EQ(read_days[3], TESSALY_JAPANESE_NO_DAY);
+  EXPECT_EQ(read_days[4], unix_day_of(2019, 5, 1)) << "full-width digits";
+  EXPECT_EQ(read_days[5], unix_day_of(2026, 12, 2));
+  EXPECT_EQ(read_days[6], TESSALY_JAPANESE_NO_DAY) << "the whole record is the text";
+  EXPECT_EQ(tessaly_read_japanese_texts(0, nullptr, 16, nullptr), 0u);
 }
 
 } // namespace
