@@ -31,6 +31,8 @@
 #include <tessaly.h>
 #include <tessaly_support.h>
 
+#include "japanese_r.h"
+
 #ifndef TESSALY_DATA_DIR
 #error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
 #endif
@@ -558,10 +560,13 @@ SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value) {
 }
 
 static const R_CallMethodDef call_methods[] = {
-    CALL_METHOD(tessaly_r_to_calendar, 4), CALL_METHOD(tessaly_r_from_calendar, 4),
-    CALL_METHOD(tessaly_r_valid_date, 4),  CALL_METHOD(tessaly_r_date_problem, 4),
-    CALL_METHOD(tessaly_r_month_name, 4),  CALL_METHOD(tessaly_r_calendars, 0),
-    CALL_METHOD(tessaly_r_holidays, 2),    {NULL, NULL, 0}};
+    CALL_METHOD(tessaly_r_to_calendar, 4),   CALL_METHOD(tessaly_r_from_calendar, 4),
+    CALL_METHOD(tessaly_r_valid_date, 4),    CALL_METHOD(tessaly_r_date_problem, 4),
+    CALL_METHOD(tessaly_r_month_name, 4),    CALL_METHOD(tessaly_r_calendars, 0),
+    CALL_METHOD(tessaly_r_holidays, 2),      CALL_METHOD(tessaly_r_to_japanese, 2),
+    CALL_METHOD(tessaly_r_from_japanese, 4), CALL_METHOD(tessaly_r_japanese_text, 3),
+    CALL_METHOD(tessaly_r_read_japanese, 1), CALL_METHOD(tessaly_r_japanese_problem, 4),
+    CALL_METHOD(tessaly_r_japanese_eras, 0), {NULL, NULL, 0}};
 
 void R_init_tessaly(DllInfo *info) {
   R_registerRoutines(info, NULL, call_methods, NULL, NULL);
