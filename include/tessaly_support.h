@@ -222,6 +222,11 @@ TESSALY_SUPPORT_API int tessaly_japanese_read(const char *text, int32_t *year, i
  * or "Showa", in any case, blanks around it ignored); 0 for anything else,
  * a null pointer included. */
 TESSALY_SUPPORT_API int32_t tessaly_japanese_era_number(const char *name);
+/* Why a name is no era's ("'Kyoho' is not a Japanese era; the eras are
+ * Meiji, ..."), snprintf-style; 0 and an empty text when it is one. A null
+ * pointer names none. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_era_name_problem(const char *name, char *out,
+                                                             size_t size);
 
 /* Columns of era dates, for hosts that convert many at once. Days are Unix
  * days, as in to_calendar; TESSALY_JAPANESE_NO_DAY (day number 0, long

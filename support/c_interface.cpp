@@ -197,6 +197,11 @@ int32_t tessaly_japanese_era_number(const char *name) {
   return name != nullptr ? tessaly::support::japanese_era_named(name) : 0;
 }
 
+size_t tessaly_japanese_era_name_problem(const char *name, char *out, size_t size) {
+  const auto problem = tessaly::support::japanese_era_name_problem(name != nullptr ? name : "");
+  return copy_text(problem.value_or(std::string{}), out, size);
+}
+
 int32_t tessaly_japanese_era_first_day(int32_t era) {
   return tessaly::support::japanese_era_first_day(era);
 }

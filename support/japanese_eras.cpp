@@ -222,7 +222,19 @@ std::string era_list() {
   return names;
 }
 
+std::string not_an_era(std::string_view name) {
+  return quoted(name) + " is not a Japanese era; the eras are " + era_list() +
+         " (dates from 1 January 1873)";
+}
+
 } // namespace
+
+std::optional<std::string> japanese_era_name_problem(std::string_view name) {
+  if (japanese_era_named(name) != 0) {
+    return std::nullopt;
+  }
+  return not_an_era(trimmed(name));
+}
 
 std::int32_t japanese_era_named(std::string_view name) {
   const std::string_view wanted = trimmed(name);
@@ -359,8 +371,7 @@ japanese_reading read_japanese(std::string_view text) {
       std::string_view rest = trimmed(input.substr(blank));
       const std::int32_t era = era_named(name);
       if (era == 0) {
-        return {std::nullopt, quoted(name) + " is not a Japanese era; the eras are " + era_list() +
-                                  " (dates from 1 January 1873)"};
+        return {std::nullopt, not_an_era(name)};
       }
       if (const auto year = take_number(rest); year && take(rest, "-")) {
         date = month_and_day(era, *year, rest, '-');

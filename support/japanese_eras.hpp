@@ -105,6 +105,9 @@ japanese_reading read_japanese(std::string_view text);
 // The era of a name in any form: "令和", "R" or "r", "Reiwa", "Shōwa" or
 // "showa"; 0 for none.
 std::int32_t japanese_era_named(std::string_view name);
+// Why a name is no era's ("'Kyoho' is not a Japanese era; the eras are
+// ..."), or nothing when it is one.
+std::optional<std::string> japanese_era_name_problem(std::string_view name);
 
 // Columns of Unix days, for hosts that convert many dates at once: through
 // the library's vector calls a block at a time, the era found by comparing

@@ -254,6 +254,13 @@ TEST(SupportJapanese, EraNamesAndDays) {
     EXPECT_EQ(tessaly_japanese_era_number(c.name), c.era) << c.name;
   }
   EXPECT_EQ(tessaly_japanese_era_number(nullptr), 0);
+  char problem[256];
+  EXPECT_EQ(tessaly_japanese_era_name_problem(" Showa ", problem, sizeof problem), 0u);
+  EXPECT_STREQ(problem, "");
+  tessaly_japanese_era_name_problem(" Kyoho ", problem, sizeof problem);
+  EXPECT_STREQ(problem, "'Kyoho' is not a Japanese era; the eras are Meiji, Taishō, Shōwa, Heisei "
+                        "and Reiwa (dates from 1 January 1873)");
+  EXPECT_GT(tessaly_japanese_era_name_problem(nullptr, nullptr, 0), 0u);
   // Each era's first and last day, the last the day before the next begins.
   EXPECT_EQ(tessaly_japanese_era_first_day(1), unix_day_of(1873, 1, 1));
   EXPECT_EQ(tessaly_japanese_era_last_day(1), unix_day_of(1912, 7, 29));

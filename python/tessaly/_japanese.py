@@ -48,6 +48,8 @@ _PROTOTYPES = {
     "tessaly_japanese_era_count": (ctypes.c_int32, []),
     "tessaly_japanese_era_name": (ctypes.c_char_p, [ctypes.c_int32, ctypes.c_int]),
     "tessaly_japanese_era_number": (ctypes.c_int32, [ctypes.c_char_p]),
+    "tessaly_japanese_era_name_problem": (
+        ctypes.c_size_t, [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t]),
     "tessaly_japanese_era_first_day": (ctypes.c_int32, [ctypes.c_int32]),
     "tessaly_japanese_era_last_day": (ctypes.c_int32, [ctypes.c_int32]),
     "tessaly_to_japanese": (None, [ctypes.c_size_t] + [ctypes.c_void_p] * 5),
@@ -166,9 +168,8 @@ def japanese_problem(era, year: int, month: int, day: int) -> Optional[str]:
     not exist: Shōwa ended on 7 January 1989 ..."), or None when it is one.
     The era is a number or a name in any form."""
     number = _era_number(era)
-    if number == 0:
-        return f"{era!r} is not a Japanese era; the eras are " + ", ".join(
-            e.name for e in japanese_eras())
+    if number == 0 and isinstance(era, str):
+        return _name_problem(era)
     values = [_api._scalar_int32(v, n) for v, n in zip((year, month, day),
                                                        ("year", "month", "day"))]
     return _problem(number, *values) or None
@@ -362,7 +363,8 @@ def from_japanese(era: Any, year: Any, month: Any, day: Any, *, errors: str = "c
     failed = days == NO_JAPANESE_DAY
     if errors == "raise" and (failed & ~mask).any():
         i = int(numpy.flatnonzero(failed & ~mask)[0])
-        raise ValueError(f"row {i}: " + _row_problem(None, *(int(c[i]) for c in columns)))
+        raise ValueError(f"row {i}: " + _row_problem(_given_era(era, i),
+                                                     *(int(c[i]) for c in columns)))
     failed |= mask
     if raw:
         days[failed] = NO_JAPANESE_DAY
@@ -393,11 +395,22 @@ def _objects(value):
     return objects
 
 
+def _given_era(era, i: int):
+    """The era as given for row i: its name, where it was one."""
+    if isinstance(era, str) or _api._is_integer(era):
+        return era
+    value = era[i] if len(era) > 1 else era[0]
+    return _decoded(value.item() if hasattr(value, "item") else value)
+
+
+def _name_problem(name: str) -> str:
+    calls = _calls()
+    return calls.support.text(calls.japanese_era_name_problem, name.encode("utf-8"))
+
+
 def _row_problem(given_era, era: int, year: int, month: int, day: int) -> str:
-    if era == 0:
-        names = ", ".join(e.name for e in japanese_eras())
-        return f"{given_era!r} is not a Japanese era; the eras are {names}" \
-            if given_era is not None else f"there is no such era; the eras are {names}"
+    if era == 0 and isinstance(given_era, str):
+        return _name_problem(given_era)
     return _problem(era, year, month, day)
 
 

@@ -245,8 +245,14 @@ SEXP tessaly_r_japanese_problem(SEXP era, SEXP year, SEXP month, SEXP day) {
       continue;
     }
     char buffer[512];
-    const size_t length = tessaly_japanese_era_problem(values[0], values[1], values[2], values[3],
-                                                       buffer, sizeof buffer);
+    /* A name that is no era's says so; an era number the support library
+     * does not have, too. */
+    SEXP name = TYPEOF(era) == STRSXP ? STRING_ELT(era, XLENGTH(era) == 1 ? 0 : i) : NA_STRING;
+    const size_t length =
+        values[0] == 0 && name != NA_STRING
+            ? tessaly_japanese_era_name_problem(Rf_translateCharUTF8(name), buffer, sizeof buffer)
+            : tessaly_japanese_era_problem(values[0], values[1], values[2], values[3], buffer,
+                                           sizeof buffer);
     SET_STRING_ELT(out, i, length == 0 ? NA_STRING : utf8(buffer));
   }
   UNPROTECT(1);
