@@ -251,8 +251,10 @@ TESSALY_SUPPORT_API void tessaly_from_japanese(size_t n, const int32_t *era,
                                                const int32_t *era_year, const int32_t *month,
                                                const int32_t *day, int32_t *unix_days);
 
-/* Every text of an era date fits in this many bytes with its NUL. */
+/* Every text of an era date fits in this many bytes of UTF-8, or code
+ * points of UTF-32, with its NUL. */
 #define TESSALY_JAPANESE_TEXT_SIZE 32
+#define TESSALY_JAPANESE_TEXT_POINTS 24
 
 /* The texts of n Unix days in a form, in records of `width` bytes each (as
  * numpy's fixed-width byte strings hold them): the text, then NULs to the
@@ -270,6 +272,15 @@ TESSALY_SUPPORT_API size_t tessaly_japanese_texts(size_t n, const int32_t *unix_
  * must not share memory with `texts`. */
 TESSALY_SUPPORT_API size_t tessaly_read_japanese_texts(size_t n, const char *texts, size_t width,
                                                        int32_t *unix_days);
+
+/* The same two in records of `width` UTF-32 code points in the machine's
+ * byte order, as numpy's str arrays hold text: the texts need no decoding
+ * on the host's side. A code point that is none (a surrogate, beyond U+10FFFF)
+ * makes its text no era date. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_texts_utf32(size_t n, const int32_t *unix_days,
+                                                        int form, uint32_t *out, size_t width);
+TESSALY_SUPPORT_API size_t tessaly_read_japanese_texts_utf32(size_t n, const uint32_t *texts,
+                                                             size_t width, int32_t *unix_days);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -4,6 +4,7 @@
 
 #include <tessaly_support.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -240,6 +241,24 @@ size_t tessaly_japanese_texts(size_t n, const int32_t *unix_days, int form, char
 
 size_t tessaly_read_japanese_texts(size_t n, const char *texts, size_t width, int32_t *unix_days) {
   return n > 0 ? tessaly::support::days_of_japanese_texts(n, texts, width, unix_days) : 0;
+}
+
+size_t tessaly_japanese_texts_utf32(size_t n, const int32_t *unix_days, int form, uint32_t *out,
+                                    size_t width) {
+  if (n == 0) {
+    return 0;
+  }
+  if (form < TESSALY_JAPANESE_KANJI || form > TESSALY_JAPANESE_ROMAJI) {
+    std::fill_n(out, n * width, 0u);
+    return 0;
+  }
+  return tessaly::support::japanese_utf32_texts_of_days(
+      n, unix_days, static_cast<tessaly::support::japanese_form>(form), out, width);
+}
+
+size_t tessaly_read_japanese_texts_utf32(size_t n, const uint32_t *texts, size_t width,
+                                         int32_t *unix_days) {
+  return n > 0 ? tessaly::support::days_of_japanese_utf32_texts(n, texts, width, unix_days) : 0;
 }
 
 } // extern "C"

@@ -300,13 +300,13 @@ std::optional<std::string> japanese_problem(const japanese_date &date) {
            std::string(solar_months[static_cast<std::size_t>(date.month - 1)]) + ") of " +
            year_text + " has " + std::to_string(length) + " days";
   }
-  const std::string written = japanese_text(date, japanese_form::romaji);
-  if (before_japanese_calendar(gregorian)) {
-    return lunisolar_message(written + " (" + iso_text(gregorian) + ")");
-  }
-  const std::int32_t actual = era_number_on(gregorian);
+  const std::int32_t actual = before_japanese_calendar(gregorian) ? 0 : era_number_on(gregorian);
   if (actual == date.era) {
     return std::nullopt;
+  }
+  const std::string written = japanese_text(date, japanese_form::romaji);
+  if (actual == 0) {
+    return lunisolar_message(written + " (" + iso_text(gregorian) + ")");
   }
   const japanese_date instead{actual, gregorian.year - japanese_eras[actual - 1].year_one + 1,
                               date.month, date.day};

@@ -142,6 +142,12 @@ std::size_t japanese_texts_of_days(std::size_t n, const std::int32_t *unix_days,
 // read. `unix_days` must not share memory with `texts`.
 std::size_t days_of_japanese_texts(std::size_t n, const char *texts, std::size_t width,
                                    std::int32_t *unix_days);
+// The same in records of `width` UTF-32 code points, as numpy's str arrays
+// hold text.
+std::size_t japanese_utf32_texts_of_days(std::size_t n, const std::int32_t *unix_days,
+                                         japanese_form form, std::uint32_t *out, std::size_t width);
+std::size_t days_of_japanese_utf32_texts(std::size_t n, const std::uint32_t *texts,
+                                         std::size_t width, std::int32_t *unix_days);
 
 } // namespace tessaly::support
 

@@ -377,6 +377,11 @@ TEST(SupportJapanese, TextColumns) {
     std::vector<char> longest(2 * width, 'x');
     EXPECT_EQ(tessaly_japanese_texts(2, latest, form, longest.data(), width - 1), 2u) << form;
     EXPECT_GT(strnlen(longest.data(), width - 1), 13u) << form;
+    std::vector<std::uint32_t> points(2 * TESSALY_JAPANESE_TEXT_POINTS);
+    EXPECT_EQ(tessaly_japanese_texts_utf32(2, latest, form, points.data(),
+                                           TESSALY_JAPANESE_TEXT_POINTS - 1),
+              2u)
+        << form;
   }
 
   // Reading: records end at their first NUL or fill their width.
@@ -401,6 +406,32 @@ TEST(SupportJapanese, TextColumns) {
   EXPECT_EQ(read_days[4], unix_day_of(2019, 5, 1)) << "full-width digits";
   EXPECT_EQ(read_days[5], unix_day_of(2026, 12, 2));
   EXPECT_EQ(read_days[6], TESSALY_JAPANESE_NO_DAY) << "the whole record is the text";
+
+  // The same in UTF-32 records.
+  constexpr std::size_t points = 10;
+  std::vector<std::uint32_t> wide(days.size() * points, 7u);
+  EXPECT_EQ(tessaly_japanese_texts_utf32(days.size(), days.data(), kanji, wide.data(), points), 3u);
+  const std::u32string reiwa = U"令和元年5月1日";
+  EXPECT_EQ(std::u32string(wide.begin() + 2 * points, wide.begin() + 2 * points + 8), reiwa);
+  EXPECT_EQ(wide[2 * points + 8], 0u);
+  EXPECT_EQ(wide[points], 0u) << "a day without an era date leaves its record empty";
+  EXPECT_EQ(tessaly_japanese_texts_utf32(1, days.data(), kanji, wide.data(), 9), 0u)
+      << "令和8年12月25日 is ten code points";
+  EXPECT_EQ(wide[0], 0u);
+  const std::u32string readable[] = {U"令和８年１２月２５日", U"S64.1.7", U"R1.5.1?",
+                                     U"Reiwa 1-5-1"};
+  std::vector<std::uint32_t> utf32(std::size(readable) * 11, 0u);
+  for (std::size_t i = 0; i < std::size(readable); ++i) {
+    std::copy(readable[i].begin(), readable[i].end(), utf32.begin() + static_cast<long>(i * 11));
+  }
+  utf32[2 * 11 + 6] = 0xD800; // a surrogate in place of the question mark
+  std::int32_t wide_days[std::size(readable)] = {};
+  EXPECT_EQ(tessaly_read_japanese_texts_utf32(std::size(readable), utf32.data(), 11, wide_days),
+            3u);
+  EXPECT_EQ(wide_days[0], unix_day_of(2026, 12, 25));
+  EXPECT_EQ(wide_days[1], unix_day_of(1989, 1, 7));
+  EXPECT_EQ(wide_days[2], TESSALY_JAPANESE_NO_DAY) << "a surrogate is no character";
+  EXPECT_EQ(wide_days[3], unix_day_of(2019, 5, 1)) << "eleven code points filling the record";
   EXPECT_EQ(tessaly_read_japanese_texts(0, nullptr, 16, nullptr), 0u);
 }
 

@@ -19,8 +19,10 @@ FORMS = {"kanji": 0, "letter": 1, "romaji": 2}
 # What from_japanese and read_japanese give for no date (raw=True), as
 # from_calendar does: day number 0, thousands of years before 1873.
 NO_JAPANESE_DAY = -UNIX_EPOCH_DAY_NUMBER
-# Every era date's text fits in this many bytes with a NUL.
+# Every era date's text fits in this many bytes of UTF-8, or code points,
+# with a NUL.
 _TEXT_SIZE = 32
+_TEXT_POINTS = 24
 _ERRORS = ("coerce", "raise")
 
 
@@ -58,6 +60,11 @@ _PROTOTYPES = {
         ctypes.c_size_t, [ctypes.c_size_t, ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p,
                           ctypes.c_size_t]),
     "tessaly_read_japanese_texts": (
+        ctypes.c_size_t, [ctypes.c_size_t, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_void_p]),
+    "tessaly_japanese_texts_utf32": (
+        ctypes.c_size_t, [ctypes.c_size_t, ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p,
+                          ctypes.c_size_t]),
+    "tessaly_read_japanese_texts_utf32": (
         ctypes.c_size_t, [ctypes.c_size_t, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_void_p]),
     "tessaly_japanese_era_problem": (
         ctypes.c_size_t, [ctypes.c_int32] * 4 + [ctypes.c_char_p, ctypes.c_size_t]),
@@ -251,13 +258,16 @@ def japanese_text(days: Any, form: str = "kanji") -> Any:
     if numpy is not None:
         values, mask = _api._numpy_column(numpy, days, "days", allow_dates=True)
         n = len(values)
-        records = numpy.zeros(n, dtype=f"S{_TEXT_SIZE}")
+        # numpy's str arrays are UTF-32 in the machine's order, as the
+        # support library writes them.
+        texts = numpy.zeros(n, dtype=f"=U{_TEXT_POINTS}")
         if n:
-            calls.japanese_texts(n, _address(values), code, records.ctypes.data, _TEXT_SIZE)
-        failed = records == b""
+            calls.japanese_texts_utf32(n, _address(values), code, texts.ctypes.data,
+                                       _TEXT_POINTS)
+        # An empty record: its first code point is 0.
+        failed = texts.view(numpy.uint32)[::_TEXT_POINTS] == 0
         if mask is not None:
             failed |= mask
-        texts = numpy.char.decode(records, "utf-8") if n else numpy.array([], dtype="U1")
         return numpy.ma.MaskedArray(texts, mask=failed)
     one = _days_scalar(days)
     if one is None:
@@ -423,7 +433,9 @@ def _encoded(numpy, texts):
     if data.dtype.kind == "S":
         return numpy.ascontiguousarray(data), mask
     if data.dtype.kind == "U":
-        return numpy.char.encode(data, "utf-8") if len(data) else data.astype("S1"), mask
+        # As the support library reads them: in the machine's byte order.
+        native = data.dtype.newbyteorder("=")
+        return numpy.ascontiguousarray(data.astype(native) if data.dtype != native else data), mask
     if data.dtype.kind != "O":
         raise TypeError(f"texts must be strings, not {data.dtype}")
     none = numpy.zeros(len(data), dtype=bool)
@@ -491,7 +503,10 @@ def read_japanese(texts: Any, *, errors: str = "coerce", raw: bool = False) -> A
     records, mask = _encoded(numpy, texts)
     n = len(records)
     days = numpy.empty(n, dtype=numpy.int32)
-    if n:
+    if n and records.dtype.kind == "U":
+        _calls().read_japanese_texts_utf32(n, records.ctypes.data, records.dtype.itemsize // 4,
+                                           days.ctypes.data)
+    elif n:
         _calls().read_japanese_texts(n, records.ctypes.data, records.dtype.itemsize,
                                      days.ctypes.data)
     failed = days == NO_JAPANESE_DAY
@@ -499,7 +514,9 @@ def read_japanese(texts: Any, *, errors: str = "coerce", raw: bool = False) -> A
         failed |= mask
     if errors == "raise" and failed.any() and (mask is None or (failed & ~mask).any()):
         i = int(numpy.flatnonzero(failed & (~mask if mask is not None else True))[0])
-        _, problem = _read_one(records[i].decode("utf-8", "replace"))
+        record = records[i]
+        _, problem = _read_one(record if isinstance(record, str)
+                               else record.decode("utf-8", "replace"))
         raise ValueError(f"row {i}: {problem}")
     if raw:
         days[failed] = NO_JAPANESE_DAY
