@@ -27,6 +27,8 @@
 #include <vector>
 
 #if defined(_WIN32)
+#include "windows_arguments.hpp"
+
 #include <fcntl.h>
 #include <io.h>
 #define TESSALY_STDIN_IS_TERMINAL (_isatty(_fileno(stdin)) != 0)
@@ -711,6 +713,13 @@ int main(int argc, char **argv) {
   // line feeds into CRLF on the way out and end the input at a ^Z byte.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  std::vector<std::string> arguments = cli::utf8_arguments(argc, argv);
+  std::vector<char *> pointers;
+  for (std::string &argument : arguments) {
+    pointers.push_back(argument.data());
+  }
+  pointers.push_back(nullptr);
+  argv = pointers.data();
 #endif
   try {
     return cli::run(argc, argv);
