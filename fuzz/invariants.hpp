@@ -4,7 +4,7 @@
 #ifndef TESSALY_FUZZ_INVARIANTS_HPP
 #define TESSALY_FUZZ_INVARIANTS_HPP
 
-#include "calendar.hpp"
+#include "core/calendars.hpp"
 #include "tessaly.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -64,8 +64,17 @@ inline uint32_t any_calendar(FuzzedDataProvider &in) {
                           : in.ConsumeIntegral<uint32_t>();
 }
 
+// The edges of the column forms' reach: the 32-bit forms' Unix days and
+// years, and the years of the tables of years (Hebrew, French Republican,
+// range-table Persian, Umm al-Qura).
+inline constexpr int32_t reach_unix_days[] = {-12000000, 12000000};
+inline constexpr int32_t reach_years[] = {-30000, 30000, -1000, 10999, -6000, 6000,
+                                          -1096,  2327,  1300,  1600,  -13,   13};
+
 inline int32_t any_day_number(FuzzedDataProvider &in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+  switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+  case 5:
+    return unix_epoch + in.PickValueInArray(reach_unix_days) + in.ConsumeIntegralInRange(-40, 40);
   case 0:
     return unix_epoch + in.ConsumeIntegral<std::int16_t>() * 16 + in.ConsumeIntegralInRange(0, 15);
   case 1:
@@ -80,7 +89,9 @@ inline int32_t any_day_number(FuzzedDataProvider &in) {
 }
 
 inline int32_t any_year(FuzzedDataProvider &in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+  switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+  case 4:
+    return in.PickValueInArray(reach_years) + in.ConsumeIntegralInRange(-3, 3);
   case 0:
     return in.ConsumeIntegral<std::int16_t>();
   case 1: // near the edges of the 32-bit domains

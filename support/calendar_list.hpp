@@ -42,6 +42,14 @@ struct calendar_entry {
   // year that lays out cannot take its end from the year after it, which
   // does not lay out. {0, 0}: no month 13, or the list does not know.
   std::array<std::int32_t, 2> last_month_days = {0, 0};
+  // Where the conversion of a day number begins, and where it fails when
+  // the year there does not lay out: its estimate of the year,
+  // (day number - offset) / divisor truncated toward zero. The library's
+  // rule of the calendar holds the same (the layout tests check it).
+  struct year_estimate {
+    std::int32_t offset;
+    std::int32_t divisor;
+  } estimate = {0, 0};
 };
 
 inline constexpr month_names solar_months = {
@@ -111,7 +119,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874897,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
     {.number = 2,
      .name = "julian",
      .title = "Julian",
@@ -122,7 +131,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874776,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
     {.number = 3,
      .name = "hebrew",
      .title = "Hebrew",
@@ -135,7 +145,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .months = &hebrew_months,
      .short_months = &hebrew_short_months,
      .naming = month_naming::hebrew,
-     .last_month_days = {29, 29}}, // Elul
+     .last_month_days = {29, 29}, // Elul
+     .estimate = {347996, 365}},
     {.number = 4,
      .name = "islamic",
      .title = "Islamic",
@@ -146,7 +157,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 6054562,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1948086, 354}},
     {.number = 5,
      .name = "french-republican",
      .title = "French Republican",
@@ -158,7 +170,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .months = &french_months,
      .short_months = &french_short_months,
      .naming = month_naming::plain,
-     .last_month_days = {5, 6}}, // the complementary days
+     .last_month_days = {5, 6}, // the complementary days
+     .estimate = {2375475, 365}},
     {.number = 6,
      .name = "persian",
      .title = "Persian",
@@ -170,7 +183,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 2327,
      .months = &persian_months,
      .short_months = &persian_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1947954, 365}},
     {.number = 7,
      .name = "julian-gregorian",
      .title = "Julian-Gregorian",
@@ -182,7 +196,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874897,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
     {.number = 8,
      .name = "chinese",
      .title = "Chinese",
@@ -193,7 +208,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 0,
      .months = &no_month_names,
      .short_months = &no_month_names,
-     .naming = month_naming::chinese},
+     .naming = month_naming::chinese,
+     .estimate = {757862, 365}},
     {.number = 9,
      .name = "persian-modern",
      .title = "Persian (2820-year)",
@@ -204,7 +220,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874281,
      .months = &persian_months,
      .short_months = &persian_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1947954, 365}},
     {.number = 10,
      .name = "coptic",
      .title = "Coptic",
@@ -216,7 +233,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874493,
      .months = &coptic_months,
      .short_months = &coptic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1825100, 365}},
     {.number = 11,
      .name = "ethiopic",
      .title = "Ethiopic",
@@ -228,7 +246,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874769,
      .months = &ethiopic_months,
      .short_months = &ethiopic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1724360, 365}},
     {.number = 12,
      .name = "ethiopic-amete-alem",
      .title = "Ethiopic (Amete Alem)",
@@ -239,7 +258,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5880269,
      .months = &ethiopic_months,
      .short_months = &ethiopic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {-283140, 365}},
     {.number = 13,
      .name = "indian",
      .title = "Indian national",
@@ -251,7 +271,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874819,
      .months = &indian_months,
      .short_months = &indian_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1750101, 365}},
     {.number = 14,
      .name = "islamic-thursday",
      .title = "Islamic (Thursday epoch)",
@@ -264,7 +285,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 6054562,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1948615, 354}},
     {.number = 15,
      .name = "umm-al-qura",
      .title = "Umm al-Qura",
@@ -275,7 +297,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 1600,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1947166, 355}},
     {.number = 16,
      .name = "thai-solar",
      .title = "Thai solar",
@@ -286,7 +309,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5875440,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1523356, 365}},
     {.number = 17,
      .name = "minguo",
      .title = "Minguo",
@@ -298,7 +322,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5872986,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {2419066, 365}},
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);
@@ -317,6 +342,16 @@ constexpr bool numbered_in_order() {
   return true;
 }
 static_assert(numbered_in_order(), "calendar_list rows are in calendar-number order");
+
+constexpr bool every_estimate_given() {
+  for (const calendar_entry &entry : calendar_list) {
+    if (entry.estimate.divisor <= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(every_estimate_given(), "every calendar_list row gives its estimate");
 
 } // namespace tessaly::support
 

@@ -4,6 +4,7 @@
 // millions of day numbers per calendar, both ends of the 32-bit range, the
 // regions where the search fails, sorted and shuffled columns, and Chinese
 // tables whose years overlap, leave gaps or hold extreme codes.
+#include "calendar_list.hpp"
 #include "reference/lunar_table.hpp"
 #include "reference/naive.hpp"
 #include "tessaly.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr std::int32_t unwritten = 0x5eed;
 constexpr std::int64_t unix_epoch = 2440588;
-// Calendar indices 0 to 16 name calendars (the header's numbers 1 to 17).
-constexpr std::uint32_t calendar_count = 17;
+// Every calendar of the list, by index (its number less 1).
+constexpr auto calendar_count = static_cast<std::uint32_t>(tessaly::support::calendar_count);
 
 // Day numbers of a few years around the era of each calendar are where
 // hosts live; the far ones are where the search walks or gives up.
@@ -166,15 +167,11 @@ std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
 // first and the last year that lay out, and where those years begin and
 // end: the shortcuts must hand over to the search exactly there.
 void add_range_edges(std::vector<std::int32_t> &out, std::uint32_t index) {
-  constexpr std::int32_t offsets[calendar_count] = {
-      1721060, 1721060, 347996,  1948086, 2375475, 1947954, 1721060, 757862, 1947954,
-      1825100, 1724360, -283140, 1750101, 1948615, 1947166, 1523356, 2419066};
-  constexpr std::int32_t divisors[calendar_count] = {365, 365, 365, 354, 365, 365, 365, 365, 365,
-                                                     365, 365, 365, 365, 354, 355, 365, 365};
+  const auto &estimate = tessaly::support::calendar_list[index].estimate;
   const auto [first, last] = years_that_lay_out(index);
   std::vector<std::int64_t> centres = {
-      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * first,
-      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * last};
+      std::int64_t{estimate.offset} + std::int64_t{estimate.divisor} * first,
+      std::int64_t{estimate.offset} + std::int64_t{estimate.divisor} * last};
   std::int32_t bounds[2];
   std::int8_t month_days[14];
   if (naive::year_layout(first, bounds, month_days, index) == 0) {
@@ -458,10 +455,11 @@ TEST(Differential, InvalidCalendars) {
   for (std::int32_t i = -1000; i < 1000; ++i) {
     days.push_back(i * 9973);
   }
-  for (const std::uint32_t index : {17u, 18u, 0xffffffffu, 0x80000000u}) {
+  for (const std::uint32_t index : {calendar_count, calendar_count + 1, 0xffffffffu, 0x80000000u}) {
     expect_same_scalar(days, index);
   }
-  for (const std::int32_t number : {0, 18, -1, INT32_MIN, INT32_MAX}) {
+  for (const std::int32_t number :
+       {0, static_cast<std::int32_t>(calendar_count) + 1, -1, INT32_MIN, INT32_MAX}) {
     expect_same_vector(days, number, random);
     columns dates(days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {
@@ -632,7 +630,7 @@ TEST(Differential, ColumnsThatShareMemory) {
       {2 * n, 0, n, 2 * n},     // the year column is the input
       {5, 2, 4, 6},             // all interleaved
   };
-  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+  for (std::int32_t number = 1; number <= static_cast<std::int32_t>(calendar_count); ++number) {
     for (const auto &at : placements) {
       std::vector<std::int32_t> buffer(4 * n + 8);
       for (auto &v : buffer) {
@@ -679,7 +677,7 @@ TEST(Differential, RunsBrokenByOtherYears) {
       days.push_back(far(random));
     }
   }
-  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+  for (std::int32_t number = 1; number <= static_cast<std::int32_t>(calendar_count); ++number) {
     expect_same_vector(days, number, random);
     expect_same_days(dates_around(days, number, random), number);
   }

@@ -4,8 +4,8 @@
 // within it each year ends where the next begins. Checked here directly on
 // the layouts: every year near the era, every year near both ends of the
 // range, and a random sample of the rest.
-#include "calendar.hpp"
 #include "calendar_list.hpp"
+#include "core/calendars.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,5 +79,23 @@ std::vector<year_range> listed_ranges() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRuleButTheChinese, JoinedYears, ::testing::ValuesIn(listed_ranges()));
+
+} // namespace
+
+namespace {
+
+// The calendar list documents each calendar's estimate, which the sweep and
+// the differential test take from it: the rules' own. The reform-joined
+// calendar estimates as the Julian and Gregorian ones do.
+TEST(CalendarList, EstimatesAreTheRules) {
+  for (const auto &entry : tessaly::support::calendar_list) {
+    const auto index = static_cast<std::uint32_t>(entry.number - 1);
+    const tessaly::calendar_rule *rule =
+        tessaly::calendars[index == tessaly::julian_gregorian ? tessaly::gregorian : index].rule;
+    ASSERT_NE(rule, nullptr) << entry.name;
+    EXPECT_EQ(entry.estimate.offset, rule->estimate_offset) << entry.name;
+    EXPECT_EQ(entry.estimate.divisor, rule->estimate_divisor) << entry.name;
+  }
+}
 
 } // namespace

@@ -2,7 +2,8 @@
 #ifndef TESSALY_TEST_SUPPORT_HPP
 #define TESSALY_TEST_SUPPORT_HPP
 
-#include "calendar.hpp" // calendar index names only
+#include "calendar_list.hpp"
+#include "core/calendars.hpp" // calendar index names and count only
 #include "tessaly.h"
 
 #include <cstdint>
@@ -16,6 +17,12 @@
 namespace test {
 
 using tessaly::calendar_index;
+
+// The calendars, as the calendar list has them: the first index (and the
+// number) beyond them names none.
+inline constexpr auto calendar_count = static_cast<std::uint32_t>(tessaly::support::calendar_count);
+static_assert(calendar_count == tessaly::calendar_count,
+              "the calendar list has a row for every calendar of the library");
 
 struct date {
   std::int32_t day;

@@ -128,7 +128,8 @@ TEST(YearLayout, PublishedYears) {
 }
 
 TEST(YearLayout, RejectedIndices) {
-  for (std::uint32_t calendar : {6u, 17u, 18u, 0xffffffffu, 0x80000000u}) {
+  for (std::uint32_t calendar :
+       {6u, calendar_count, calendar_count + 1, 0xffffffffu, 0x80000000u}) {
     const layout l = lay_out(2000, calendar);
     EXPECT_EQ(l.status, -1) << calendar;
     EXPECT_EQ(l.months, months{}) << calendar; // zeroed even when rejected

@@ -25,8 +25,8 @@
 // The default is the full run; --stride N checks every Nth day and year
 // plus every one in windows at both ends of the 32-bit range, around the
 // domain's edges and around the points where the estimate leaves it.
-#include "calendar.hpp"
 #include "calendar_list.hpp"
+#include "core/calendars.hpp"
 #include "tessaly.h"
 
 #include <algorithm>
@@ -55,20 +55,17 @@ constexpr int64_t int32_min = std::numeric_limits<int32_t>::min();
 constexpr int64_t int32_max = std::numeric_limits<int32_t>::max();
 constexpr int32_t unwritten = 0x5eed5eed;
 
-// The day-to-date search's year estimate per calendar index, as the library
-// documents it.
-struct estimate_rule {
-  int64_t offset;
-  int64_t divisor;
-};
-constexpr estimate_rule estimates[tessaly::calendar_count] = {
-    {1721060, 365}, {1721060, 365}, {347996, 365},  {1948086, 354}, {2375475, 365}, {1947954, 365},
-    {1721060, 365}, {757862, 365},  {1947954, 365}, {1825100, 365}, {1724360, 365}, {-283140, 365},
-    {1750101, 365}, {1948615, 354}, {1947166, 355}, {1523356, 365}, {2419066, 365},
-};
+// The day-to-date search's year estimate per calendar index, as the
+// calendar list documents it: a row for every calendar of the library.
+static_assert(tessaly::calendar_count == tessaly::support::calendar_count,
+              "the calendar list has a row for every calendar of the library");
+using estimate_rule = tessaly::support::calendar_entry::year_estimate;
+constexpr const estimate_rule &estimate_of(uint32_t calendar) {
+  return tessaly::support::calendar_list[calendar].estimate;
+}
 
 int64_t estimated_year(int32_t day_number, uint32_t calendar) {
-  const estimate_rule &e = estimates[calendar];
+  const estimate_rule &e = estimate_of(calendar);
   return (int64_t{day_number} - e.offset) / e.divisor; // truncating, as the search does
 }
 
@@ -738,11 +735,11 @@ std::vector<int64_t> day_centres(const target &t) {
     if (d.empty() || !relevant_rule(t, rule)) {
       continue;
     }
-    const estimate_rule &e = estimates[t.index];
+    const estimate_rule &e = estimate_of(t.index);
     centres.push_back(d.first_day);
     centres.push_back(d.end_day);
-    centres.push_back(e.offset + e.divisor * d.first_year);
-    centres.push_back(e.offset + e.divisor * (d.last_year + 1));
+    centres.push_back(int64_t{e.offset} + int64_t{e.divisor} * d.first_year);
+    centres.push_back(int64_t{e.offset} + int64_t{e.divisor} * (d.last_year + 1));
   }
   return centres;
 }
