@@ -221,4 +221,75 @@ void write_listing(std::ostream &out, const std::vector<year> &years) {
   }
 }
 
+namespace {
+
+// The bytes of a table, sixteen a line.
+void write_bytes(std::ostream &out, const std::vector<unsigned> &bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x,", bytes[i]);
+    out << (i % 16 == 0 ? "    " : " ") << text
+        << (i % 16 == 15 || i + 1 == bytes.size() ? "\n" : "");
+  }
+}
+
+} // namespace
+
+void write_naw_ruz_table(std::ostream &out, const std::vector<year> &years) {
+  std::vector<std::int32_t> days; // of March, from the first year to the one after the last
+  for (const year &y : years) {
+    days.push_back(y.naw_ruz);
+  }
+  days.push_back(years.back().next_naw_ruz);
+  std::vector<unsigned> bytes((days.size() + 3) / 4, 0);
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    int g = 0, m = 0, d = 0;
+    double fraction = 0;
+    eraJd2cal(static_cast<double>(days[i]), 0.0, &g, &m, &d, &fraction);
+    if (m != 3 || d < 19 || d > 22) {
+      throw std::runtime_error("a Naw-Ruz outside 19 to 22 March: " + date_text(days[i]));
+    }
+    bytes[i / 4] |= static_cast<unsigned>(d - 19) << (2 * (i % 4));
+  }
+  const std::int32_t first = years.front().year;
+  out << "// The day of March on which each Bahá'í year begins, years " << first << " to "
+      << first + static_cast<std::int32_t>(days.size()) - 1
+      << ":\n"
+         "// the day, sunset to sunset at Tehran, of the March equinox, the Bahá'í\n"
+         "// World Centre's published days deciding where it has published them\n"
+         "// (data/README.md). Written by tessaly-bahai-table (tools/lunisolar),\n"
+         "// which the tests run to regenerate it byte for byte: do not edit. Two\n"
+         "// bits a year, the day less 19, four years a byte from its lowest bits.\n"
+      << "constexpr std::int32_t naw_ruz_table_first_year = " << first << ";\n"
+      << "constexpr std::int32_t naw_ruz_table_years = " << days.size() << ";\n"
+      << "constexpr std::uint8_t naw_ruz_table[" << bytes.size() << "] = {\n";
+  write_bytes(out, bytes);
+  out << "};\n";
+}
+
+void write_birth_of_the_bab_table(std::ostream &out, const std::vector<year> &years) {
+  std::vector<unsigned> bytes;
+  for (const year &y : years) {
+    const std::int32_t offset = y.birth_of_the_bab - y.naw_ruz;
+    if (offset < 0 || offset > 255) {
+      throw std::runtime_error("a Birth of the Bab too far from Naw-Ruz: " +
+                               date_text(y.birth_of_the_bab));
+    }
+    bytes.push_back(static_cast<unsigned>(offset));
+  }
+  const std::int32_t first = years.front().year;
+  out << "// The Birth of the Báb in each Bahá'í year from " << first << " to " << years.back().year
+      << ",\n"
+         "// as days after the year's Naw-Rúz: the first day after the eighth new\n"
+         "// moon after Naw-Rúz, sunset to sunset at Tehran, the Bahá'í World Centre's\n"
+         "// published days deciding where it has published them (data/README.md);\n"
+         "// the Birth of Bahá'u'lláh is the day after. Written by tessaly-bahai-table\n"
+         "// (tools/lunisolar), which the tests run to regenerate it byte for byte: do\n"
+         "// not edit.\n"
+      << "constexpr std::int32_t birth_of_the_bab_first_year = " << first << ";\n"
+      << "constexpr std::uint8_t birth_of_the_bab_days[" << bytes.size() << "] = {\n";
+  write_bytes(out, bytes);
+  out << "};\n";
+}
+
 } // namespace lunisolar::bahai

@@ -84,6 +84,14 @@ std::vector<close_case> close_cases(const std::vector<year> &years, double secon
 // The listing of the years, one line each with tabs between the columns.
 void write_listing(std::ostream &out, const std::vector<year> &years);
 
+// The years as the library and the support library ship them, as C++
+// source to include: the day of March of each Naw-Rúz from the first year
+// to the one after the last (two bits a year), and the day of the Birth of
+// the Báb in each year, counted from its Naw-Rúz (a byte a year). Throws
+// std::runtime_error for a day that does not fit its field.
+void write_naw_ruz_table(std::ostream &out, const std::vector<year> &years);
+void write_birth_of_the_bab_table(std::ostream &out, const std::vector<year> &years);
+
 // ISO 8601 texts of a day number and of a moment (UT, to the second).
 std::string date_text(std::int32_t day);
 std::string moment_text(double jd_ut);

@@ -3,6 +3,10 @@
 // deciding where there are some.
 //
 //   tessaly-bahai-table FIRST LAST --published TABLE [-o LISTING] [--close-cases]
+//                       [--naw-ruz-table FILE] [--birth-of-the-bab-table FILE]
+//
+// The two tables are the C++ sources the library (the years' first days)
+// and the support library (the Twin Holy Birthdays) are built with.
 #include "bahai.hpp"
 
 #include <cstdio>
@@ -17,7 +21,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: tessaly-bahai-table FIRST LAST --published TABLE [-o LISTING] "
-               "[--close-cases]\n";
+               "[--close-cases] [--naw-ruz-table FILE] [--birth-of-the-bab-table FILE]\n";
   return 2;
 }
 
@@ -33,10 +37,21 @@ const char *kind_text(lunisolar::bahai::close_case::kind kind) {
   return "";
 }
 
+// Writes a file whole through `write`; false when it cannot.
+template <typename Write> bool write_file(const std::string &path, Write write) {
+  std::ofstream out(path, std::ios::binary);
+  write(out);
+  if (!out.flush()) {
+    std::cerr << "tessaly-bahai-table: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  std::string published_path, output_path;
+  std::string published_path, output_path, naw_ruz_path, birth_path;
   bool list_close_cases = false;
   std::string numbers[2];
   int given = 0;
@@ -46,6 +61,10 @@ int main(int argc, char **argv) {
       published_path = argv[++i];
     } else if (arg == "-o" && i + 1 < argc) {
       output_path = argv[++i];
+    } else if (arg == "--naw-ruz-table" && i + 1 < argc) {
+      naw_ruz_path = argv[++i];
+    } else if (arg == "--birth-of-the-bab-table" && i + 1 < argc) {
+      birth_path = argv[++i];
     } else if (arg == "--close-cases") {
       list_close_cases = true;
     } else if (given < 2 && !arg.empty() && arg[0] != '-') {
@@ -68,13 +87,20 @@ int main(int argc, char **argv) {
         lunisolar::bahai::compute_years(std::stoi(numbers[0]), std::stoi(numbers[1]), published);
     if (output_path.empty()) {
       lunisolar::bahai::write_listing(std::cout, years);
-    } else {
-      std::ofstream out(output_path, std::ios::binary);
-      lunisolar::bahai::write_listing(out, years);
-      if (!out.flush()) {
-        std::cerr << "tessaly-bahai-table: cannot write " << output_path << "\n";
-        return 1;
-      }
+    } else if (!write_file(output_path, [&](std::ostream &out) {
+                 lunisolar::bahai::write_listing(out, years);
+               })) {
+      return 1;
+    }
+    if (!naw_ruz_path.empty() && !write_file(naw_ruz_path, [&](std::ostream &out) {
+          lunisolar::bahai::write_naw_ruz_table(out, years);
+        })) {
+      return 1;
+    }
+    if (!birth_path.empty() && !write_file(birth_path, [&](std::ostream &out) {
+          lunisolar::bahai::write_birth_of_the_bab_table(out, years);
+        })) {
+      return 1;
     }
     if (list_close_cases) {
       for (const auto &c : lunisolar::bahai::close_cases(years)) {
