@@ -63,18 +63,28 @@ TESSALY_SUPPORT_API int32_t tessaly_calendar_number(const char *name);
  * 0 for an invalid number. Either pointer may be null. */
 TESSALY_SUPPORT_API int tessaly_calendar_years(int32_t number, int32_t *first, int32_t *last);
 
+/* The most month positions of any calendar: the 53 weeks of an ISO year. */
+#define TESSALY_MOST_MONTH_POSITIONS 53
+
+/* The month positions of a calendar's layouts: 13, 53 for the ISO weeks, 20
+ * for the Baha'i months; 0 for an invalid number. A month above them gives
+ * day number 0 from dmy_to_day (-2440588 from from_calendar). */
+TESSALY_SUPPORT_API int32_t tessaly_calendar_positions(int32_t number);
+
 /* One year of a calendar as day numbers: months are layout positions 1 to 13
- * (index 0 to 12 here), a length of 0 for a position the year does not use. */
+ * (index 0 to 12 here), 1 to 53 for the ISO weeks and 1 to 20 for the Baha'i
+ * months; a length of 0 for a position the year does not use. */
 typedef struct tessaly_year {
-  int32_t number;          /* calendar number */
-  int32_t year;            /* year in the calendar's era */
-  int32_t first_day;       /* day number of the year's first day */
-  int32_t end_day;         /* day number of the first day of the year after */
-  int32_t month_first[13]; /* day number of each position's first day */
-  int32_t month_length[13];
+  int32_t number;    /* calendar number */
+  int32_t year;      /* year in the calendar's era */
+  int32_t first_day; /* day number of the year's first day */
+  int32_t end_day;   /* day number of the first day of the year after */
+  int32_t month_first[TESSALY_MOST_MONTH_POSITIONS]; /* day number of each position's first day */
+  int32_t month_length[TESSALY_MOST_MONTH_POSITIONS];
   int32_t leap_position; /* the position of the leap month: Hebrew 7 (Adar II) in a
                             leap year; Chinese the slot the leap month takes (2 to
                             13); 0 for none */
+  int32_t positions;     /* the calendar's month positions: 13, 53 or 20 */
 } tessaly_year;
 
 /* Lays out a year; 1 on success, 0 (and *out unspecified) when the year does

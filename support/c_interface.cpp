@@ -60,6 +60,11 @@ int tessaly_calendar_years(int32_t number, int32_t *first, int32_t *last) {
   return 1;
 }
 
+int32_t tessaly_calendar_positions(int32_t number) {
+  const auto *entry = tessaly::support::calendar_of(number);
+  return entry != nullptr ? entry->positions : 0;
+}
+
 int tessaly_year_of(int32_t number, int32_t year, tessaly_year *out) {
   const auto layout = tessaly::support::layout_of(number, year);
   if (!layout || out == nullptr) {
@@ -69,11 +74,13 @@ int tessaly_year_of(int32_t number, int32_t year, tessaly_year *out) {
   out->year = layout->year;
   out->first_day = layout->first_day;
   out->end_day = layout->end_day;
-  for (std::size_t i = 0; i < 13; ++i) {
+  static_assert(TESSALY_MOST_MONTH_POSITIONS == tessaly::support::most_month_positions);
+  for (std::size_t i = 0; i < tessaly::support::most_month_positions; ++i) {
     out->month_first[i] = layout->month_first[i];
     out->month_length[i] = layout->month_length[i];
   }
   out->leap_position = layout->leap_position();
+  out->positions = tessaly::support::calendar_of(number)->positions;
   return 1;
 }
 

@@ -48,6 +48,10 @@ extern const calendar_rule thai_solar_calendar;
 extern const calendar_shortcuts thai_solar_shortcuts;
 extern const calendar_rule minguo_calendar;
 extern const calendar_shortcuts minguo_shortcuts;
+extern const calendar_rule iso_week_calendar;
+extern const calendar_shortcuts iso_week_shortcuts;
+extern const calendar_rule bahai_calendar;
+extern const calendar_shortcuts bahai_shortcuts;
 
 // A calendar's rule (none for the reform-joined calendar, which the
 // conversions replace by the Julian or Gregorian one) and its shortcuts
@@ -81,6 +85,13 @@ inline constexpr calendar_entry calendars[] = {
     {&umm_al_qura_calendar, TESSALY_SHORTCUTS(umm_al_qura_shortcuts)},
     {&thai_solar_calendar, TESSALY_SHORTCUTS(thai_solar_shortcuts)},
     {&minguo_calendar, TESSALY_SHORTCUTS(minguo_shortcuts)},
+    // Numbers 18 and 19 belong to the Korean and Vietnamese calendars of the
+    // lunisolar tables; until they come these placeholders repeat the
+    // Gregorian calendar.
+    {&gregorian_calendar, TESSALY_SHORTCUTS(gregorian_shortcuts)},
+    {&gregorian_calendar, TESSALY_SHORTCUTS(gregorian_shortcuts)},
+    {&iso_week_calendar, TESSALY_SHORTCUTS(iso_week_shortcuts)},
+    {&bahai_calendar, TESSALY_SHORTCUTS(bahai_shortcuts)},
 };
 
 #undef TESSALY_SHORTCUTS
@@ -91,6 +102,13 @@ inline constexpr auto calendar_count =
     static_cast<std::uint32_t>(sizeof calendars / sizeof calendars[0]);
 
 static_assert(calendars[julian_gregorian].rule == nullptr);
+static_assert(calendars[iso_week].rule == &iso_week_calendar &&
+              calendars[bahai].rule == &bahai_calendar);
+
+// Whether an index names a calendar: one with a rule, or the reform-joined.
+constexpr bool has_calendar(std::uint32_t index) {
+  return index < calendar_count && (index == julian_gregorian || calendars[index].rule != nullptr);
+}
 
 } // namespace tessaly
 
