@@ -25,6 +25,27 @@ enum class month_naming {
 // Which years lay out: a fixed range, or the years of the Chinese table.
 enum class year_range { fixed, chinese_table };
 
+// Months as people number them, beside the layout's positions. Every
+// position a year uses is one month as people write it: an ordinary number
+// and whether it is the year's added (leap) month. The numbers count the
+// positions a year uses, from 1, except for the added month, which bears
+// the number of the month it is named after.
+enum class added_month {
+  none,           // no leap months: the count of positions
+  after_namesake, // the leap month follows the month whose number it bears (闰六月 after 六月)
+  before_namesake, // it comes before it (Adar I before Adar; adhika months before theirs)
+};
+struct month_numbering {
+  added_month added = added_month::none;
+  // Where the added month is, from the leap position that the year's
+  // layout reports: the Hebrew layout reports Adar II (7), the added month
+  // is Adar I before it.
+  std::int32_t shift_from_leap_position = 0;
+  // Positions numbered otherwise than by counting (an intercalary period
+  // between two months that people number 0), as {position, number} pairs.
+  std::span<const std::array<std::int32_t, 2>> fixed_numbers = {};
+};
+
 // A layout has thirteen month positions but in the calendars of more: the
 // ISO weeks (53), the Bahá'í months and Ayyám-i-Há (20). The library's most
 // (year_layout tests it); a calendar names at most named_positions, past
@@ -50,6 +71,10 @@ struct calendar_entry {
   // its end from the year after it, which does not lay out. {0, 0}: no such
   // month, or the list does not know.
   std::array<std::int32_t, 2> last_month_days = {0, 0};
+  month_numbering numbering = {};
+  // Years counted in step with the Gregorian year in which they begin: the
+  // year is that Gregorian year plus this offset (0: not counted so).
+  std::int32_t gregorian_year_offset = 0;
   // Where the conversion of a day number begins, and where it fails when
   // the year there does not lay out: its estimate of the year,
   // (day number - offset) / divisor truncated toward zero. The library's
@@ -124,6 +149,12 @@ inline constexpr month_names bahai_short_months = {
     "Baha", "Jal", "Jam", "Azam", "Nur", "Rah",  "Kal",  "Kam",  "Asma", "Izz",
     "Mash", "Ilm", "Qud", "Qawl", "Mas", "Shar", "Sult", "Mulk", "AyHa", "Ala"};
 inline constexpr month_names no_month_names = {};
+// People number the Bahá'í months 1 to 19 with Ayyám-i-Há, between the
+// eighteenth and the nineteenth, as 0.
+inline constexpr std::array<std::int32_t, 2> bahai_intercalary_number[] = {{19, 0}};
+
+// The Chinese era of the year tables: year 4662 began in 2025.
+inline constexpr std::int32_t chinese_era_offset = 2637;
 
 inline constexpr calendar_entry calendar_list[] = {
     {.number = 1,
@@ -163,12 +194,13 @@ inline constexpr calendar_entry calendar_list[] = {
      .short_months = &hebrew_short_months,
      .naming = month_naming::hebrew,
      .last_month_days = {29, 29}, // Elul
+     .numbering = {.added = added_month::before_namesake, .shift_from_leap_position = -1},
      .estimate = {347996, 365}},
     {.number = 4,
      .name = "islamic",
      .title = "Islamic",
      .summary = "tabular, Friday epoch (16 July 622, Julian)",
-     .aliases = {"hijri"},
+     .aliases = {"islamic-civil"},
      .years = year_range::fixed,
      .first_year = -6065558,
      .last_year = 6054562,
@@ -226,6 +258,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .months = &no_month_names,
      .short_months = &no_month_names,
      .naming = month_naming::chinese,
+     .numbering = {.added = added_month::after_namesake},
+     .gregorian_year_offset = chinese_era_offset,
      .estimate = {757862, 365}},
     {.number = 9,
      .name = "persian-modern",
@@ -396,11 +430,26 @@ inline constexpr calendar_entry calendar_list[] = {
      .short_months = &bahai_short_months,
      .naming = month_naming::plain,
      .last_month_days = {19, 19}, // ʻAláʼ
+     .numbering = {.fixed_numbers = bahai_intercalary_number},
      .estimate = {2394577, 365},
      .positions = 20},
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);
+
+// Names people use for more than one of the calendars, which therefore name
+// none of them: each with the calendars it could mean.
+struct ambiguous_name {
+  std::string_view name;
+  std::array<std::string_view, 4> calendars;
+};
+inline constexpr ambiguous_name ambiguous_names[] = {
+    {"hijri", {"islamic", "islamic-thursday", "umm-al-qura"}},
+    {"lunar", {"chinese", "korean", "vietnamese", "umm-al-qura"}},
+    {"shamsi", {"persian", "persian-modern"}},
+    {"solar-hijri", {"persian", "persian-modern"}},
+    {"jalali", {"persian", "persian-modern"}},
+};
 
 // The row of a calendar number, or null.
 constexpr const calendar_entry *calendar_of(std::int32_t number) {

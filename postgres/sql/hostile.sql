@@ -72,7 +72,7 @@ SELECT y, count(*) AS holidays, count(h.date) AS with_dates
        LATERAL tessaly_holidays(y) AS h
  GROUP BY y ORDER BY y;
 SELECT count(*) AS rows, count(DISTINCT c.name) AS calendars_with_holidays
-  FROM tessaly_calendars() AS c,
+  FROM (SELECT * FROM tessaly_calendars() WHERE tessaly_calendar_has_holidays(name)) AS c,
        unnest(ARRAY[-2147483648, -5884322, -5884321, 5874896, 5874897, 2147483647]) AS y,
        LATERAL tessaly_holidays(y, c.name) AS h;
 

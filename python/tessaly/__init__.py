@@ -35,6 +35,7 @@ from ._api import (
     FAILED_UNIX_DAY,
     CalendarInfo,
     ChineseDates,
+    ConvertedDates,
     Dates,
     Holiday,
     Month,
@@ -52,9 +53,12 @@ from ._api import (
     library,
     month_name,
     month_names,
+    native_locale,
     to_calendar,
     use_chinese_table,
+    written_date,
     year_layout,
+    year_name,
 )
 from ._calendars import CalendarEnum
 from ._japanese import (
@@ -88,6 +92,7 @@ __all__ = [
     "CHINESE_TABLES",
     "ChineseDates",
     "Columns",
+    "ConvertedDates",
     "DEFAULT_CHINESE_TABLE",
     "Date",
     "Dates",
@@ -121,11 +126,14 @@ __all__ = [
     "library",
     "month_name",
     "month_names",
+    "native_locale",
     "read_japanese",
     "to_calendar",
     "to_japanese",
     "use_chinese_table",
+    "written_date",
     "year_layout",
+    "year_name",
 ]
 
 _SUBMODULES = ("pandas", "dask")

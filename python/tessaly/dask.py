@@ -63,9 +63,10 @@ def _converting_with(table: Optional[bytes]) -> Iterator[None]:
             state.chinese_table_chosen = chosen
 
 
-def _to_calendar_partition(part: pandas.Series, number: int, table: Optional[bytes]):
+def _to_calendar_partition(part: pandas.Series, number: int, table: Optional[bytes],
+                           years: str = "era"):
     with _converting_with(table):
-        return tessaly_pandas.to_calendar(part, number)
+        return tessaly_pandas.to_calendar(part, number, years=years)
 
 
 def _from_calendar_partition(part: pandas.DataFrame, number: int, table: Optional[bytes],
@@ -76,13 +77,12 @@ def _from_calendar_partition(part: pandas.DataFrame, number: int, table: Optiona
 
 def _meta_dates(number: int) -> pandas.DataFrame:
     columns = {name: pandas.Series([], dtype="Int32") for name in ("year", "month", "day")}
-    if _api._is_chinese(number):
-        columns["leap_month"] = pandas.Series([], dtype="boolean")
-        columns["ordinary_month"] = pandas.Series([], dtype="Int32")
+    columns["leap_month"] = pandas.Series([], dtype="boolean")
+    columns["ordinary_month"] = pandas.Series([], dtype="Int32")
     return pandas.DataFrame(columns)
 
 
-def to_calendar(series: Any, calendar: CalendarLike) -> Any:
+def to_calendar(series: Any, calendar: CalendarLike, *, years: str = "era") -> Any:
     """A dask Series of dates (as tessaly.pandas.to_calendar takes them) to
     a dask DataFrame of `year`, `month`, `day` (Int32, <NA> where missing or
     failed); nothing is computed until asked."""
@@ -93,7 +93,7 @@ def to_calendar(series: Any, calendar: CalendarLike) -> Any:
     number = _api._number(calendar)
     meta = _meta_dates(number)
     return series.map_partitions(
-        _to_calendar_partition, number, _chinese_table(number), meta=meta
+        _to_calendar_partition, number, _chinese_table(number), years, meta=meta
     )
 
 

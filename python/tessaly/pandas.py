@@ -143,18 +143,20 @@ def _int32_array(column) -> pandas.arrays.IntegerArray:
     )
 
 
-def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLike
-                ) -> pandas.DataFrame:
+def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLike, *,
+                years: str = "era") -> pandas.DataFrame:
     """A Series (or Index) of dates to a DataFrame of `year`, `month`, `day`
     (Int32, <NA> where the date is missing or does not convert), with the
     same index. Dates are datetimes (any unit, time zones by their wall
     clock, times floored to the day), datetime.date objects, or integer
-    Unix days. Chinese dates add `leap_month` (boolean) and
-    `ordinary_month` (Int32)."""
+    Unix days. Beside the month's position, `ordinary_month` (Int32) and
+    `leap_month` (boolean) give each month as people number it;
+    `years="gregorian"` counts Chinese, Korean and Vietnamese years by the
+    Gregorian year in which each begins."""
     array = _series_values(values, "values")
-    result = _api.to_calendar(array, calendar)
+    result = _api.to_calendar(array, calendar, years=years)
     columns = {name: _int32_array(getattr(result, name)) for name in ("year", "month", "day")}
-    if isinstance(result, _api.ChineseDates):
+    if isinstance(result, _api.ConvertedDates):
         leap = result.leap_month
         columns["leap_month"] = pandas.arrays.BooleanArray(
             numpy.ma.getdata(leap), numpy.ma.getmaskarray(leap).copy()
@@ -164,15 +166,28 @@ def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLi
     return pandas.DataFrame(columns, index=index, copy=False)
 
 
-def _frame_dates(frame, calendar, errors: str):
+def _frame_dates(frame, calendar, errors: str, months: str = "position", years: str = "era"):
     if not isinstance(frame, pandas.DataFrame):
         raise TypeError(f"frame must be a DataFrame, not {type(frame).__name__}")
-    year, month, day = (_int_column(frame, c) for c in ("year", "month", "day"))
-    return _api.from_calendar(year, month, day, calendar, errors=errors)
+    leap = None
+    if months == "ordinary":
+        # The frame to_calendar gives has both; a frame of its own may have
+        # the ordinary months as `month`, and no leap months.
+        month_column = "ordinary_month" if "ordinary_month" in frame.columns else "month"
+        if "leap_month" in frame.columns:
+            flags = frame["leap_month"]
+            leap = numpy.ma.MaskedArray(flags.fillna(False).to_numpy(dtype=bool),
+                                        mask=numpy.asarray(flags.isna()))
+    else:
+        month_column = "month"
+    year, month, day = (_int_column(frame, c) for c in ("year", month_column, "day"))
+    return _api.from_calendar(year, month, day, calendar, errors=errors, months=months,
+                              leap_month=leap, years=years)
 
 
 def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: str = "ignore",
-                  unix_days: bool = False) -> pandas.Series:
+                  unix_days: bool = False, months: str = "position",
+                  years: str = "era") -> pandas.Series:
     """The `year`, `month` and `day` columns of `frame`, dates of
     `calendar`, as a Series of datetimes with the frame's index (NaT where
     a value is missing or the year does not lay out).
@@ -184,8 +199,12 @@ def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: st
     date. `errors` as in tessaly.from_calendar: "ignore" lets days run on
     into the next month as the library does, "coerce" makes invalid dates
     NaT, "raise" raises ValueError with the first one's problem.
+    `months="ordinary"` reads the months as people number them: the
+    `ordinary_month` column where the frame has one (else `month`), with
+    its `leap_month` column where it has one; `years="gregorian"` as in
+    to_calendar.
     """
-    dates = _frame_dates(frame, calendar, errors)
+    dates = _frame_dates(frame, calendar, errors, months, years)
     return _datetimes(dates, frame.index, unix_days, "frame", "tessaly.from_calendar")
 
 
@@ -263,15 +282,16 @@ def month_names(frame: pandas.DataFrame, calendar: CalendarLike, *, short: bool 
     return pandas.Series(names, index=frame.index, dtype="string")
 
 
-def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[str] = None
-             ) -> pandas.DataFrame:
+def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[str] = None,
+             region: Optional[str] = None) -> pandas.DataFrame:
     """The holidays of one Gregorian year or of several, as tessaly.holidays
     gives them, one row each: `key`, `name`, `calendar` (its name), the
     date in that calendar (`year`, `month`, `day`), `date` (its first day,
-    a datetime), `days` and `where`."""
+    a datetime), `days`, and `where` and `region` (the same: "everywhere",
+    "diaspora" or "israel")."""
     if isinstance(years, (int, numpy.integer)):
         years = [years]
-    rows = [h for y in years for h in _api.holidays(y, calendar, where=where)]
+    rows = [h for y in years for h in _api.holidays(y, calendar, where=where, region=region)]
     frame = pandas.DataFrame(
         {
             "key": pandas.array([h.key for h in rows], dtype="string"),
@@ -284,6 +304,7 @@ def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[
                 numpy.array([h.first_day for h in rows], dtype="int64").astype("datetime64[D]")),
             "days": pandas.array([h.days for h in rows], dtype="Int32"),
             "where": pandas.array([h.where for h in rows], dtype="string"),
+            "region": pandas.array([h.where for h in rows], dtype="string"),
         }
     )
     return frame

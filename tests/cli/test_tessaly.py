@@ -230,7 +230,8 @@ class OneDate(unittest.TestCase):
                     self.assertEqual(
                         detail_lines(ok(value, "--to", "chinese", "--ascii"))["chinese"][1],
                         ascii_named)
-        self.assertIn("Chinese year 4661 (甲辰 Jiachen, Dragon 龙):", ok("year", "chinese", "4661"))
+        self.assertIn("Chinese year 4661 (甲辰 Jiachen, Dragon 龙), the year that began in 2024:",
+                      ok("year", "chinese", "4661"))
 
     def test_today(self):
         before = datetime.date.today()
@@ -269,7 +270,8 @@ class OneDate(unittest.TestCase):
         self.assertEqual(records[0]["day-number"], 2460385)
         self.assertEqual(records[1], {
             "argument": 2, "input": "2000-01-01", "day-number": 2451545,
-            "hebrew": {"year": 5760, "month": 4, "day": 23}})
+            "hebrew": {"year": 5760, "month": 4, "day": 23, "ordinary_month": 4,
+                       "leap_month": False}})
 
 
 class YearAndMonth(unittest.TestCase):
@@ -278,7 +280,7 @@ class YearAndMonth(unittest.TestCase):
         # 1 Nisan 5785 was 30 March 2025.
         rows = csv_rows(ok("year", "hebrew", "5785", "--format", "csv"))
         self.assertEqual(rows[0], ["month", "name", "days", "first_day_gregorian",
-                                   "first_day_number"])
+                                   "first_day_number", "ordinary_month", "leap_month"])
         months = {int(r[0]): r for r in rows[1:]}
         self.assertEqual(sorted(months), [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13])
         self.assertEqual(months[1][1:4], ["Tishri", "30", "2024-10-03"])
@@ -627,7 +629,10 @@ class Batch(unittest.TestCase):
         status, out, err = run("--to", "day-number", "--format", "csv", "--no-header", "-k",
                                stdin="\n".join(lines) + "\n")
         self.assertEqual(len(out.splitlines()), len(lines))
-        self.assertEqual(err.count("tessaly:"), 1)
+        self.assertEqual(err.count("tessaly:"), 2)
+        self.assertTrue(err.endswith("tessaly: 1 of 9097 lines failed; the first, line 4097: "
+                                     "\"2000-02-30\": day 30 does not exist: month 2 (February) "
+                                     "of 2000 has 29 days\n"), err)
 
     @native_only
     def test_messages_among_the_lines_they_are_about(self):
@@ -648,6 +653,11 @@ class Batch(unittest.TestCase):
                 merged.append(messages[-1])
             rows.append(f"{line},{value or ''}")
             merged.append(rows[-1])
+        # -k ends with a summary, where the messages go.
+        first = messages[0].removeprefix("tessaly: ")
+        summary = f"tessaly: {len(messages)} of {len(lines)} lines failed; the first, {first}"
+        messages.append(summary)
+        merged.append(summary)
 
         def matches(got, expected):
             self.assertEqual(len(got), len(expected))
@@ -681,7 +691,8 @@ class Batch(unittest.TestCase):
         records = [json.loads(r) for r in
                    ok("--to", "julian", "--format", "jsonl", stdin=lines).splitlines()]
         self.assertEqual(records[1], {"line": 2, "input": "1900-02-28",
-                                      "julian": {"year": 1900, "month": 2, "day": 16}})
+                                      "julian": {"year": 1900, "month": 2, "day": 16,
+                                                 "ordinary_month": 2, "leap_month": False}})
         # A column by index, after a header line to skip.
         rows = csv_rows(ok("--column", "2", "--header", "--from", "unix", "--to", "gregorian",
                            "--format", "csv", stdin="a,b\nx,0\ny,19797\n"))
@@ -769,7 +780,9 @@ class ChineseTable(unittest.TestCase):
         last_day = days[last][0]
         self.assertEqual(reference.gregorian_date(last_day), (2099, 9, 14))
         self.assertEqual(days[last][1:], (4736, 8, 30))
-        self.assertEqual(err.count("\n"), len(days) - last - 1)
+        # A line each, and the summary.
+        self.assertEqual(err.count("\n"), len(days) - last - 1 + 1)
+        self.assertIn(f"{len(days) - last - 1} of {len(days)} lines failed", err)
         # A date beyond that range still converts from its Chinese date.
         lines = detail_lines(ok(*table, "--from", "chinese", "4739-12-29"))
         self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
@@ -1463,7 +1476,7 @@ class Holidays(unittest.TestCase):
         self.assertIn("Israel", {h["where"] for h in israel})
         rows = csv_rows(ok("holidays", "2025", "--format", "csv", "-c", "persian"))
         self.assertEqual(rows[0], ["gregorian", "weekday", "key", "name", "where", "days",
-                                   "calendar", "date", "day_number"])
+                                   "calendar", "date", "day_number", "region"])
         self.assertEqual([r[2] for r in rows[1:]], ["nowruz", "sizdah-bedar", "yalda"])
         this_year = datetime.date.today().year
         self.assertIn(f"Holidays of {this_year}", ok("holidays"))
@@ -1475,6 +1488,109 @@ class Holidays(unittest.TestCase):
                 got, _, err = run(*args)
                 self.assertEqual(got, status, err)
                 self.assertIn(message, err)
+
+
+class WrittenForms(unittest.TestCase):
+    """Months as people number them and years by the Gregorian year they
+    begin in, both ways; names of more than one calendar."""
+
+    def test_a_lunar_birthday_as_people_write_it(self):
+        # The 15th of the 8th month of 4662 (2025), after a leap sixth month.
+        for args in (["4662-08-15"], ["--years", "gregorian", "2025-08-15"]):
+            self.assertEqual(
+                ok("--from", "chinese", "--calendar", "korea", "--months", "ordinary", *args,
+                   "--to", "gregorian", "--format", "csv", "--no-header"),
+                f"{args[-1]},2025-10-06\n")
+        # As a position, 8 is the leap sixth month's successor, the seventh.
+        self.assertEqual(ok("--from", "chinese", "4662-08-15", "--to", "gregorian", "--format",
+                            "csv", "--no-header"), "4662-08-15,2025-09-06\n")
+
+    def test_leap_months_written_with_an_l(self):
+        days = ["2024-02-14", "2024-03-15", "2025-07-25", "2025-08-23"]
+        rows = csv_rows(ok("--to", "hebrew,chinese", "--months", "ordinary", "--format", "csv",
+                           "--no-header", *days))
+        self.assertEqual(rows, [
+            ["2024-02-14", "5784-L06-05", "4661-01-05"],
+            ["2024-03-15", "5784-06-05", "4661-02-06"],
+            ["2025-07-25", "5785-10-29", "4662-L06-01"],
+            ["2025-08-23", "5785-11-29", "4662-07-01"]])
+        # JSON has both, and the years by the Gregorian year they began in.
+        record = json.loads(ok("--to", "chinese", "--years", "gregorian", "--format", "jsonl",
+                               "2025-07-25"))
+        self.assertEqual(record["chinese"], {"year": 2025, "month": 7, "day": 1,
+                                             "ordinary_month": 6, "leap_month": True})
+        # Read back in the same form, the same days.
+        for calendar, column in (("hebrew", 1), ("chinese", 2)):
+            back = ok("--from", calendar, "--months", "ordinary", "--to", "gregorian", "--format",
+                      "csv", "--no-header", *[r[column] for r in rows])
+            self.assertEqual([r[1] for r in csv_rows(back)], days)
+        self.assertIn("L6  Adar I", ok("year", "hebrew", "5784", "--months", "ordinary"))
+        self.assertIn("Chinese year 4662", ok("year", "chinese", "2025", "--years", "gregorian"))
+
+    def test_months_the_year_does_not_have(self):
+        for date, message in [
+            ("5785-L06-01", "leap month 6 does not exist in 5785, a year without a leap month; "
+                            "its months are 1 to 12"),
+            ("4662-L05-01", "leap month 5 does not exist in 4662; its months are 1 to 12 and "
+                            "leap 6 (Leap month 6)"),
+            ("5784-06-30", "day 30 does not exist: month 6 (Adar II) of 5784 has 29 days"),
+            ("5784-13-01", "month 13 does not exist; the months of 5784 are 1 to 12 and leap 6 "
+                           "(Adar I)"),
+            ("5784-L6x-01", "not a date"),
+        ]:
+            calendar = "chinese" if date.startswith("46") else "hebrew"
+            status, _, err = run("--from", calendar, "--months", "ordinary", "--to", "gregorian",
+                                 date)
+            self.assertEqual(status, 1, date)
+            self.assertIn(message, err)
+            status, _, err = run("--from", calendar, "--months", "ordinary", "--to", "gregorian",
+                                 stdin=date + "\n")
+            self.assertEqual(status, 1, date)
+            self.assertIn(message, err)
+        # Out of the table, the message says how the two counts relate.
+        status, _, err = run("--from", "chinese", "2025-08-15")
+        self.assertEqual(status, 1)
+        self.assertIn("the year that began in 2025 is 4662", err)
+
+    def test_dates_in_their_own_script(self):
+        rows = csv_rows(ok("--to", "hebrew,islamic,gregorian", "--names", "native", "--format",
+                           "csv", "2024-03-15"))
+        self.assertEqual(rows[0], ["input", "hebrew", "hebrew-text", "islamic", "islamic-text",
+                                   "gregorian", "gregorian-text"])
+        self.assertEqual(rows[1][1:5], ["5784-07-05", "ה׳ באדר ב׳ תשפ״ד", "1445-09-05",
+                                        "٥ رمضان ١٤٤٥ هـ"])
+        self.assertEqual(rows[1][6], "15 March 2024")
+        # A locale for the calendars written in it, the others in their own.
+        record = json.loads(ok("--to", "hebrew,islamic", "--names", "ar-u-nu-latn", "--format",
+                               "jsonl", "2024-03-15"))
+        self.assertEqual(record["islamic"]["text"], "5 رمضان 1445 هـ")
+        self.assertEqual(record["hebrew"]["text"], "ה׳ באדר ב׳ תשפ״ד")
+        self.assertIn("2024甲辰年二月初六", ok("--to", "chinese", "--names", "native", "2024-03-15"))
+
+    def test_names_of_more_than_one_calendar(self):
+        status, _, err = run("--to", "hijri", "2024-03-15")
+        self.assertEqual(status, 2)
+        for meant in ("islamic (", "islamic-thursday (", "umm-al-qura ("):
+            self.assertIn(meant, err)
+        self.assertEqual(ok("--to", "islamic-civil", "--format", "csv", "--no-header",
+                            "2024-03-15"), ok("--to", "islamic", "--format", "csv",
+                                              "--no-header", "2024-03-15"))
+
+    def test_holidays_of_every_calendar_that_has_them(self):
+        for calendar, key, date in [("umm-al-qura", "eid-al-fitr", "2025-03-30"),
+                                    ("ethiopic", "meskel", "2025-09-27"),
+                                    ("coptic", "coptic-christmas", "2025-01-07"),
+                                    ("indian", "indian-new-year", "2025-03-22")]:
+            found = [json.loads(line) for line in
+                     ok("holidays", "2025", "-c", calendar, "--format", "jsonl").splitlines()]
+            self.assertIn(date, [h["gregorian"] for h in found if h["key"] == key], calendar)
+            self.assertEqual({h["region"] for h in found}, {"everywhere"})
+        status, out, err = run("holidays", "2025", "-c", "minguo")
+        self.assertEqual((status, out), (2, ""))
+        self.assertIn("the minguo calendar has no holidays of its own", err)
+        israel = csv_rows(ok("holidays", "2025", "-c", "hebrew", "--region", "israel",
+                             "--format", "csv"))
+        self.assertEqual({r[-1] for r in israel[1:]}, {"everywhere", "israel"})
 
 
 class Readme(unittest.TestCase):

@@ -5,6 +5,8 @@
 #include "japanese_view.hpp"
 #include "output.hpp"
 
+#include <date_checks.hpp>
+#include <native_names.hpp>
 #include <tessaly.h>
 
 #include <algorithm>
@@ -262,19 +264,54 @@ std::string lower(std::string_view s) {
   return text;
 }
 
+// The lines that failed: how many, and the first of them, for the summary
+// that ends a run that kept going.
+struct failures {
+  std::int64_t count = 0;
+  std::int64_t lines = 0;
+  std::int64_t first_line = 0;
+  std::string first_reason;
+
+  bool any() const { return count > 0; }
+  void add(std::int64_t line, std::string_view token, std::string_view reason) {
+    if (count++ == 0) {
+      first_line = line;
+      first_reason.clear();
+      append_shown_token(first_reason, token);
+      first_reason.append(": ").append(reason);
+    }
+  }
+  // "tessaly: 3 of 1000 lines failed; the first, line 17: "2024-02-30": day
+  // 30 does not exist ..."
+  std::string summary(bool from_arguments) const {
+    return "tessaly: " + std::to_string(count) + " of " + std::to_string(lines) +
+           (from_arguments ? " dates failed; the first, date "
+                           : " lines failed; the first, line ") +
+           std::to_string(first_line) + ": " + first_reason + "\n";
+  }
+};
+
 // The lines of one block, converted together.
 class block {
 public:
   explicit block(const conversion &plan) : plan_(plan) {
-    for (auto *column :
-         {&unix_days_, &day_, &month_, &year_, &back_day_, &back_month_, &back_year_}) {
+    for (auto *column : {&unix_days_, &day_, &month_, &year_, &ordinary_}) {
       column->resize(block_size);
     }
+    leap_.resize(block_size);
+    problems_.resize(block_size);
     targets_.resize(plan.to.size());
     for (auto &target : targets_) {
       for (auto &column : target) {
         column.resize(block_size);
       }
+    }
+    // Months as people number them: in JSON beside the positions, and in
+    // the dates themselves in the ordinary form.
+    written_months_ = plan.format == output_format::jsonl || plan.form.ordinary_months;
+    if (written_months_) {
+      target_ordinary_.assign(plan.to.size(), std::vector<std::int32_t>(block_size));
+      target_leap_.assign(plan.to.size(), std::vector<unsigned char>(block_size));
     }
     missing_.assign(plan.to.size(), std::vector<char>(block_size, 0));
     japanese_era_.resize(block_size);
@@ -315,7 +352,7 @@ public:
 
   // Writes the lines in order. Returns false at the first failed line when
   // not keeping going, having written the lines before it.
-  bool write(output_buffer &out, bool &any_failed, bool from_arguments);
+  bool write(output_buffer &out, failures &failed, bool from_arguments);
 
   // The header's names, for the CSV columns of JSON Lines output.
   void set_columns(std::vector<std::string> names) { columns_ = std::move(names); }
@@ -369,8 +406,15 @@ private:
   std::string rows_;
   std::string errors_;
   std::vector<std::string> columns_;
-  std::vector<std::int32_t> unix_days_, day_, month_, year_, back_day_, back_month_, back_year_;
+  std::vector<std::int32_t> unix_days_, day_, month_, year_;
+  // The input's months as people number them (its month_ then the
+  // positions), and what is wrong with each date.
+  std::vector<std::int32_t> ordinary_;
+  std::vector<unsigned char> leap_, problems_;
   std::vector<std::array<std::vector<std::int32_t>, 3>> targets_; // day, month, year
+  bool written_months_ = false;
+  std::vector<std::vector<std::int32_t>> target_ordinary_;
+  std::vector<std::vector<unsigned char>> target_leap_;
   std::vector<std::vector<char>> missing_; // per target and line: no date there
   std::vector<std::int32_t> japanese_era_; // the era of a Japanese target, 0 for none
   std::optional<date> today_;
@@ -380,31 +424,49 @@ private:
 void block::parse(std::size_t i) {
   line &l = lines_[i];
   // Placeholders for lines that fail, so that the vector calls see dates.
-  day_[i] = month_[i] = 1;
+  day_[i] = month_[i] = ordinary_[i] = 1;
   year_[i] = 2000;
+  leap_[i] = 0;
   unix_days_[i] = 0;
   if (has_failed(l) || l.blank) {
     return;
   }
   const std::string_view text = trim(token(l));
   if (plan_.from.kind == scale::calendar) {
-    std::optional<date> d;
+    std::optional<written_date> d;
+    const std::int32_t number = plan_.from.number;
     if (text == "today") {
-      d = today_;
-      if (!d) {
+      if (!today_) {
         fail(l, "today has no ", calendar_title(plan_.from), " date");
         return;
       }
+      // Today as written, read back below like any date.
+      const auto layout = layout_of(number, today_->year);
+      const auto ordinary = layout ? tessaly::support::ordinary_of(*layout, today_->month)
+                                   : tessaly::support::ordinary_month{};
+      d = written_date{*today_, plan_.form.ordinary_months && ordinary.leap};
+      if (plan_.form.ordinary_months) {
+        d->d.month = ordinary.month;
+      }
+      d->d.year = static_cast<std::int32_t>(written_year(number, today_->year, plan_.form));
     } else {
-      d = parse_date(without_time(text));
+      d = parse_written_date(without_time(text), plan_.form.ordinary_months);
     }
     if (!d) {
-      fail(l, "not a date (year-month-day, such as 2024-03-15)");
+      fail(l, plan_.form.ordinary_months
+                  ? "not a date (year-month-day, such as 2024-03-15, a leap month as 4662-L06-15)"
+                  : "not a date (year-month-day, such as 2024-03-15)");
       return;
     }
-    day_[i] = d->day;
-    month_[i] = d->month;
-    year_[i] = d->year;
+    const auto year = era_year(number, d->d.year, plan_.form);
+    if (!year) {
+      fail(l, "year ", std::to_string(d->d.year), " is outside the ", year_range_text(number));
+      return;
+    }
+    day_[i] = d->d.day;
+    (plan_.form.ordinary_months ? ordinary_ : month_)[i] = d->d.month;
+    leap_[i] = d->leap ? 1 : 0;
+    year_[i] = *year;
     return;
   }
   if (text == "today") {
@@ -443,30 +505,34 @@ void block::convert() {
   }
   if (plan_.from.kind == scale::calendar) {
     const std::int32_t number = plan_.from.number;
-    from_calendar(unix_days_.data(), &n, &number, day_.data(), month_.data(), year_.data());
-    // A date is one of the calendar when it comes back unchanged; the rare
-    // date that does not is checked against its year's layout, which tells
-    // what is wrong with it, or that it is a date the library converts only
-    // one way (the last years of a Chinese table).
-    to_calendar(unix_days_.data(), &n, &number, back_day_.data(), back_month_.data(),
-                back_year_.data());
+    const auto count = static_cast<std::size_t>(n);
+    // Each date is checked as it converts, a block at a time; only the
+    // dates with a problem are put in words.
+    namespace support = tessaly::support;
+    if (plan_.form.ordinary_months) {
+      support::month_positions(number, count, year_.data(), ordinary_.data(), leap_.data(),
+                               month_.data());
+      support::check_ordinary_dates(number, count, year_.data(), ordinary_.data(), leap_.data(),
+                                    day_.data(), unix_days_.data(), problems_.data());
+    } else {
+      support::check_dates(number, count, year_.data(), month_.data(), day_.data(),
+                           unix_days_.data(), problems_.data());
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       line &l = lines_[i];
-      if (has_failed(l) || l.blank ||
-          (back_day_[i] == day_[i] && back_month_[i] == month_[i] && back_year_[i] == year_[i])) {
+      const auto check = static_cast<support::date_check>(problems_[i]);
+      if (has_failed(l) || l.blank || check == support::date_check::ok) {
         continue;
       }
-      const date d{year_[i], month_[i], day_[i]};
-      if (auto problem = date_problem(number, d)) {
-        fail(l, *problem);
-        continue;
-      }
-      // from_calendar also reports a day number whose Unix day leaves 32
-      // bits as its failure value.
-      const auto day_number = day_number_of(number, d);
-      if (!day_number || !fits_int32(*day_number - unix_epoch_day_number)) {
+      if (check == support::date_check::no_unix_day) {
         fail(l, "its day number has no 32-bit Unix day");
+        continue;
       }
+      const auto problem = plan_.form.ordinary_months
+                               ? support::ordinary_date_problem(
+                                     number, year_[i], {ordinary_[i], leap_[i] != 0}, day_[i])
+                               : date_problem(number, {year_[i], month_[i], day_[i]});
+      fail(l, problem.value_or("not a date of the calendar"));
     }
   }
   for (std::size_t t = 0; t < plan_.to.size(); ++t) {
@@ -483,6 +549,24 @@ void block::convert() {
     }
     auto &[day, month, year] = targets_[t];
     to_calendar(unix_days_.data(), &n, &target.number, day.data(), month.data(), year.data());
+  }
+  if (written_months_) {
+    for (std::size_t t = 0; t < plan_.to.size(); ++t) {
+      const calendar_id target = plan_.to[t];
+      if (target.kind != scale::calendar) {
+        continue;
+      }
+      const bool same = target == plan_.from;
+      if (same && plan_.form.ordinary_months) {
+        std::copy_n(ordinary_.begin(), lines_.size(), target_ordinary_[t].begin());
+        std::copy_n(leap_.begin(), lines_.size(), target_leap_[t].begin());
+        continue;
+      }
+      tessaly::support::ordinary_months(target.number, lines_.size(),
+                                        (same ? year_ : targets_[t][2]).data(),
+                                        (same ? month_ : targets_[t][1]).data(),
+                                        target_ordinary_[t].data(), target_leap_[t].data());
+    }
   }
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     line &l = lines_[i];
@@ -531,11 +615,18 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
   const bool failed = has_failed(l) || l.blank || missing_[t][i] != 0;
   const bool json = plan_.format == output_format::jsonl;
   const std::size_t width = t + 1 == plan_.to.size() ? 0 : text_width(target);
+  const bool with_text = !plan_.names.empty() && target.kind == scale::calendar;
   if (failed) {
     if (json) {
       out.put("null");
     } else if (plan_.format == output_format::text) {
-      out.put_padded("-", width);
+      out.put_padded("-", with_text ? text_width(target) : width);
+      if (with_text) {
+        out.put(' ');
+        out.put_padded("-", width == 0 ? 0 : 24);
+      }
+    } else if (with_text) {
+      out.put(plan_.csv_rows ? plan_.delimiter : ',');
     }
     return;
   }
@@ -552,9 +643,18 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
     count = unix_days_[i];
   } else {
     const bool same = target == plan_.from;
-    const std::int32_t year = same ? year_[i] : targets_[t][2][i];
+    const std::int64_t year =
+        written_year(target.number, same ? year_[i] : targets_[t][2][i], plan_.form);
     const std::int32_t month = same ? month_[i] : targets_[t][1][i];
     const std::int32_t day = same ? day_[i] : targets_[t][0][i];
+    const std::int32_t ordinary = written_months_ ? target_ordinary_[t][i] : month;
+    const bool leap = written_months_ && target_leap_[t][i] != 0;
+    const std::int32_t shown_month = plan_.form.ordinary_months ? ordinary : month;
+    const bool shown_leap = plan_.form.ordinary_months && leap;
+    const auto written =
+        plan_.names.empty()
+            ? std::nullopt
+            : written_text(plan_, target.number, {same ? year_[i] : targets_[t][2][i], month, day});
     if (json) {
       out.put("{\"year\":");
       out.put_int(year);
@@ -562,11 +662,29 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
       out.put_int(month);
       out.put(",\"day\":");
       out.put_int(day);
+      out.put(",\"ordinary_month\":");
+      out.put_int(ordinary);
+      out.put(leap ? ",\"leap_month\":true" : ",\"leap_month\":false");
+      if (!plan_.names.empty()) {
+        out.put(",\"text\":");
+        written ? out.put_json_string(*written) : out.put("null");
+      }
       out.put('}');
     } else if (plan_.format == output_format::text) {
-      out.put_padded(date_text(year, month, day, plan_.iso), width);
+      const std::string shown = date_text(year, shown_month, day, plan_.iso, shown_leap);
+      if (plan_.names.empty()) {
+        out.put_padded(shown, width);
+      } else {
+        out.put_padded(shown, text_width(target));
+        out.put(' ');
+        out.put_padded(written.value_or("-"), width == 0 ? 0 : 24);
+      }
     } else {
-      out.put_date(year, month, day);
+      out.put_date(year, shown_month, day, shown_leap);
+      if (!plan_.names.empty()) {
+        out.put(plan_.csv_rows ? plan_.delimiter : ',');
+        out.put_csv_field(written.value_or(""));
+      }
     }
     return;
   }
@@ -600,11 +718,12 @@ void block::report(output_buffer &out, const line &l, bool from_arguments) {
   }
 }
 
-bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
+bool block::write(output_buffer &out, failures &failed, bool from_arguments) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const line &l = lines_[i];
+    ++failed.lines;
     if (has_failed(l)) {
-      any_failed = true;
+      failed.add(l.number, token(l), error(l));
       report(out, l, from_arguments);
       if (!plan_.keep_going) {
         return false;
@@ -726,9 +845,35 @@ void write_header(output_buffer &out, const conversion &plan) {
     const calendar_id target = plan.to[t];
     const std::size_t width = t + 1 == plan.to.size() ? 0 : text_width(target);
     out.put(text ? ' ' : ',');
-    text ? out.put_padded(calendar_name(target), width) : out.put(calendar_name(target));
+    const bool with_text = !plan.names.empty() && target.kind == scale::calendar;
+    text ? out.put_padded(calendar_name(target), with_text ? text_width(target) : width)
+         : out.put(calendar_name(target));
+    if (with_text) {
+      out.put(text ? ' ' : ',');
+      const std::string name = std::string(calendar_name(target)) + "-text";
+      text ? out.put_padded(name, width == 0 ? 0 : 24) : out.put(name);
+    }
   }
   out.put('\n');
+}
+
+// The status of a run, and after one that kept going past failed lines the
+// summary, below everything else, where the line messages went.
+int finish(const conversion &plan, const failures &failed, bool from_arguments,
+           output_buffer &out) {
+  if (!failed.any()) {
+    return exit_ok;
+  }
+  if (plan.keep_going) {
+    const std::string summary = failed.summary(from_arguments);
+    if (plan.messages == message_stream::with_output) {
+      out.put(summary);
+    } else {
+      out.flush();
+      std::fwrite(summary.data(), 1, summary.size(), stderr);
+    }
+  }
+  return exit_some_failed;
 }
 
 } // namespace
@@ -738,7 +883,7 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
   const bool csv = column.has_value();
   record_reader reader(in, csv, csv ? column->delimiter : ',');
   block lines(plan);
-  bool any_failed = false;
+  failures failed;
   std::string unquoted;
   std::optional<std::size_t> field;
   if (csv && column->name.empty()) {
@@ -753,7 +898,7 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
 
   auto flush_block = [&]() {
     lines.convert();
-    const bool go_on = lines.write(out, any_failed, false);
+    const bool go_on = lines.write(out, failed, false);
     lines.clear();
     // Once the output cannot be written (a reader gone with SIGPIPE
     // ignored, a full disk), converting the rest is wasted.
@@ -803,6 +948,10 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
             out.put(plan.delimiter);
           }
           out.put_csv_field(calendar_name(plan.to[t]));
+          if (!plan.names.empty() && plan.to[t].kind == scale::calendar) {
+            out.put(plan.delimiter);
+            out.put_csv_field(std::string(calendar_name(plan.to[t])) + "-text");
+          }
         }
         if (replace) {
           out.put(r.text.substr(date_field.at + date_field.length));
@@ -842,26 +991,35 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
   if (!lines.empty() && !flush_block()) {
     return exit_some_failed;
   }
-  return any_failed ? exit_some_failed : exit_ok;
+  return finish(plan, failed, false, out);
 }
 
 int convert_tokens(const std::vector<std::string> &tokens, const conversion &plan,
                    output_buffer &out) {
   block lines(plan);
-  bool any_failed = false;
+  failures failed;
   write_header(out, plan);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     lines.add(static_cast<std::int64_t>(i + 1), tokens[i]);
     if (lines.full() || i + 1 == tokens.size()) {
       lines.convert();
-      const bool go_on = lines.write(out, any_failed, true);
+      const bool go_on = lines.write(out, failed, true);
       lines.clear();
       if (!go_on || !out.good()) {
         return exit_some_failed;
       }
     }
   }
-  return any_failed ? exit_some_failed : exit_ok;
+  return finish(plan, failed, true, out);
+}
+
+std::optional<std::string> written_text(const conversion &plan, std::int32_t number,
+                                        const date &d) {
+  auto text = tessaly::support::native_date(number, d.year, d.month, d.day, plan.names);
+  if (!text) {
+    text = tessaly::support::native_date(number, d.year, d.month, d.day, "native");
+  }
+  return text;
 }
 
 void append_no_date_reason(std::string &text, std::int32_t number, std::int32_t day_number) {

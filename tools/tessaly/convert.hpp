@@ -41,6 +41,14 @@ struct conversion {
   bool print_header = true;
   // Text output with ISO 8601 dates (CSV and JSON always have them).
   bool iso = false;
+  // How dates are read and written: months as positions or as people
+  // number them, years in the era or by the Gregorian year they begin in.
+  date_form form;
+  // Each date also as its calendar's users write it, in this locale
+  // ("native": each calendar's own script; "en"; a tag such as
+  // "ar-u-nu-latn" for the calendars written in it, the others in their
+  // own); empty for none.
+  std::string names;
   bool keep_going = false;
   // How Japanese era dates are written in text and CSV.
   tessaly::support::japanese_form japanese = tessaly::support::japanese_form::kanji;
@@ -74,6 +82,10 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
                    output_buffer &out);
 int convert_tokens(const std::vector<std::string> &tokens, const conversion &plan,
                    output_buffer &out);
+
+// A date as its calendar's users write it in the conversion's locale (each
+// calendar's own where the locale is not one of its), or nothing.
+std::optional<std::string> written_text(const conversion &plan, std::int32_t number, const date &d);
 
 // Why a day number has no date in a calendar, for messages.
 std::string no_date_reason(std::int32_t number, std::int32_t day_number);

@@ -18,6 +18,7 @@
 
 #include <CLI/CLI.hpp>
 #include <data_files.hpp>
+#include <holidays.hpp>
 #include <suggest.hpp>
 #include <tessaly_support.h>
 
@@ -141,11 +142,12 @@ may be given too and must agree with the others; --dump prints them all.
 constexpr const char *holidays_help =
     R"(Holidays: Hebrew (diaspora and Israel forms where they differ), Islamic
 (from the tabular calendar: where months begin with the sighting of the new
-moon, the dates may differ by a day or two), Persian, Chinese (from the
-year table), Christian (Western from the Gregorian computus, Orthodox from
-the Julian) and French Republican. Each is listed with its Gregorian date
-and its date in its own calendar, in order. Hebrew and Islamic days begin at
-sunset on the evening before the date shown.
+moon, the dates may differ by a day or two), Umm al-Qura (Saudi Arabia's
+civil dates), Persian, Chinese (from the year table), Korean, Vietnamese,
+Christian (Western from the Gregorian computus, Orthodox from the Julian),
+Ethiopian and Coptic, Indian national and French Republican. Each is listed
+with its Gregorian date and its date in its own calendar, in order. Hebrew
+and Islamic days begin at sunset on the evening before the date shown.
 )";
 
 constexpr const char *exit_help =
@@ -504,6 +506,22 @@ int run(int argc, char **argv) {
   std::string lunisolar_calendar = "china";
   bool header = false, no_header = false, keep_going = false, replace = false, iso = false,
        ascii = false;
+  std::string months_form = "position", years_form = "era";
+  auto add_form_options = [&](CLI::App *command) {
+    command
+        ->add_option("--months", months_form,
+                     "Months as positions in the year (the default) or as people number them "
+                     "(ordinary: a leap month written with an L, 4662-L06-15)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember({"position", "ordinary"}));
+    command
+        ->add_option("--years", years_form,
+                     "Years in the calendar's era (the default) or, for the Chinese, Korean and "
+                     "Vietnamese calendars, as the Gregorian year in which the year begins "
+                     "(gregorian: 2025 for 4662)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember({"era", "gregorian"}));
+  };
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
     command
@@ -557,6 +575,12 @@ int run(int argc, char **argv) {
       ->check(CLI::IsMember({"kanji", "letter", "romaji"}))
       ->capture_default_str();
   add_table_option(&app);
+  add_form_options(&app);
+  std::string names;
+  app.add_option("--names", names,
+                 "Each date also as its calendar's users write it: native (each calendar's "
+                 "own script and numerals), en, or a locale tag such as ar-u-nu-latn")
+      ->type_name("LOCALE");
 
   CLI::App *year = app.add_subcommand("year", "The months of a year, with their first days");
   std::string year_calendar, year_number, year_format = "text";
@@ -572,6 +596,7 @@ int run(int argc, char **argv) {
       ->check(formats);
   year->add_flag("--ascii", ascii, "Chinese names in plain ASCII only");
   add_table_option(year);
+  add_form_options(year);
 
   CLI::App *month = app.add_subcommand("month", "A month as a grid of weeks");
   std::string month_text, month_from = "gregorian", also, month_format = "text";
@@ -612,6 +637,12 @@ int run(int argc, char **argv) {
   holidays->add_flag("--israel", israel, "Hebrew holidays as kept in Israel only");
   holidays->add_flag("--iso", holidays_iso, "Text output with ISO 8601 dates");
   holidays->add_flag("--diaspora", diaspora, "Hebrew holidays as kept outside Israel only");
+  std::string region;
+  holidays
+      ->add_option("--region", region,
+                   "Hebrew holidays as kept in one region only: israel or diaspora")
+      ->type_name("REGION")
+      ->check(CLI::IsMember({"israel", "diaspora", "everywhere"}));
   holidays->add_option("--format", holidays_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats);
@@ -691,6 +722,7 @@ int run(int argc, char **argv) {
   chinese_tables tables;
   output_buffer out(stdout);
   use_ascii_names(ascii);
+  const date_form form{months_form == "ordinary", years_form == "gregorian"};
   if (tables_command->parsed()) {
     if (output_option->count() > 0 && output.empty()) {
       throw usage_error("chinese-table: -o \"\" names no file (- for standard output)");
@@ -732,7 +764,7 @@ int run(int argc, char **argv) {
     if (id.number == chinese) {
       tables.require();
     }
-    status = show_year(id.number, year_number, parse_format(year_format), out);
+    status = show_year(id.number, year_number, parse_format(year_format), form, out);
   } else if (holidays->parsed()) {
     require_given(holidays_option, holidays_year, "holidays", "a year");
     holidays_view view;
@@ -746,8 +778,22 @@ int run(int argc, char **argv) {
       if (id.kind != scale::calendar) {
         throw usage_error("holidays: " + shown_token(name) + " is a day count, not a calendar");
       }
+      if (!tessaly::support::has_holidays(id.number)) {
+        std::string with;
+        for (std::int32_t number = 1; number <= calendar_count; ++number) {
+          if (tessaly::support::has_holidays(number)) {
+            with += std::string(with.empty() ? "" : ", ") +
+                    std::string(calendar_name(as_calendar(number)));
+          }
+        }
+        throw usage_error(
+            "holidays: the " + std::string(calendar_name(id)) +
+            " calendar has no holidays of its own (the calendars that have them: " + with + ")");
+      }
       view.calendars.push_back(id.number);
     }
+    israel = israel || region == "israel";
+    diaspora = diaspora || region == "diaspora";
     view.flags = (israel ? std::uint32_t{TESSALY_HOLIDAY_ISRAEL} : 0u) |
                  (diaspora ? std::uint32_t{TESSALY_HOLIDAY_DIASPORA} : 0u);
     view.format = parse_format(holidays_format);
@@ -794,6 +840,8 @@ int run(int argc, char **argv) {
       plan.from = parse_calendar("day-number");
     }
     plan.iso = iso;
+    plan.form = form;
+    plan.names = names;
     plan.targets_named = to_option->count() > 0;
     plan.to = plan.targets_named ? parse_calendar_list(to) : every_calendar();
     plan.format = parse_format(format);

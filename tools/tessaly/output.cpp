@@ -33,7 +33,7 @@ namespace {
 
 // Writes `year` as ISO 8601 does: at least four digits, a sign outside 0 to
 // 9999. Returns the end.
-char *put_iso_year(char *p, std::int32_t year) {
+char *put_iso_year(char *p, std::int64_t year) {
   const std::int64_t y = year;
   if (y < 0 || y > 9999) {
     *p++ = y < 0 ? '-' : '+';
@@ -47,16 +47,22 @@ char *put_iso_year(char *p, std::int32_t year) {
 
 } // namespace
 
-void output_buffer::put_date(std::int32_t year, std::int32_t month, std::int32_t day) {
-  char digits[40];
+void output_buffer::put_date(std::int64_t year, std::int32_t month, std::int32_t day, bool leap) {
+  char digits[48];
   char *p = put_iso_year(digits, year);
-  for (const std::int32_t part : {month, day}) {
-    *p++ = '-';
+  *p++ = '-';
+  if (leap) {
+    *p++ = 'L';
+  }
+  auto put_two_digits = [&p](std::int32_t part) {
     if (part >= 0 && part < 10) {
       *p++ = '0';
     }
     p = std::to_chars(p, p + 12, part).ptr;
-  }
+  };
+  put_two_digits(month);
+  *p++ = '-';
+  put_two_digits(day);
   text_.append(digits, p);
   maybe_flush();
 }
@@ -260,8 +266,17 @@ std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t da
   return text;
 }
 
-std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso) {
-  return iso ? iso_date_text(year, month, day) : date_text(year, month, day);
+std::string date_text(std::int64_t year, std::int32_t month, std::int32_t day, bool iso,
+                      bool leap) {
+  char digits[48];
+  char *p = iso ? put_iso_year(digits, year) : std::to_chars(digits, digits + 24, year).ptr;
+  std::string text(digits, p);
+  text += leap ? "-L" : "-";
+  text += month >= 0 && month < 10 ? "0" : "";
+  text += std::to_string(month);
+  text += day >= 0 && day < 10 ? "-0" : "-";
+  text += std::to_string(day);
+  return text;
 }
 
 void append_shown_token(std::string &text, std::string_view token) {

@@ -72,7 +72,6 @@ test_that("wrong types are type errors and wrong values value errors", {
     function() to_calendar(list(1), "hebrew"),
     function() to_calendar(1i, "hebrew"),
     function() to_calendar(as.raw(1), "hebrew"),
-    function() to_calendar(Sys.time(), "hebrew"),
     function() to_calendar(day, TRUE),
     function() to_calendar(day, list("hebrew")),
     function() to_calendar(day, factor("hebrew")),
@@ -103,6 +102,7 @@ test_that("wrong types are type errors and wrong values value errors", {
     function() to_calendar(1.5, "hebrew"),
     function() to_calendar(1L, "hebrew", unit = "weeks"),
     function() to_calendar(day, "hebrew", unit = "day-number"),
+    function() to_calendar(Sys.time(), "hebrew", unit = "day-number"),
     function() from_calendar(1:3, 1:2, 1, "gregorian"),
     function() from_calendar(2024, 1, 1.5, "gregorian"),
     function() month_name(1:2, 1:3, "gregorian"),
@@ -113,13 +113,13 @@ test_that("wrong types are type errors and wrong values value errors", {
   }
   # The native entry points raise the same classes when called directly.
   call <- function(name, ...) .Call(get(paste0("C_", name), asNamespace("tessaly")), ...)
-  expect_tessaly_error(call("tessaly_r_to_calendar", "x", "hebrew", FALSE, FALSE),
+  expect_tessaly_error(call("tessaly_r_to_calendar", "x", "hebrew", FALSE, FALSE, FALSE),
                        "tessaly_type_error")
-  expect_tessaly_error(call("tessaly_r_from_calendar", 1:3, 1:2, 1L, "hebrew"),
+  expect_tessaly_error(call("tessaly_r_from_calendar", 1:3, 1:2, 1L, "hebrew", FALSE, FALSE, FALSE),
                        "tessaly_value_error", "one length")
-  expect_tessaly_error(call("tessaly_r_month_name", 1L, 1L, "klingon", FALSE),
+  expect_tessaly_error(call("tessaly_r_month_name", 1L, 1L, "klingon", FALSE, NULL),
                        "tessaly_value_error", "unknown calendar")
-  expect_tessaly_error(call("tessaly_r_holidays", 2024L, 99L), "tessaly_value_error")
+  expect_tessaly_error(call("tessaly_r_holidays", 2024L, 99L, NULL), "tessaly_value_error")
 })
 
 test_that("classes, attributes and names of the input do not matter", {
