@@ -340,12 +340,7 @@ std::string chinese_year_text(std::int32_t year) {
 
 std::string named_date(const year_layout &layout, const date &d) {
   if (numbers_weeks(layout.number)) {
-    // The weekday of week 52 of 2026; the day runs 1 (Monday) to 7.
-    static constexpr std::string_view weekdays[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                     "Friday", "Saturday", "Sunday"};
-    return std::string(d.day >= 1 && d.day <= 7 ? weekdays[d.day - 1]
-                                                : "day " + std::to_string(d.day)) +
-           " of week " + std::to_string(d.month) + " of " + std::to_string(d.year);
+    return support::week_date_words(d.year, d.month, d.day);
   }
   std::string text =
       std::to_string(d.day) + " " + month_name(layout, d.month) + " " + std::to_string(d.year);
