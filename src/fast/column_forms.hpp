@@ -279,24 +279,32 @@ std::int32_t dates_in_blocks(const std::int32_t *unix_days, std::int32_t count, 
   for (std::int32_t done = 0; done < count;) {
     const std::int32_t n = std::min(block_size, count - done);
     const std::int32_t *from = unix_days + done;
-    // A short probe first: a column that mixes days of both tiers fails it
-    // before it would scan a whole block.
-    if (all_taken(from, std::min(probe_size, n), takes) && all_taken(from, n, takes)) {
-      Form::dates_block(from, n, day + done, month + done, year + done);
-    } else {
-      for (std::int32_t i = done; i < done + n; ++i) {
-        date d{};
-        if (Form::takes(unix_days[i])) {
-          d = Form::to_date(unix_days[i]);
-        } else if (!wide(unix_days[i], d)) {
-          return i;
-        }
-        day[i] = d.day;
-        month[i] = d.month;
-        year[i] = d.year;
+    // The run of days the narrow form takes from here, in chunks of a
+    // probe's length (which vectorise) and then one by one, converts as a
+    // block; the days after it, up to the next that it takes, by the wide
+    // tier. A column that mixes days of both tiers (the Persian table's
+    // around its ends) keeps its runs in blocks, and a column mostly beyond
+    // reach skips the probe.
+    std::int32_t run = 0;
+    if (takes(from[0])) {
+      while (run + probe_size <= n && all_taken(from + run, probe_size, takes)) {
+        run += probe_size;
       }
+      while (run < n && takes(from[run])) {
+        ++run;
+      }
+      Form::dates_block(from, run, day + done, month + done, year + done);
+      done += run;
     }
-    done += n;
+    for (; done < count && !takes(unix_days[done]); ++done) {
+      date d{};
+      if (!wide(unix_days[done], d)) {
+        return done;
+      }
+      day[done] = d.day;
+      month[done] = d.month;
+      year[done] = d.year;
+    }
   }
   return count;
 }
