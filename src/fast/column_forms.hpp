@@ -205,17 +205,24 @@ constexpr bool century_years_exact() {
 static_assert(century_years_exact());
 
 // Quotients by 31 and 30 of day offsets below 1024 (months of 31 and 30
-// days) as a multiply and a shift, which vectorise more cheaply than
-// divisions by constants.
+// days; the 19 days of a Bahá'í month, the 7 of a week) as a multiply and a
+// shift, which vectorise more cheaply than divisions by constants.
 constexpr std::uint32_t over_31(std::uint32_t offset) {
   return offset * 2115 >> 16;
 }
 constexpr std::uint32_t over_30(std::uint32_t offset) {
   return offset * 2185 >> 16;
 }
+constexpr std::uint32_t over_19(std::uint32_t offset) {
+  return offset * 3450 >> 16;
+}
+constexpr std::uint32_t over_7(std::uint32_t offset) {
+  return offset * 9363 >> 16;
+}
 constexpr bool month_quotients_exact() {
   for (std::uint32_t offset = 0; offset < 1024; ++offset) {
-    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30) {
+    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30 ||
+        over_19(offset) != offset / 19 || over_7(offset) != offset / 7) {
       return false;
     }
   }
