@@ -85,7 +85,7 @@ void vector_from_calendar(FuzzedDataProvider &in) {
   const int32_t shared_year = any_year(in);
   for (int32_t i = 0; i < n; ++i) {
     day[i] = any_small_or_large(in, -40, 400);
-    month[i] = any_small_or_large(in, -2, 15);
+    month[i] = any_small_or_large(in, -2, 56);
     year[i] = one_year && in.ConsumeIntegralInRange(0, 7) != 0 ? shared_year : any_year(in);
     days[i] = unwritten;
   }
@@ -178,10 +178,13 @@ void vector_over_shared_memory(FuzzedDataProvider &in) {
 void date_round_trip(FuzzedDataProvider &in, bool table_joined) {
   const uint32_t calendar = in.ConsumeIntegralInRange<uint32_t>(0, tessaly::calendar_count - 1);
   const int32_t year = any_year(in);
-  const int32_t month = in.ConsumeIntegralInRange(1, 13);
+  const int32_t month = in.ConsumeIntegralInRange(1, tessaly::most_month_positions);
   auto rule = calendar;
   if (rule == tessaly::julian_gregorian) {
     rule = before_reform(1, month, year) ? tessaly::julian : tessaly::gregorian;
+  }
+  if (month > positions_of(rule)) {
+    return;
   }
   const layout l = lay_out(year, rule);
   if (l.status != tessaly::layout_ok || l.months[month - 1] == 0) {

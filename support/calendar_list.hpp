@@ -16,9 +16,10 @@ namespace tessaly::support {
 
 // How month positions are named beyond the list's names.
 enum class month_naming {
-  plain,  // the list's name for each position
-  hebrew, // position 6 is Adar I in a leap year
-  chinese // numbered months, the leap month after the month it repeats
+  plain,   // the list's name for each position
+  hebrew,  // position 6 is Adar I in a leap year
+  chinese, // numbered months, the leap month after the month it repeats
+  weeks    // the positions are numbered weeks ("Week 52", "W52")
 };
 
 // Which years lay out: a fixed range, or the years of the Chinese table.
@@ -45,7 +46,13 @@ struct month_numbering {
   std::span<const std::array<std::int32_t, 2>> fixed_numbers = {};
 };
 
-using month_names = std::array<std::string_view, 13>;
+// A layout has thirteen month positions but in the calendars of more: the
+// ISO weeks (53), the Bahá'í months and Ayyám-i-Há (20). The library's most
+// (year_layout tests it); a calendar names at most named_positions, past
+// which its positions are numbered.
+inline constexpr std::int32_t most_month_positions = 53;
+inline constexpr std::int32_t named_positions = 20;
+using month_names = std::array<std::string_view, named_positions>;
 
 struct calendar_entry {
   std::int32_t number;      // the vector calls' calendar number (index + 1)
@@ -56,12 +63,13 @@ struct calendar_entry {
   year_range years;
   std::int32_t first_year; // the years that lay out, for a fixed range
   std::int32_t last_year;
-  const month_names *months; // position 1 to 13; empty where none
+  const month_names *months; // position 1 on; empty where none
   const month_names *short_months;
   month_naming naming;
-  // The fewest and most days of month 13 where a year has one: the last
-  // year that lays out cannot take its end from the year after it, which
-  // does not lay out. {0, 0}: no month 13, or the list does not know.
+  // The fewest and most days of the last position (month 13, the Bahá'í
+  // ʻAláʼ) where a year has one: the last year that lays out cannot take
+  // its end from the year after it, which does not lay out. {0, 0}: no such
+  // month, or the list does not know.
   std::array<std::int32_t, 2> last_month_days = {0, 0};
   month_numbering numbering = {};
   // Years counted in step with the Gregorian year in which they begin: the
@@ -75,6 +83,8 @@ struct calendar_entry {
     std::int32_t offset;
     std::int32_t divisor;
   } estimate = {0, 0};
+  // The month positions of its layouts.
+  std::int32_t positions = 13;
 };
 
 inline constexpr month_names solar_months = {
@@ -131,7 +141,17 @@ inline constexpr month_names indian_months = {
     "Kartika", "Agrahayana", "Pausa",     "Magha",  "Phalguna", ""};
 inline constexpr month_names indian_short_months = {"Cha", "Vai", "Jya", "Asa", "Sra", "Bha", "Asv",
                                                     "Kar", "Agr", "Pau", "Mag", "Pha", ""};
+inline constexpr month_names bahai_months = {
+    "Bahá",    "Jalál",  "Jamál",  "ʻAẓamat",   "Núr",        "Raḥmat", "Kalimát",
+    "Kamál",   "Asmáʼ",  "ʻIzzat", "Mashíyyat", "ʻIlm",       "Qudrat", "Qawl",
+    "Masáʼil", "Sharaf", "Sulṭán", "Mulk",      "Ayyám-i-Há", "ʻAláʼ"};
+inline constexpr month_names bahai_short_months = {
+    "Baha", "Jal", "Jam", "Azam", "Nur", "Rah",  "Kal",  "Kam",  "Asma", "Izz",
+    "Mash", "Ilm", "Qud", "Qawl", "Mas", "Shar", "Sult", "Mulk", "AyHa", "Ala"};
 inline constexpr month_names no_month_names = {};
+// People number the Bahá'í months 1 to 19 with Ayyám-i-Há, between the
+// eighteenth and the nineteenth, as 0.
+inline constexpr std::array<std::int32_t, 2> bahai_intercalary_number[] = {{19, 0}};
 
 // The Chinese era of the year tables: year 4662 began in 2025.
 inline constexpr std::int32_t chinese_era_offset = 2637;
@@ -388,6 +408,37 @@ inline constexpr calendar_entry calendar_list[] = {
      .numbering = {.added = added_month::after_namesake},
      .gregorian_year_offset = chinese_era_offset,
      .estimate = {754458, 366}},
+    {.number = 20,
+     .name = "iso-week",
+     .title = "ISO week date",
+     .summary = "ISO 8601 week-numbering year, week 1 to 52 or 53 as the month, weekday 1 "
+                "(Monday) to 7 (Sunday) as the day; written 2026-W52-5",
+     .aliases = {"iso8601-week", "isoweek"},
+     .years = year_range::fixed,
+     .first_year = -5884322,
+     .last_year = 5874897,
+     .months = &no_month_names,
+     .short_months = &no_month_names,
+     .naming = month_naming::weeks,
+     .estimate = {1721060, 365},
+     .positions = 53},
+    {.number = 21,
+     .name = "bahai",
+     .title = "Bahá'í",
+     .summary = "Badí' calendar from 21 March 1844: months 1 to 18, 19 Ayyám-i-Há, 20 ʻAláʼ; "
+                "from 172 (2015) each year begins at the March equinox at Tehran (the shipped "
+                "table)",
+     .aliases = {"badi"},
+     .years = year_range::fixed,
+     .first_year = -5886165,
+     .last_year = 1221,
+     .months = &bahai_months,
+     .short_months = &bahai_short_months,
+     .naming = month_naming::plain,
+     .last_month_days = {19, 19}, // ʻAláʼ
+     .numbering = {.fixed_numbers = bahai_intercalary_number},
+     .estimate = {2394577, 365},
+     .positions = 20},
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);

@@ -145,8 +145,8 @@ void expect_same_days(const columns &dates, std::int32_t number) {
 std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
   auto lays_out = [index](std::int64_t year) {
     std::int32_t bounds[2];
-    std::int8_t month_days[14];
-    return naive::year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
+    std::int8_t month_days[54];
+    return naive::long_year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
   };
   // Every rule but the Chinese lays out year 1400.
   std::int64_t good = 1400, bad = INT32_MIN;
@@ -173,11 +173,11 @@ void add_range_edges(std::vector<std::int32_t> &out, std::uint32_t index) {
       std::int64_t{estimate.offset} + std::int64_t{estimate.divisor} * first,
       std::int64_t{estimate.offset} + std::int64_t{estimate.divisor} * last};
   std::int32_t bounds[2];
-  std::int8_t month_days[14];
-  if (naive::year_layout(first, bounds, month_days, index) == 0) {
+  std::int8_t month_days[54];
+  if (naive::long_year_layout(first, bounds, month_days, index) == 0) {
     centres.push_back(bounds[0]);
   }
-  if (naive::year_layout(last, bounds, month_days, index) == 0) {
+  if (naive::long_year_layout(last, bounds, month_days, index) == 0) {
     centres.push_back(bounds[1]);
   }
   for (const std::int64_t centre : centres) {
@@ -256,10 +256,17 @@ columns calendar_dates(const std::vector<std::int32_t> &unix_days, std::int32_t 
   return dates;
 }
 
+// The month positions of a calendar number's layouts (13 but for the ISO
+// weeks and the Bahá'í months).
+std::int32_t positions_of(std::int32_t number) {
+  return tessaly::support::calendar_of(number)->positions;
+}
+
 columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t number,
                      std::mt19937 &random) {
   columns dates = calendar_dates(unix_days, number);
-  std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, 16), shake(-3, 3);
+  std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, positions_of(number) + 3),
+      shake(-3, 3);
   std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
   std::uniform_int_distribution<int> choice(0, 3);
   for (std::size_t i = 0; i < dates.day.size(); ++i) {
@@ -337,10 +344,10 @@ TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
 }
 
 // The column forms of the Hebrew, French Republican, range-table Persian,
-// Umm al-Qura, Korean and Vietnamese calendars read tables of years that end
-// at these years (the Persian one also where its search stops reaching the
-// day's year, and all but the first two have no years beyond). Every day around each end,
-// sorted and shuffled, and the dates around them.
+// Umm al-Qura, Korean, Vietnamese and Bahá'í calendars read tables of years
+// that end at these years (the Persian one also where its search stops
+// reaching the day's year, and all but the first two have no years beyond).
+// Every day around each end, sorted and shuffled, and the dates around them.
 TEST(Differential, ColumnFormsAroundTheirYearTables) {
   struct table_ends {
     std::uint32_t index;
@@ -350,6 +357,7 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
       {2, {-1000, -998, 11285, 11287}}, {4, {-6000, 6001}},
       {5, {-1096, -1083, 2315, 2328}},  {14, {1343, 1344, 1600, 1601}},
       {17, {4282, 4283, 4942, 4943}},   {18, {4282, 4283, 4942, 4943}},
+      {19, {-4000, -3999, 4000, 4001}}, {20, {-5843, -5842, 171, 172, 1221, 1222}},
   };
   std::mt19937 random(17);
   for (const table_ends &ends : all) {
@@ -374,9 +382,10 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
   }
 }
 
-// Columns of plain dates only (months 1 to 13, days within 2^30 of 0), which
-// the column forms convert a whole block at a time without the clamp and
-// overflow checks: the calendar's own dates, thirteenth months, days run on
+// Columns of plain dates only (months 1 to 13, or to the calendar's last
+// position, days within 2^30 of 0), which the column forms convert a whole
+// block at a time without the clamp and overflow checks: the calendar's own
+// dates, last months (the thirteenth), days run on
 // or back, and days near 2^30. Consecutive days give blocks of one or two
 // years (so blocks that end in the first year of a new range of a
 // calendar's formula); days 37 apart, blocks of some 50 years across the
@@ -401,7 +410,7 @@ TEST_P(Differential, PlainDateColumns) {
   for (std::size_t i = 0; i < dates.day.size(); ++i) {
     switch (choice(random)) {
     case 0:
-      dates.month[i] = 13;
+      dates.month[i] = positions_of(number);
       dates.day[i] = month_day(random);
       break;
     case 1:

@@ -108,7 +108,8 @@ TEST_F(SupportOrdinary, HebrewAndChineseMonthsAsPeopleNumberThem) {
 }
 
 // Every year's positions, in order, are the months 1 to 12 (13 where a
-// calendar has a thirteenth), each once, the leap month bearing its
+// calendar has a thirteenth; the weeks of an ISO year; the Bahá'í months
+// with Ayyám-i-Há numbered 0), each once, the leap month bearing its
 // namesake's number right after (Chinese) or right before (Hebrew) it; the
 // two directions and the columns agree, in any calendar and far from the
 // present.
@@ -131,9 +132,11 @@ TEST_F(SupportOrdinary, EveryYearNumbersItsMonthsOnceEach) {
       }
       SCOPED_TRACE(std::to_string(number) + " " + std::to_string(year));
       std::int32_t previous = 0, leap_months = 0;
-      for (std::int32_t position = 0; position <= 14; ++position) {
+      const std::int32_t positions = tessaly_calendar_positions(number);
+      for (std::int32_t position = 0; position <= positions + 1; ++position) {
         const ordinary month = ordinary_of(number, year, position);
-        const bool used = position >= 1 && position <= 13 && layout.month_length[position - 1] > 0;
+        const bool used =
+            position >= 1 && position <= positions && layout.month_length[position - 1] > 0;
         column_years.push_back(year);
         column_positions.push_back(position);
         expected.push_back(month);
@@ -146,6 +149,9 @@ TEST_F(SupportOrdinary, EveryYearNumbersItsMonthsOnceEach) {
           ++leap_months;
           const ordinary next = ordinary_of(number, year, position + 1);
           EXPECT_TRUE(month.month == previous || month.month == next.month);
+        } else if (month.month == 0) {
+          // An intercalary period between two months (Ayyám-i-Há) counts none.
+          EXPECT_EQ(number, TESSALY_BAHAI);
         } else {
           EXPECT_EQ(month.month, previous + 1);
           previous = month.month;

@@ -88,6 +88,10 @@ int main(void) {
   CHECK(day[0] == -1 && day[1] == -1 && day[2] == -1);
   from_calendar(back, &n, &invalid, day, month, year);
   CHECK(back[0] == -2440588 && back[2] == -2440588);
+  /* Layouts of more than thirteen months: week 1 of ISO 2026 (index 19) began on 29
+     December 2025, the last month of Baha'i 182 (index 20) on 2 March 2026. */
+  CHECK(dmy_to_day(1, 1, 2026, 19) == 2461039);
+  CHECK(dmy_to_day(1, 20, 182, 20) == 2461102);
 
   /* The scalar calls. */
   CHECK(dmy_to_day(1, 1, 1970, 0) == 2440588);

@@ -52,6 +52,10 @@ extern const calendar_rule korean_calendar;
 extern const calendar_shortcuts korean_shortcuts;
 extern const calendar_rule vietnamese_calendar;
 extern const calendar_shortcuts vietnamese_shortcuts;
+extern const calendar_rule iso_week_calendar;
+extern const calendar_shortcuts iso_week_shortcuts;
+extern const calendar_rule bahai_calendar;
+extern const calendar_shortcuts bahai_shortcuts;
 
 // A calendar's rule (none for the reform-joined calendar, which the
 // conversions replace by the Julian or Gregorian one) and its shortcuts
@@ -87,6 +91,8 @@ inline constexpr calendar_entry calendars[] = {
     {&minguo_calendar, TESSALY_SHORTCUTS(minguo_shortcuts)},
     {&korean_calendar, TESSALY_SHORTCUTS(korean_shortcuts)},
     {&vietnamese_calendar, TESSALY_SHORTCUTS(vietnamese_shortcuts)},
+    {&iso_week_calendar, TESSALY_SHORTCUTS(iso_week_shortcuts)},
+    {&bahai_calendar, TESSALY_SHORTCUTS(bahai_shortcuts)},
 };
 
 #undef TESSALY_SHORTCUTS
@@ -97,6 +103,13 @@ inline constexpr auto calendar_count =
     static_cast<std::uint32_t>(sizeof calendars / sizeof calendars[0]);
 
 static_assert(calendars[julian_gregorian].rule == nullptr);
+static_assert(calendars[iso_week].rule == &iso_week_calendar &&
+              calendars[bahai].rule == &bahai_calendar);
+
+// Whether an index names a calendar: one with a rule, or the reform-joined.
+constexpr bool has_calendar(std::uint32_t index) {
+  return index < calendar_count && (index == julian_gregorian || calendars[index].rule != nullptr);
+}
 
 } // namespace tessaly
 

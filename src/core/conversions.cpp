@@ -56,22 +56,36 @@ std::uint32_t index_for_date(std::uint32_t calendar, std::int32_t day, std::int3
 }
 
 // The layout of one year: zeroed months, the rule, and the following year's
-// first day from the month lengths.
+// first day from the month lengths. month_days holds the rule's positions
+// and one byte more.
 std::int32_t lay_out(const calendar_rule &rule, std::int32_t year, std::int32_t bounds[2],
-                     std::int8_t month_days[month_slots]) {
-  // Two overlapping 8-byte stores zero the 14 bytes.
-  static_assert(month_slots == 14);
-  constexpr std::uint64_t zero = 0;
-  std::memcpy(month_days, &zero, 8);
-  std::memcpy(month_days + 6, &zero, 8);
-  const std::int32_t status = rule.layout(year, bounds, month_days);
-  if (status != layout_ok) {
-    return status;
-  }
-  std::int64_t next_year = bounds[0];
-  // Byte by byte: each load then comes straight from the rule's store.
-  for (std::int32_t i = 0; i < month_positions; ++i) {
-    next_year += month_days[i];
+                     std::int8_t *month_days) {
+  std::int64_t next_year = 0;
+  if (rule.positions == month_positions) {
+    // Two overlapping 8-byte stores zero the 14 bytes.
+    static_assert(month_slots == 14);
+    constexpr std::uint64_t zero = 0;
+    std::memcpy(month_days, &zero, 8);
+    std::memcpy(month_days + 6, &zero, 8);
+    const std::int32_t status = rule.layout(year, bounds, month_days);
+    if (status != layout_ok) {
+      return status;
+    }
+    next_year = bounds[0];
+    // Byte by byte: each load then comes straight from the rule's store.
+    for (std::int32_t i = 0; i < month_positions; ++i) {
+      next_year += month_days[i];
+    }
+  } else {
+    std::memset(month_days, 0, static_cast<std::size_t>(rule.positions) + 1);
+    const std::int32_t status = rule.layout(year, bounds, month_days);
+    if (status != layout_ok) {
+      return status;
+    }
+    next_year = bounds[0];
+    for (std::int32_t i = 0; i < rule.positions; ++i) {
+      next_year += month_days[i];
+    }
   }
   return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
 }
@@ -92,8 +106,7 @@ search_start start_of_search([[maybe_unused]] std::uint32_t index, const calenda
 // The search over full layouts; on success the layout of the day's year is
 // in bounds and month_days.
 bool search_layouts(const calendar_rule &rule, std::int32_t day_number, const search_start &start,
-                    std::int32_t &year, std::int32_t bounds[2],
-                    std::int8_t month_days[month_slots]) {
+                    std::int32_t &year, std::int32_t bounds[2], std::int8_t *month_days) {
   return search_year(day_number, start, year, [&](std::int32_t y, year_span &span) {
     if (lay_out(rule, y, bounds, month_days) != layout_ok) {
       return false;
@@ -118,10 +131,10 @@ bool date_of_day_number(std::uint32_t calendar, std::int32_t day_number, std::in
 #endif
   const calendar_rule &rule = *rule_of(index);
   std::int32_t bounds[2];
-  std::int8_t month_days[month_slots];
+  std::int8_t month_days[long_month_slots];
   return search_layouts(rule, day_number, start_of_search(index, rule, day_number), year, bounds,
                         month_days) &&
-         walk_months(month_days, day_number - bounds[0], day, month);
+         walk_months(month_days, rule.positions, day_number - bounds[0], day, month);
 }
 
 // A date to its day number, 0 when its year does not lay out.
@@ -139,11 +152,11 @@ std::int32_t day_number_of_date(std::uint32_t calendar, std::int32_t day, std::i
   }
 #endif
   std::int32_t bounds[2];
-  std::int8_t month_days[month_slots];
+  std::int8_t month_days[long_month_slots];
   if (lay_out(*rule, year, bounds, month_days) != layout_ok) {
     return 0;
   }
-  return month_sum(bounds[0], day, month, [&](std::int32_t months_before) {
+  return month_sum(bounds[0], day, month, rule->positions, [&](std::int32_t months_before) {
     std::int64_t days = 0;
     for (std::int32_t i = 0; i < months_before; ++i) {
       days += month_days[i];
@@ -166,11 +179,26 @@ std::int32_t unix_day_of(std::int32_t day_number) {
 std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2],
                          std::int8_t month_days[month_slots], std::uint32_t calendar) {
   const calendar_rule *rule = rule_of(calendar);
-  if (rule == nullptr) {
+  if (rule == nullptr || rule->positions > month_positions) {
     std::memset(month_days, 0, month_slots);
     return layout_unavailable;
   }
   return lay_out(*rule, year, bounds, month_days);
+}
+
+std::int32_t long_year_layout(std::int32_t year, std::int32_t bounds[2],
+                              std::int8_t month_days[long_month_slots], std::uint32_t calendar) {
+  const calendar_rule *rule = rule_of(calendar);
+  std::memset(month_days, 0, long_month_slots);
+  if (rule == nullptr) {
+    return layout_unavailable;
+  }
+  return lay_out(*rule, year, bounds, month_days);
+}
+
+std::int32_t month_positions_of(std::uint32_t calendar) {
+  const calendar_rule *rule = rule_of(calendar);
+  return rule != nullptr ? rule->positions : 0;
 }
 
 } // namespace tessaly

@@ -63,11 +63,12 @@ bool search_year(std::int32_t day_number, const search_start &start, std::int32_
   }
 }
 
-// The month and day of a day offset within a laid-out year: the walk over
-// the month lengths. False, with nothing written, for an offset past them.
-inline bool walk_months(const std::int8_t month_days[month_slots], std::int32_t offset,
+// The month and day of a day offset within a laid-out year of `positions`
+// months: the walk over the month lengths. False, with nothing written, for
+// an offset past them.
+inline bool walk_months(const std::int8_t *month_days, std::int32_t positions, std::int32_t offset,
                         std::int32_t &day, std::int32_t &month) {
-  for (std::int32_t i = 0; i < month_positions; ++i) {
+  for (std::int32_t i = 0; i < positions; ++i) {
     if (offset < month_days[i]) {
       month = i + 1;
       day = offset + 1;

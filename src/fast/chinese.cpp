@@ -208,9 +208,9 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
   }
   last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
   // Years of a table lie within 16 bits: both bounds fit in a day number.
-  return month_sum(bounds_of(year, entry).first, day, month, [&](std::int32_t slots_before) {
-    return days_before_slot(entry.long_months, slots_before);
-  });
+  return month_sum(
+      bounds_of(year, entry).first, day, month, month_positions,
+      [&](std::int32_t slots_before) { return days_before_slot(entry.long_months, slots_before); });
 }
 
 // ---------------------------------------------------------------------------

@@ -90,20 +90,21 @@ inline bool all_within(const std::int32_t *values, std::int32_t count, std::int3
 }
 
 // Whether every date of a block lies in years first_year to last_year and
-// has a month of 1 to 13 and a day within 2^30 of 0: in years of reach its
-// Unix day then needs neither the clamp of the month nor the checks of
-// unix_day_of. One pass over the three columns without branches, which
-// vectorises.
-inline bool plain_dates(const std::int32_t *day, const std::int32_t *month,
-                        const std::int32_t *year, std::int32_t count, std::int32_t first_year,
-                        std::int32_t last_year) {
+// has a month of 1 to `positions` (13 but for calendars of more positions)
+// and a day within 2^30 of 0: in years of reach its Unix day then needs
+// neither the clamp of the month nor the checks of unix_day_of. One pass
+// over the three columns without branches, which vectorises.
+template <std::int32_t positions = month_positions>
+bool plain_dates(const std::int32_t *day, const std::int32_t *month, const std::int32_t *year,
+                 std::int32_t count, std::int32_t first_year, std::int32_t last_year) {
   const auto years = static_cast<std::uint32_t>(last_year) - static_cast<std::uint32_t>(first_year);
   std::uint32_t outside = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     outside |=
         static_cast<std::uint32_t>(
             static_cast<std::uint32_t>(year[i]) - static_cast<std::uint32_t>(first_year) > years) |
-        static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u > 12u) |
+        static_cast<std::uint32_t>(static_cast<std::uint32_t>(month[i]) - 1u >
+                                   static_cast<std::uint32_t>(positions - 1)) |
         ((static_cast<std::uint32_t>(day[i]) + (1u << 30)) >> 31);
   }
   return outside == 0;
@@ -129,17 +130,20 @@ constexpr std::int32_t estimate_or_zero(std::int32_t unix_day) {
 }
 
 // The month whose first day a date counts from: months of 0 and below
-// count from month 1, months above 13 from 13 (their Unix day fails).
-// Written as selects, which vectorise, where std::clamp of 32-bit values
-// stays scalar on baseline x86-64.
+// count from month 1, months above the calendar's positions (13 but for
+// calendars of more) from the last (their Unix day fails). Written as
+// selects, which vectorise, where std::clamp of 32-bit values stays scalar
+// on baseline x86-64.
+template <std::int32_t positions = month_positions>
 constexpr std::int32_t counted_month(std::int32_t month) {
-  return month < 1 ? 1 : (month > 13 ? 13 : month);
+  return month < 1 ? 1 : (month > positions ? positions : month);
 }
 
 // The Unix day `day` days on from the day before a month's first day, as
-// from_calendar gives it: -2440588 (day number 0) for a month above 13 and
-// where the day number or the Unix day would leave 32 bits. The sum's
-// signed overflow is found on the wrapped sum.
+// from_calendar gives it: -2440588 (day number 0) for a month above the
+// calendar's positions and where the day number or the Unix day would leave
+// 32 bits. The sum's signed overflow is found on the wrapped sum.
+template <std::int32_t positions = month_positions>
 constexpr std::int32_t unix_day_of(std::int32_t before_first, std::int32_t day,
                                    std::int32_t month) {
   const std::uint32_t sum =
@@ -149,7 +153,7 @@ constexpr std::int32_t unix_day_of(std::int32_t before_first, std::int32_t day,
                          31) != 0;
   const auto unix_day = static_cast<std::int32_t>(sum);
   const bool fits =
-      month <= month_positions && !overflow && unix_day <= INT32_MAX - unix_epoch_day_number;
+      month <= positions && !overflow && unix_day <= INT32_MAX - unix_epoch_day_number;
   return fits ? unix_day : -unix_epoch_day_number;
 }
 
@@ -201,17 +205,24 @@ constexpr bool century_years_exact() {
 static_assert(century_years_exact());
 
 // Quotients by 31 and 30 of day offsets below 1024 (months of 31 and 30
-// days) as a multiply and a shift, which vectorise more cheaply than
-// divisions by constants.
+// days; the 19 days of a Bahá'í month, the 7 of a week) as a multiply and a
+// shift, which vectorise more cheaply than divisions by constants.
 constexpr std::uint32_t over_31(std::uint32_t offset) {
   return offset * 2115 >> 16;
 }
 constexpr std::uint32_t over_30(std::uint32_t offset) {
   return offset * 2185 >> 16;
 }
+constexpr std::uint32_t over_19(std::uint32_t offset) {
+  return offset * 3450 >> 16;
+}
+constexpr std::uint32_t over_7(std::uint32_t offset) {
+  return offset * 9363 >> 16;
+}
 constexpr bool month_quotients_exact() {
   for (std::uint32_t offset = 0; offset < 1024; ++offset) {
-    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30) {
+    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30 ||
+        over_19(offset) != offset / 19 || over_7(offset) != offset / 7) {
       return false;
     }
   }
@@ -361,19 +372,21 @@ struct date_columns {
 };
 
 // The narrow form to Unix days of a 32-bit closed form: `before_month`, the
-// Unix day before the first of a month 1 to 13, of a year from first_year
-// to last_year, where the plain layout and month sum give the same.
-// `plain_days`, where given, converts the blocks of plain dates in its own
-// way (as plain_days_loop with before_month would).
+// Unix day before the first of a month 1 to `positions` (13 but for
+// calendars of more), of a year from first_year to last_year, where the
+// plain layout and month sum give the same. `plain_days`, where given,
+// converts the blocks of plain dates in its own way (as plain_days_loop
+// with before_month would).
 template <std::int32_t (*before_month)(std::int32_t, std::int32_t), std::int32_t first_year,
-          std::int32_t last_year, plain_days_rule *plain_days = nullptr>
+          std::int32_t last_year, plain_days_rule *plain_days = nullptr,
+          std::int32_t positions = month_positions>
 struct day_columns {
   static constexpr bool takes_year(std::int32_t year) {
     return year >= first_year && year <= last_year;
   }
   static constexpr std::int32_t unix_day_of_date(std::int32_t day, std::int32_t month,
                                                  std::int32_t year) {
-    return unix_day_of(before_month(year, counted_month(month)), day, month);
+    return unix_day_of<positions>(before_month(year, counted_month<positions>(month)), day, month);
   }
   static void days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                          const std::int32_t *__restrict day, const std::int32_t *__restrict month,
@@ -388,7 +401,7 @@ struct day_columns {
                                const std::int32_t *__restrict day,
                                const std::int32_t *__restrict month,
                                const std::int32_t *__restrict year) {
-    if (!plain_dates(day, month, year, count, first_year, last_year)) {
+    if (!plain_dates<positions>(day, month, year, count, first_year, last_year)) {
       return false;
     }
     if constexpr (plain_days != nullptr) {

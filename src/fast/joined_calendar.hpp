@@ -23,7 +23,8 @@ namespace tessaly {
 // to 12) and the month and day of a day offset. And its narrow column
 // forms each way, over years and days far inside those that lay out.
 //
-// It may give besides: `bounds(year)`, both first days of a year at once,
+// It may give besides: `positions`, its layouts' month positions where
+// they are more than thirteen; `bounds(year)`, both first days of a year at once,
 // where that is cheaper than two first days; and `date_inside(day_number,
 // day, month, year)`, its own closed form for a day well inside the joined
 // days, false where the year it finds does not lie between the first and
@@ -56,6 +57,14 @@ template <joined_traits T> struct joined_calendar {
   static constexpr std::int64_t margin_days = 2000;
   static constexpr std::int64_t first_inside = std::int64_t{joined.first} + margin_days;
   static constexpr std::int64_t last_inside = std::int64_t{joined.last} - margin_days;
+
+  static constexpr std::int32_t positions = [] {
+    if constexpr (requires { T::positions; }) {
+      return T::positions;
+    } else {
+      return month_positions;
+    }
+  }();
 
   static constexpr year_span bounds(std::int64_t year) {
     if constexpr (requires { T::bounds(year); }) {
@@ -147,7 +156,7 @@ template <joined_traits T> struct joined_calendar {
     } else {
       span = bounds(year);
     }
-    return month_sum(span.first, day, month, [&](std::int32_t months_before) {
+    return month_sum(span.first, day, month, positions, [&](std::int32_t months_before) {
       return T::month_start(months_before, span.next - span.first);
     });
   }

@@ -57,9 +57,10 @@ template <typename Years> struct table_shortcuts {
       return 0;
     }
     const rules::chinese::table_year entry = Years::entry(year);
-    return month_sum(Years::first_day(year), day, month, [&entry](std::int32_t months_before) {
-      return Years::days_before_slot(entry, months_before);
-    });
+    return month_sum(Years::first_day(year), day, month, month_positions,
+                     [&entry](std::int32_t months_before) {
+                       return Years::days_before_slot(entry, months_before);
+                     });
   }
 
   // No day or date lies beyond the table's reach but those the search

@@ -51,9 +51,9 @@ std::int32_t umm_al_qura_day_of_date(std::int32_t day, std::int32_t month, std::
     return 0;
   }
   const std::uint32_t word = umm_al_qura_month_lengths[year - umm_al_qura_first_year];
-  return month_sum(year_first_day(year), day, month, [word](std::int32_t months_before) {
-    return days_before_month(word, months_before);
-  });
+  return month_sum(
+      year_first_day(year), day, month, month_positions,
+      [word](std::int32_t months_before) { return days_before_month(word, months_before); });
 }
 
 // The table's years over columns, each year its own kind; the year after

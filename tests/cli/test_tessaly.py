@@ -137,6 +137,10 @@ class OneDate(unittest.TestCase):
             # Seollal and Tet 2024 fell on 10 February, as China's new year.
             "korean": ("4661-02-06", "6 Month 2 4661"),
             "vietnamese": ("4661-02-06", "6 Month 2 4661"),
+            "iso-week": ("2024-W11-5", "Friday of week 11 of 2024"),
+            # Naw-Rúz 181 fell on 20 March 2024: 15 March is in the last month
+            # of 180, ʻAláʼ, which began on 1 March.
+            "bahai": ("180-20-15", "15 ʻAláʼ 180"),
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):

@@ -227,6 +227,22 @@ class VectorCalls(HostState):
         self.assertEqual(day[1], -1)
 
 
+class IsoWeeks(HostState):
+    def test_every_day_of_years_1_to_9999_as_python_counts_them(self):
+        import datetime
+        ordinal_of_epoch = datetime.date(1970, 1, 1).toordinal()
+        first, last = datetime.date(1, 1, 1).toordinal(), datetime.date(9999, 12, 31).toordinal()
+        days = array.array("i", range(first - ordinal_of_epoch, last - ordinal_of_epoch + 1))
+        day, month, year = lib.to_calendar(days, Calendar.ISO_WEEK)
+        wrong = [
+            (ordinal, (year[i], month[i], day[i]))
+            for i, ordinal in enumerate(range(first, last + 1))
+            if tuple(datetime.date.fromordinal(ordinal).isocalendar()) != (year[i], month[i], day[i])
+        ]
+        self.assertEqual(wrong[:5], [])
+        self.assertEqual(list(lib.from_calendar(day, month, year, Calendar.ISO_WEEK)), list(days))
+
+
 class BadInput(HostState):
     def test_wrong_types(self):
         cases = [

@@ -19,7 +19,7 @@ constexpr double moon_radius_km = 1737.4;
 
 } // namespace
 
-altitude_and_radius topocentric(body b, const place &where, double jd_ut) {
+altitude_and_radius topocentric(body b, const geodetic_place &where, double jd_ut) {
   const double jd_tt = tt_from_ut(jd_ut);
   const gcrs_place seen = b == body::sun ? apparent_sun_place(jd_tt) : apparent_moon_place(jd_tt);
   double gcrs[3], of_date[3], terrestrial[3];
@@ -55,7 +55,7 @@ altitude_and_radius topocentric(body b, const place &where, double jd_ut) {
   return {altitude * ERFA_DR2D, radius * ERFA_DR2D};
 }
 
-double setting(body b, const place &where, double refraction_degrees, double jd_ut_guess,
+double setting(body b, const geodetic_place &where, double refraction_degrees, double jd_ut_guess,
                double hours) {
   // Positive while the upper limb is above the refracted horizon.
   auto above = [&](double t) {

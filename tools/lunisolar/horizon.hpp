@@ -8,7 +8,7 @@
 namespace lunisolar {
 
 // Geodetic coordinates on the WGS84 ellipsoid.
-struct place {
+struct geodetic_place {
   double latitude_degrees;
   double longitude_degrees; // east positive
   double height_metres;
@@ -22,12 +22,12 @@ struct altitude_and_radius {
   double altitude;
   double radius;
 };
-altitude_and_radius topocentric(body b, const place &where, double jd_ut);
+altitude_and_radius topocentric(body b, const geodetic_place &where, double jd_ut);
 
 // The moment the upper limb of a body sets: its centre a radius below a
 // horizon that refraction lifts by `refraction_degrees`. The setting nearest
 // to `jd_ut_guess` within `hours` either side; NaN when there is none.
-double setting(body b, const place &where, double refraction_degrees, double jd_ut_guess,
+double setting(body b, const geodetic_place &where, double refraction_degrees, double jd_ut_guess,
                double hours);
 
 } // namespace lunisolar

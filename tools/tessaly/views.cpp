@@ -1,6 +1,7 @@
 #include "views.hpp"
 
 #include "errors.hpp"
+#include "japanese_view.hpp"
 #include "output.hpp"
 
 #include <tessaly.h>
@@ -75,6 +76,14 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
   if (text == "today") {
     return given_day{static_cast<std::int32_t>(today_unix_day() + unix_epoch_day_number), {}};
   }
+  if (from.kind == scale::japanese) {
+    auto day = japanese_unix_day(text);
+    if (auto *problem = std::get_if<std::string>(&day)) {
+      return std::move(*problem);
+    }
+    return given_day{static_cast<std::int32_t>(std::get<std::int32_t>(day) + unix_epoch_day_number),
+                     {}};
+  }
   if (from.kind != scale::calendar) {
     const auto n = parse_int32(text);
     if (!n) {
@@ -90,11 +99,9 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
     }
     return given_day{static_cast<std::int32_t>(day_number), {}};
   }
-  const auto written = parse_written_date(text, form.ordinary_months);
+  const auto written = parse_written_date(text, form.ordinary_months, numbers_weeks(from.number));
   if (!written) {
-    return std::string(form.ordinary_months ? "not a date (year-month-day, such as 2024-03-15, a "
-                                              "leap month as 4662-L06-15)"
-                                            : "not a date (year-month-day, such as 2024-03-15)");
+    return not_a_date(from.number, text, form);
   }
   const auto year = era_year(from.number, written->d.year, form);
   if (!year) {
@@ -153,6 +160,18 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
     out.put_int(unix_day);
     out.put('\n');
     for (const calendar_id target : plan.to) {
+      if (target.kind == scale::japanese) {
+        out.put_padded(calendar_name(target), label_width);
+        const auto d = japanese_of_day(n);
+        out.put(d ? japanese_line(*d) : "none: " + no_japanese_reason(n));
+        out.put('\n');
+        if (!d && plan.targets_named) {
+          out.flush();
+          report(tokens[i], "no japanese date: " + no_japanese_reason(n));
+          status = exit_some_failed;
+        }
+        continue;
+      }
       if (target.kind != scale::calendar) {
         continue; // shown above
       }
@@ -231,8 +250,26 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     out.put(": ");
     out.put_int(layout->days());
     out.put(" days in ");
-    out.put_int(layout->months());
-    out.put(" months");
+    // Weeks for a calendar of weeks; the Bahá'í Ayyám-i-Há, numbered 0 by
+    // people, is no month.
+    std::int32_t months = 0;
+    std::string intercalary;
+    for (std::int32_t position = 1; position <= tessaly::support::most_month_positions;
+         ++position) {
+      if (!layout->uses(position)) {
+        continue;
+      }
+      if (tessaly::support::ordinary_of(*layout, position).month == 0) {
+        intercalary +=
+            " and " + month_name(*layout, position) + " (" +
+            std::to_string(layout->month_length[static_cast<std::size_t>(position - 1)]) + " days)";
+      } else {
+        ++months;
+      }
+    }
+    out.put_int(months);
+    out.put(numbers_weeks(number) ? " weeks" : " months");
+    out.put(intercalary);
     if (number == hebrew) {
       const std::int32_t days = layout->days() % 30; // 353..355 or 383..385
       out.put(layout->hebrew_leap() ? ", a leap year" : ", a common year");
@@ -261,11 +298,13 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
               std::string(weekday_name(layout->end_day - 1)) + " day number " +
               std::to_string(layout->end_day - 1) + "\n\n");
     }
-    out.put("month  name                   days  first day   weekday    day number\n");
+    out.put(numbers_weeks(number)
+                ? " week  name                   days  first day   weekday    day number\n"
+                : "month  name                   days  first day   weekday    day number\n");
   } else if (format == output_format::csv) {
     out.put("month,name,days,first_day_gregorian,first_day_number,ordinary_month,leap_month\n");
   }
-  for (std::int32_t position = 1; position <= 13; ++position) {
+  for (std::int32_t position = 1; position <= tessaly::support::most_month_positions; ++position) {
     const auto i = static_cast<std::size_t>(position - 1);
     if (layout->month_length[i] == 0) {
       continue; // a position this year does not use
@@ -414,7 +453,19 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
           out.put(',');
         }
         const auto &o = others[c][static_cast<std::size_t>(n - first)];
-        if (id.kind != scale::calendar) {
+        if (id.kind == scale::japanese) {
+          // The kanji form (romaji with --ascii), as text in both formats.
+          const auto d = japanese_of_day(n);
+          const std::string text =
+              d ? tessaly::support::japanese_text(*d, ascii_names_only() ? japanese_form::romaji
+                                                                         : japanese_form::kanji)
+                : std::string();
+          if (json) {
+            d ? out.put_json_string(text) : out.put("null");
+          } else {
+            out.put_csv_field(text);
+          }
+        } else if (id.kind != scale::calendar) {
           out.put_int(id.kind == scale::day_number ? n : n - unix_epoch_day_number);
         } else if (o.d) {
           json ? out.put('"') : void();
@@ -444,6 +495,10 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
   centred(title);
   std::string also_line;
   for (std::size_t c = 0; c < view.also.size(); ++c) {
+    if (view.also[c].kind == scale::japanese) {
+      also_line += (also_line.empty() ? "" : ", ") + japanese_month_title(first, first + length);
+      continue;
+    }
     if (view.also[c].kind != scale::calendar) {
       continue;
     }
@@ -487,6 +542,8 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
               text = std::to_string(n);
             } else if (id.kind == scale::unix_day) {
               text = std::to_string(n - unix_epoch_day_number);
+            } else if (id.kind == scale::japanese) {
+              text = japanese_grid_text(n);
             } else if (o.d && o.layout != nullptr && named_the_chinese_way(id.number) &&
                        !ascii_names_only()) {
               // As Chinese calendars print it: the month's name on its first

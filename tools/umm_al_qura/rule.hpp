@@ -12,7 +12,7 @@
 namespace umm_al_qura {
 
 // The Kaaba, on the sea-level horizon (no dip for the height of the city).
-inline constexpr lunisolar::place mecca{21.4225, 39.8262, 0.0};
+inline constexpr lunisolar::geodetic_place mecca{21.4225, 39.8262, 0.0};
 // Refraction at the horizon in the standard atmosphere: 34'.
 inline constexpr double horizon_refraction_degrees = 34.0 / 60.0;
 // Mecca's civil time, UTC+3.
