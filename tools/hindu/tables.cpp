@@ -216,4 +216,77 @@ tamil_table_view read_tamil_table(const std::vector<unsigned char> &in) {
   return v;
 }
 
+std::vector<laid_year> amanta_years(const lunar_table_view &table) {
+  std::vector<laid_year> years;
+  for (std::size_t y = 0; y + 1 < table.years.size(); ++y) {
+    laid_year year;
+    year.year = table.first_shaka + static_cast<int>(y);
+    year.first_day =
+        table.first_day + static_cast<std::int32_t>(table.years[y] >> lunation_index_bits);
+    const std::uint32_t from = table.years[y] & ((1u << lunation_index_bits) - 1);
+    const std::uint32_t to = table.years[y + 1] & ((1u << lunation_index_bits) - 1);
+    for (std::uint32_t i = from; i < to; ++i) {
+      const lunation m = decode_lunation(table.lunations[i], 0);
+      year.months.push_back({m.name, m.adhika, m.days});
+    }
+    years.push_back(year);
+  }
+  return years;
+}
+
+std::vector<laid_year> vikram_years(const lunar_table_view &table) {
+  constexpr int vikram_offset = 135;
+  std::vector<laid_year> years;
+  for (std::size_t y = 0; y + 1 < table.years.size(); ++y) {
+    laid_year year;
+    year.year = table.first_shaka + static_cast<int>(y) + vikram_offset;
+    year.first_day =
+        table.first_day + static_cast<std::int32_t>(table.years[y] >> lunation_index_bits);
+    const std::uint32_t from = table.years[y] & ((1u << lunation_index_bits) - 1);
+    const std::uint32_t to = table.years[y + 1] & ((1u << lunation_index_bits) - 1);
+    // Each half of each lunation, labelled with the purnimanta month it
+    // belongs to; runs of one label make a month.
+    auto add = [&year](int name, bool adhika, int days) {
+      if (!year.months.empty() && year.months.back().name == name &&
+          year.months.back().adhika == adhika) {
+        year.months.back().days += days;
+      } else {
+        year.months.push_back({name, adhika, days});
+      }
+    };
+    for (std::uint32_t i = from; i < to; ++i) {
+      const lunation m = decode_lunation(table.lunations[i], 0);
+      add(m.name, m.adhika, m.bright_days);
+      if (m.adhika) {
+        add(m.name, true, m.days - m.bright_days);
+      } else {
+        // The dark half belongs to the month after: the next lunation's
+        // name, as an ordinary month even where that lunation is adhika;
+        // after the year's last lunation the next year's first, Chaitra.
+        const int next = i + 1 < to ? decode_lunation(table.lunations[i + 1], 0).name : chaitra;
+        add(next, false, m.days - m.bright_days);
+      }
+    }
+    years.push_back(year);
+  }
+  return years;
+}
+
+std::vector<laid_year> tamil_years(const tamil_table_view &table) {
+  std::vector<laid_year> years;
+  for (std::size_t y = 0; y < table.years.size(); ++y) {
+    laid_year year;
+    year.year = table.first_shaka + static_cast<int>(y);
+    const auto offset = static_cast<std::int8_t>(table.years[y] >> 24 & 0xff);
+    year.first_day = static_cast<std::int32_t>(table.first_day +
+                                               tamil_anchor(static_cast<std::int64_t>(y)) + offset);
+    for (int month = 0; month < months_per_year; ++month) {
+      year.months.push_back(
+          {month + 1, false, 29 + static_cast<int>(table.years[y] >> (2 * month) & 3)});
+    }
+    years.push_back(year);
+  }
+  return years;
+}
+
 } // namespace hindu

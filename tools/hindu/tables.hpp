@@ -46,6 +46,33 @@ struct tamil_table_view {
 };
 tamil_table_view read_tamil_table(const std::vector<unsigned char> &bytes);
 
+// Years laid out from the tables as years of months of civil days, the way
+// a calendar rule of the library lays them out: each month a position, its
+// name and whether it is adhika beside it for the people's view.
+struct laid_month {
+  int name = 0; // 1 Chaitra ... 12 Phalguna; Tamil: 1 Chithirai ... 12 Panguni
+  bool adhika = false;
+  int days = 0;
+};
+struct laid_year {
+  int year = 0; // Shaka, or Vikram for the purnimanta years
+  std::int32_t first_day = 0;
+  std::vector<laid_month> months;
+};
+
+// Amanta: the Shaka year's lunations, new moon to new moon.
+std::vector<laid_year> amanta_years(const lunar_table_view &table);
+// Purnimanta in the Vikram era (Shaka + 135): the same days from the first
+// Chaitra's bright half to the next year's, in months that run full moon to
+// full moon (the dark half first) and are named after the amanta month of
+// their bright half; an adhika month keeps its amanta span and splits the
+// ordinary month of its name in two positions, its dark half before the
+// adhika month and its bright half after it. The year begins mid-month: its
+// first position is Chaitra's bright half and its last the next Chaitra's
+// dark half.
+std::vector<laid_year> vikram_years(const lunar_table_view &table);
+std::vector<laid_year> tamil_years(const tamil_table_view &table);
+
 } // namespace hindu
 
 #endif
