@@ -2,7 +2,7 @@
 compare what it prints with values computed independently (reference.py,
 the reference listings under tests/data) or known from almanacs.
 
-Environment: TESSALY (the program), TESSALY_EXAMPLE (the README's C example),
+Environment: TESSALY (the program), TESSALY_EXAMPLE (the C example of docs/c-api.md),
 TESSALY_SOURCE_DIR, TESSALY_BUILD_DIR, and TESSALY_SANITIZED when the programs
 are built with sanitizers (which reserve more memory than a data limit allows).
 """
@@ -10,6 +10,7 @@ are built with sanitizers (which reserve more memory than a data limit allows).
 import calendar
 import csv
 import datetime
+import glob
 import io
 import json
 import os
@@ -700,7 +701,7 @@ class ChineseTable(unittest.TestCase):
         self.assertEqual([int(line.rpartition(",")[2]) for line in out.splitlines()],
                          [n for n, *_ in days])
         # Day numbers to dates: every day up to where the library's year search
-        # stops, which is the range --help and the README state.
+        # stops, which is the range --help and the documentation state.
         status, out, err = run(*table, "--from", "day-number", "--to", "chinese", "--format", "csv",
                                "--no-header", "-k", stdin="".join(f"{n}\n" for n, *_ in days))
         self.assertEqual(status, 1)
@@ -723,7 +724,7 @@ class ChineseTable(unittest.TestCase):
         self.assertIn(f"day numbers {days[0][0]} to {last_day} (1912-02-18 to 2099-09-14, "
                       "Chinese 4736-08-30) convert back", check)
         self.assertIn("Chinese years 4549 to 4739 (191 years), 1912-02-18 to 2103-02-06", check)
-        # The shipped China table: the ranges --help and the README state.
+        # The shipped China table: the ranges --help and the documentation state.
         check = ok("chinese-table", "--check", os.path.join(SOURCE_DIR, "data",
                                                           "chinese-4282-4942.bin"))
         self.assertIn("(1645-01-28 to 2302-07-28, Chinese 4939-07-03) convert back", check)
@@ -731,10 +732,10 @@ class ChineseTable(unittest.TestCase):
         help_text = " ".join(ok("--help").split())
         self.assertIn("from 1645-01-28 to 2302-07-28 (4939-07-03) only", help_text)
         self.assertIn("Chinese years 4282 to 4938 convert both ways", help_text)
-        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
-            readme = " ".join(f.read().split())
-        self.assertIn("1645-01-28 to 2302-07-28", readme)
-        self.assertIn("4282 to 4938", readme)
+        with open(os.path.join(SOURCE_DIR, "docs", "command.md"), encoding="utf-8") as f:
+            page = " ".join(f.read().split())
+        self.assertIn("1645-01-28 to 2302-07-28", page)
+        self.assertIn("4282 to 4938", page)
 
     def test_leap_months_are_labelled(self):
         y = next(y for y in reference.chinese_years() if y.leap_slot == 3)
@@ -1299,11 +1300,16 @@ class Holidays(unittest.TestCase):
 
 
 class Readme(unittest.TestCase):
-    """The README's examples are what the programs print."""
+    """The examples of the README and the documentation pages are what the
+    programs print."""
 
     def setUp(self):
-        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
-            self.readme = f.read()
+        pages = [os.path.join(SOURCE_DIR, "README.md")] + sorted(
+            glob.glob(os.path.join(SOURCE_DIR, "docs", "*.md")))
+        self.readme = ""
+        for page in pages:
+            with open(page, encoding="utf-8") as f:
+                self.readme += f.read() + "\n"
 
     def test_console_examples(self):
         blocks = re.findall(r"```console\n(.*?)```", self.readme, re.S)
@@ -1320,7 +1326,7 @@ class Readme(unittest.TestCase):
                     self.assertEqual(result.stdout.decode(), expected)
 
     def test_c_example(self):
-        code = re.search(r"### From C\n\n```c\n(.*?)```", self.readme, re.S).group(1)
+        code = re.search(r"## From C\n\n```c\n(.*?)```", self.readme, re.S).group(1)
         with open(os.path.join(SOURCE_DIR, "tools", "example.c"), encoding="utf-8") as f:
             self.assertEqual(code, f.read())
         example = os.environ.get("TESSALY_EXAMPLE", "")
