@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 
 namespace {
@@ -54,6 +55,7 @@ double difference(const hindu_tests::row &r) {
 TEST(HinduAstronomy, MomentsAgreeWithPublishedFigures) {
   const auto rows = hindu_tests::reference("published-moments.tsv");
   ASSERT_GE(rows.size(), 15u);
+  std::map<std::string, double> worst;
   for (const auto &r : rows) {
     const double resolution = std::stod(r.at("resolution_seconds"));
     // Within the published figure's rounding and, for moments, 15 seconds
@@ -68,6 +70,11 @@ TEST(HinduAstronomy, MomentsAgreeWithPublishedFigures) {
     EXPECT_LE(std::fabs(d), tolerance)
         << r.at("kind") << " " << r.at("value") << " at " << r.at("moment") << " ("
         << r.at("source") << "): off by " << d << (ayanamsa ? "\"" : " s");
+    worst[r.at("kind")] = std::max(worst[r.at("kind")], std::fabs(d));
+  }
+  for (const auto &[kind, largest] : worst) {
+    std::printf("%s: largest difference from the published figures %.1f%s\n", kind.c_str(),
+                largest, kind == "ayanamsa" ? "\"" : " s");
   }
 }
 
