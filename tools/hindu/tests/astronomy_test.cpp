@@ -73,8 +73,8 @@ TEST(HinduAstronomy, MomentsAgreeWithPublishedFigures) {
     worst[r.at("kind")] = std::max(worst[r.at("kind")], std::fabs(d));
   }
   for (const auto &[kind, largest] : worst) {
-    std::printf("%s: largest difference from the published figures %.1f%s\n", kind.c_str(),
-                largest, kind == "ayanamsa" ? "\"" : " s");
+    std::printf("%s: largest difference from the published figures %.1f%s\n", kind.c_str(), largest,
+                kind == "ayanamsa" ? "\"" : " s");
   }
 }
 
