@@ -136,7 +136,8 @@ decision at_first_sunrise(const sky &sky, const tithi_moments &m) {
 // counts on the next day.
 decision janmashtami_rule(const sky &sky, const tithi_moments &m) {
   const decision d = at_first_sunrise(sky, m);
-  if (d.rule.starts_with("tithi at no sunrise")) {
+  const double rise = sky.sunrise(new_delhi, d.day);
+  if (rise < m.tithi.begins || rise >= m.tithi.ends) {
     return {d.day + 1, "Ashtami at no sunrise: the next day"};
   }
   return {d.day, "Ashtami at sunrise"};
