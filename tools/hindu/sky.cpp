@@ -7,16 +7,11 @@
 namespace hindu {
 namespace {
 
+using lunisolar::wrap180;
+using lunisolar::wrap360;
+
 constexpr double hours_per_day = 24.0;
 constexpr double margin_days = 60; // of tithis and sankrantis around the span
-
-double wrap360(double degrees) {
-  const double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
-double wrap180(double degrees) {
-  return wrap360(degrees + 180.0) - 180.0;
-}
 
 // 0h UT on 21 March 1956, where the Calendar Reform Committee fixed the
 // ayanamsa, and its value then (true, that is with the nutation of date).
@@ -33,22 +28,6 @@ const reference_terms &at_reference() {
     return reference_terms{lunisolar::general_precession(tt), lunisolar::nutation_in_longitude(tt)};
   }();
   return terms;
-}
-
-// Solves f(t) = 0 for a signed angle f (degrees) that grows through the
-// root, by Newton's method with a numerical derivative.
-template <class F> double solve(F f, double t) {
-  constexpr double step = 1e-3; // days
-  for (int i = 0; i < 30; ++i) {
-    const double value = f(t);
-    const double slope = (f(t + step) - value) / step;
-    const double correction = value / slope;
-    t -= correction;
-    if (std::fabs(correction) < 1e-8) { // about a millisecond
-      return t;
-    }
-  }
-  throw std::logic_error("hindu: an astronomical moment did not converge");
 }
 
 double sidereal(double tropical, double jd_tt) {
@@ -77,8 +56,8 @@ double sidereal_moon_longitude(double jd_tt) {
 }
 
 double sankranti_near(double degrees, double jd_tt_guess) {
-  return solve([degrees](double t) { return wrap180(sidereal_sun_longitude(t) - degrees); },
-               jd_tt_guess);
+  return lunisolar::angle_root(
+      [degrees](double t) { return wrap180(sidereal_sun_longitude(t) - degrees); }, jd_tt_guess);
 }
 
 double sunrise_altitude(double sun_distance_au) {
@@ -154,7 +133,7 @@ sky::sky(std::int32_t first_day, std::int32_t last_day)
   while (true) {
     sign = (sign + 1) % 12;
     const double target = 30.0 * sign;
-    t = solve([&](double x) { return wrap180(sidereal_sun(x) - target); }, t);
+    t = lunisolar::angle_root([&](double x) { return wrap180(sidereal_sun(x) - target); }, t);
     const double ut = lunisolar::ut_from_tt(t);
     if (ut >= to_ut) {
       break;

@@ -16,15 +16,6 @@ constexpr double j2000 = 2451545.0;
 constexpr double day_seconds = 86400.0;
 constexpr double light_day_au = ERFA_DC; // au per day: the speed of light
 
-double wrap360(double degrees) {
-  const double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
-// The signed difference in -180 to 180.
-double wrap180(double degrees) {
-  return wrap360(degrees + 180.0) - 180.0;
-}
-
 double ecliptic_longitude(const double (&ecliptic_of_date)[3][3], const double (&gcrs)[3]) {
   double e[3];
   eraRxp(const_cast<double(*)[3]>(ecliptic_of_date), const_cast<double *>(gcrs), e);
@@ -67,22 +58,6 @@ struct ecliptic_frame {
   double matrix[3][3];
   explicit ecliptic_frame(double jd_tt) { eraEcm06(jd_tt, 0.0, matrix); }
 };
-
-// Solves f(t) = 0 by Newton's method with a numerical derivative; f is a
-// signed angle in degrees that grows through the root.
-template <class F> double solve(F f, double t) {
-  constexpr double step = 1e-3; // days
-  for (int i = 0; i < 20; ++i) {
-    const double value = f(t);
-    const double slope = (f(t + step) - value) / step;
-    const double correction = value / slope;
-    t -= correction;
-    if (std::fabs(correction) < 1e-8) { // about a millisecond
-      break;
-    }
-  }
-  return t;
-}
 
 // ---- Delta T ------------------------------------------------------------
 //
@@ -200,7 +175,7 @@ double moon_sun_elongation(double jd_tt) {
 }
 
 double new_moon_near(double jd_tt_guess) {
-  return solve([](double t) { return wrap180(moon_sun_elongation(t)); }, jd_tt_guess);
+  return angle_root([](double t) { return wrap180(moon_sun_elongation(t)); }, jd_tt_guess);
 }
 
 double new_moon_at_or_after(double jd_tt) {
@@ -215,7 +190,8 @@ double new_moon_at_or_after(double jd_tt) {
 }
 
 double solar_longitude_near(double degrees, double jd_tt_guess) {
-  return solve([degrees](double t) { return wrap180(sun_longitude(t) - degrees); }, jd_tt_guess);
+  return angle_root([degrees](double t) { return wrap180(sun_longitude(t) - degrees); },
+                    jd_tt_guess);
 }
 
 double solar_term_after_march_equinox(double degrees, int gregorian_year) {
@@ -234,8 +210,8 @@ double moon_longitude(double jd_tt) {
 }
 
 double moon_sun_elongation_near(double degrees, double jd_tt_guess) {
-  return solve([degrees](double t) { return wrap180(moon_sun_elongation(t) - degrees); },
-               jd_tt_guess);
+  return angle_root([degrees](double t) { return wrap180(moon_sun_elongation(t) - degrees); },
+                    jd_tt_guess);
 }
 
 double nutation_in_longitude(double jd_tt) {
@@ -409,8 +385,8 @@ double sun_ephemeris::moon_sun_elongation(double jd_tt) const {
 }
 
 double sun_ephemeris::moon_sun_elongation_near(double degrees, double jd_tt_guess) const {
-  return solve([this, degrees](double t) { return wrap180(moon_sun_elongation(t) - degrees); },
-               jd_tt_guess);
+  return angle_root([this, degrees](double t) { return wrap180(moon_sun_elongation(t) - degrees); },
+                    jd_tt_guess);
 }
 
 double sun_ephemeris::sun_altitude(double jd_ut, const observer &at) const {

@@ -5,9 +5,36 @@
 #define TESSALY_LUNISOLAR_ASTRONOMY_HPP
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace lunisolar {
+
+// An angle in degrees brought into 0 to 360, and the signed one into -180
+// to 180.
+inline double wrap360(double degrees) {
+  const double d = std::fmod(degrees, 360.0);
+  return d < 0 ? d + 360.0 : d;
+}
+inline double wrap180(double degrees) {
+  return wrap360(degrees + 180.0) - 180.0;
+}
+
+// Solves f(t) = 0 near t by Newton's method with a numerical derivative;
+// f is a signed angle in degrees that grows through the root.
+template <class F> double angle_root(F f, double t) {
+  constexpr double step = 1e-3; // days
+  for (int i = 0; i < 20; ++i) {
+    const double value = f(t);
+    const double slope = (f(t + step) - value) / step;
+    const double correction = value / slope;
+    t -= correction;
+    if (std::fabs(correction) < 1e-8) { // about a millisecond
+      break;
+    }
+  }
+  return t;
+}
 
 // TT - UT in seconds at a Julian date (either scale: the difference is
 // immaterial at this resolution).
