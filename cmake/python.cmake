@@ -23,6 +23,4 @@ if(TESSALY_INSTALL_PYTHON)
                  ${PROJECT_BINARY_DIR}/python/_installed.py @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/python/_installed.py
           DESTINATION ${TESSALY_PYTHON_DIR}/tessaly)
-  file(GLOB shipped_tables ${PROJECT_SOURCE_DIR}/data/*.bin)
-  install(FILES ${shipped_tables} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaly)
 endif()

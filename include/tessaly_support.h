@@ -54,8 +54,15 @@ TESSALY_SUPPORT_API const char *tessaly_calendar_title(int32_t number);
 
 /* The number of a calendar by name or alias (any case, '-' and '_' alike,
  * surrounding blanks ignored: "Persian_Modern", "jewish") or by its number
- * in decimal ("9"); 0 for anything else, a null pointer included. */
+ * in decimal ("9"); 0 for anything else, a null pointer included, and for
+ * a name that people use for more than one of the calendars ("hijri"). */
 TESSALY_SUPPORT_API int32_t tessaly_calendar_number(const char *name);
+
+/* Why `name` names no calendar, snprintf-style: "\"hijri\" is used for more
+ * than one calendar; name the one meant: islamic (...); ..." for a name of
+ * several, else the list of the calendars; 0 and an empty text when it names
+ * one (a null pointer names none). */
+TESSALY_SUPPORT_API size_t tessaly_calendar_name_problem(const char *name, char *out, size_t size);
 
 /* The years that lay out in the calendar: 1 and *first, *last set for a
  * calendar with a fixed range; for the Chinese calendar the years of the
@@ -102,6 +109,71 @@ TESSALY_SUPPORT_API size_t tessaly_month_short_name(int32_t number, int32_t year
 TESSALY_SUPPORT_API size_t tessaly_date_problem(int32_t number, int32_t year, int32_t month,
                                                 int32_t day, char *out, size_t size);
 
+/* Months as people number them. Every month position a year uses is one
+ * month as people write it: an ordinary number and a leap flag.
+ *   - Chinese (and the Korean and Vietnamese calendars): months 1 to 12; the
+ *     leap month bears the number of the month it follows (leap month 6,
+ *     闰六月, is the position after month 6).
+ *   - Hebrew: months counted from Tishri (1) to Elul (12), Adar 6. In a leap
+ *     year Adar I (position 6) is the leap month 6 and Adar II (position 7)
+ *     is month 6, the Adar of Purim. Counted from Nisan, as the Bible and
+ *     many programs count them, Nisan is 1 and Adar 12: add 6 to the number
+ *     from Tishri and take 12 off above 12.
+ *   - Every other calendar: the position is the ordinary number, and no month
+ *     is a leap month.
+ * The ordinary number of a position the year uses, and *leap (which may be
+ * null) 1 for the leap month, 0 otherwise; 0 (and *leap 0) for a position
+ * the year does not use or a year that does not lay out. */
+TESSALY_SUPPORT_API int32_t tessaly_ordinary_month(int32_t number, int32_t year, int32_t position,
+                                                   int *leap);
+/* The position of ordinary month `ordinary` (`leap` non-zero: the leap
+ * month of that number) in `year`; 0 when the year has no such month. */
+TESSALY_SUPPORT_API int32_t tessaly_month_position(int32_t number, int32_t year, int32_t ordinary,
+                                                   int leap);
+/* The same for n elements at once: ordinary[i] and leap[i] (0 or 1) of
+ * year[i], position[i]; and position[i] of year[i], ordinary[i], leap[i]
+ * (a null `leap`: no leap months). The columns may share memory. */
+TESSALY_SUPPORT_API void tessaly_ordinary_months(int32_t number, size_t n, const int32_t *year,
+                                                 const int32_t *position, int32_t *ordinary,
+                                                 unsigned char *leap);
+TESSALY_SUPPORT_API void tessaly_month_positions(int32_t number, size_t n, const int32_t *year,
+                                                 const int32_t *ordinary, const unsigned char *leap,
+                                                 int32_t *position);
+/* tessaly_date_problem for a date in ordinary form ("leap month 5 does not
+ * exist in 4662; its months are 1 to 12 and leap 6 (Leap month 6)"). */
+TESSALY_SUPPORT_API size_t tessaly_ordinary_date_problem(int32_t number, int32_t year,
+                                                         int32_t ordinary, int leap, int32_t day,
+                                                         char *out, size_t size);
+
+/* Years counted by the Gregorian year in which they begin. For the Chinese,
+ * Korean and Vietnamese calendars a year is the Gregorian year of its new
+ * year + 2637 (4662 began on 29 January 2025): 1 and *offset (2637) for
+ * such a calendar, 0 for the others. *offset may be null. */
+TESSALY_SUPPORT_API int tessaly_gregorian_year_offset(int32_t number, int32_t *offset);
+
+/* Whole columns of dates checked at once: problem[i] is one of the codes
+ * below for year[i], month[i], day[i], and (unless unix_days is null)
+ * unix_days[i] their Unix day as from_calendar gives it. Every date the
+ * library converts both ways unchanged is a date; the others are checked
+ * against their year's layout, as tessaly_date_problem checks them, which
+ * also accepts the dates the library converts one way only (the last years
+ * of a Chinese table). tessaly_date_problem gives the message of any date.
+ * The columns may share memory. */
+#define TESSALY_DATE_OK 0
+#define TESSALY_NO_SUCH_CALENDAR 1
+#define TESSALY_NO_SUCH_YEAR 2  /* the year does not lay out */
+#define TESSALY_NO_SUCH_MONTH 3 /* the year has no such month */
+#define TESSALY_NO_SUCH_DAY 4   /* the month has no such day */
+#define TESSALY_NO_UNIX_DAY 5   /* a date whose day number has no 32-bit Unix day */
+TESSALY_SUPPORT_API void tessaly_check_dates(int32_t number, size_t n, const int32_t *year,
+                                             const int32_t *month, const int32_t *day,
+                                             int32_t *unix_days, unsigned char *problem);
+/* The same for dates in ordinary form (a null `leap`: no leap months). */
+TESSALY_SUPPORT_API void tessaly_check_ordinary_dates(int32_t number, size_t n, const int32_t *year,
+                                                      const int32_t *ordinary,
+                                                      const unsigned char *leap, const int32_t *day,
+                                                      int32_t *unix_days, unsigned char *problem);
+
 /* Installs a Chinese year table in the library (set_chinese_calendar_data)
  * and remembers it for tessaly_calendar_years and the layout of its last
  * year; a null pointer uninstalls it. The table is not copied: the host
@@ -123,13 +195,43 @@ TESSALY_SUPPORT_API size_t tessaly_chinese_zodiac(int32_t year, int ascii, char 
 TESSALY_SUPPORT_API size_t tessaly_chinese_day_name(int32_t month, int leap, int32_t day, int ascii,
                                                     char *out, size_t size);
 
+/* Dates in the script and numerals of each calendar's users, with the
+ * names, eras and long date patterns of the Unicode CLDR (shipped with the
+ * library: nothing is looked up at run time): Hebrew with Hebrew numerals
+ * ("ה׳ באדר ב׳ תשפ״ד"), Arabic for the Islamic and Coptic calendars with
+ * Arabic-Indic digits ("٥ رمضان ١٤٤٥ هـ"), Persian, Amharic, Chinese
+ * ("2025乙巳年八月十五"), Korean, Vietnamese, Hindi, Thai and Traditional
+ * Chinese (Minguo). `locale` is null, "" or "native" for the calendar's own
+ * (tessaly_native_locale), "en" for the English names, or the calendar's own
+ * tag with a numbering system for its numbers: "ar-u-nu-latn" (digits 0-9),
+ * "hi-u-nu-deva", "th-u-nu-thai", "he-u-nu-latn", "zh-u-nu-hanidec". Each is
+ * snprintf-style, 0 and an empty text for a locale the calendar is not
+ * written in here, a month the year does not have or a date that is not one.
+ */
+/* The calendar's own locale tag ("he", "zh-Hant"; "en" where the English
+ * names are its own), or null for an invalid number. */
+TESSALY_SUPPORT_API const char *tessaly_native_locale(int32_t number);
+/* The name of month position `month` in `year`: "אדר ב׳", "闰六月". */
+TESSALY_SUPPORT_API size_t tessaly_native_month_name(int32_t number, int32_t year, int32_t month,
+                                                     const char *locale, char *out, size_t size);
+/* A date as its calendar's users write it. */
+TESSALY_SUPPORT_API size_t tessaly_native_date(int32_t number, int32_t year, int32_t month,
+                                               int32_t day, const char *locale, char *out,
+                                               size_t size);
+/* The name of a Chinese, Korean or Vietnamese year in the sixty-year cycle:
+ * "乙巳", "을사", "Ất Tỵ", in English "Yisi"; 0 for other calendars. */
+TESSALY_SUPPORT_API size_t tessaly_native_year_name(int32_t number, int32_t year,
+                                                    const char *locale, char *out, size_t size);
+
 /* Holidays. Each is a date of the calendar that defines it, computed
  * through the library's conversions (Easter through its computus, the one
  * rule of its own): Hebrew, tabular Islamic (the arithmetic calendar's
  * dates, which may differ by a day or two from those fixed by sighting the
- * moon), Persian, Chinese (from the table installed through
- * tessaly_use_chinese_table; none without one), Christian (Gregorian and
- * Julian) and French Republican. */
+ * moon), Umm al-Qura (Saudi Arabia's civil dates), Persian, Chinese (from
+ * the table installed through tessaly_use_chinese_table; none without one),
+ * Korean, Vietnamese, Christian (Gregorian and Julian), Ethiopian and
+ * Coptic (Christmas and Easter as the Julian calendar has them), Indian
+ * national and French Republican. */
 typedef struct tessaly_holiday {
   const char *key;  /* stable ASCII key: "passover", "easter-orthodox" */
   const char *name; /* English name: "Passover", "Easter (Orthodox)" */
@@ -161,6 +263,34 @@ typedef struct tessaly_holiday {
  * does not lay out or an invalid calendar number. */
 TESSALY_SUPPORT_API size_t tessaly_holidays(int32_t gregorian_year, int32_t number, uint32_t flags,
                                             tessaly_holiday *out, size_t capacity);
+
+/* 1 when the calendar has holidays of its own, 0 otherwise. The list of
+ * every calendar (number 0) takes each calendar's holidays once: the
+ * tabular Islamic ones from the Friday-epoch calendar (number 4) and the
+ * Ethiopian ones in the Amete Mihret era (11); asked for by number, the
+ * Thursday-epoch (14) and Amete Alem (12) calendars have theirs too. */
+TESSALY_SUPPORT_API int tessaly_calendar_has_holidays(int32_t number);
+
+/* The calendar names or aliases nearest to a mistyped name, for a "did you
+ * mean" ("hebrew" for "hebrwe"; "a or b" when two are equally near),
+ * snprintf-style; 0 and an empty text when none is near, or when the name
+ * is one of them. */
+TESSALY_SUPPORT_API size_t tessaly_calendar_suggestion(const char *name, char *out, size_t size);
+
+/* Files installed with the library, such as the shipped Chinese year tables
+ * ("chinese-4282-4942.bin"), found relative to the support library itself so
+ * that an installed tree may be moved: beside it, and in the installed data
+ * folder reached from it (PREFIX/share/tessaly from PREFIX/lib or
+ * PREFIX/bin). When the environment variable TESSALY_DATA_DIR is set and not
+ * empty, only the folder it names is looked in. `name` is a plain file
+ * name. Paths are UTF-8; both calls are snprintf-style. */
+
+/* The path of the first place that holds the file; 0 and an empty text when
+ * none does. */
+TESSALY_SUPPORT_API size_t tessaly_data_file(const char *name, char *out, size_t size);
+
+/* The places looked in, for a message: "PATH or PATH". */
+TESSALY_SUPPORT_API size_t tessaly_data_places(const char *name, char *out, size_t size);
 
 #ifdef __cplusplus
 } /* extern "C" */

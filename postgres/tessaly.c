@@ -38,13 +38,13 @@
 
 PG_MODULE_MAGIC;
 
-#ifndef TESSALY_DATA_DIR
-#error "TESSALY_DATA_DIR must name the installed library's data directory (share/tessaly)"
-#endif
-
 /* The Chinese year table this extension installs, from the library's own
- * installation: never a path that SQL could choose. */
-#define CHINESE_TABLE_PATH TESSALY_DATA_DIR "/chinese-4282-4942.bin"
+ * installation, which the support library finds relative to itself: never a
+ * path that SQL could choose. */
+#define CHINESE_TABLE_NAME "chinese-4282-4942.bin"
+
+/* Room for a path, or the places a file was looked for. */
+#define PATH_BYTES 8192
 
 /* A table holds at most 32767 years of 3 bytes after its 4-byte header. */
 #define CHINESE_TABLE_MAX_BYTES (4 + 3 * 32767)
@@ -69,19 +69,31 @@ static bool chinese_table_installed = false;
  * before the library sees it. */
 static void install_chinese_table(void) {
   FILE *file;
+  char *path;
+  size_t found;
   unsigned char *bytes;
   unsigned char *kept;
   size_t length;
   int16 years;
 
-  file = AllocateFile(CHINESE_TABLE_PATH, PG_BINARY_R);
+  path = palloc(PATH_BYTES);
+  found = tessaly_data_file(CHINESE_TABLE_NAME, path, PATH_BYTES);
+  if (found == 0 || found >= PATH_BYTES) {
+    tessaly_data_places(CHINESE_TABLE_NAME, path, PATH_BYTES);
+    ereport(ERROR, (errcode(ERRCODE_UNDEFINED_FILE),
+                    errmsg("the Chinese year table %s is not installed with the Tessaly library",
+                           CHINESE_TABLE_NAME),
+                    errdetail("It is not in %s.", path),
+                    errhint("It is installed with the library, in PREFIX/share/tessaly.")));
+  }
+  file = AllocateFile(path, PG_BINARY_R);
   if (file == NULL) {
     int error = errno;
 
-    ereport(ERROR, (errcode_for_file_access(),
-                    errmsg("could not open the Chinese year table \"%s\": %s", CHINESE_TABLE_PATH,
-                           strerror(error)),
-                    errhint("The table is installed with the Tessaly library.")));
+    ereport(ERROR,
+            (errcode_for_file_access(),
+             errmsg("could not open the Chinese year table \"%s\": %s", path, strerror(error)),
+             errhint("The table is installed with the Tessaly library.")));
   }
   bytes = palloc(CHINESE_TABLE_MAX_BYTES + 1);
   length = fread(bytes, 1, CHINESE_TABLE_MAX_BYTES + 1, file);
@@ -89,7 +101,7 @@ static void install_chinese_table(void) {
   years = length >= 4 ? (int16)(uint16)(bytes[0] | (bytes[1] << 8)) : 0;
   if (years < 1 || length != 4 + 3 * (size_t)years)
     ereport(ERROR, (errcode(ERRCODE_DATA_CORRUPTED),
-                    errmsg("the Chinese year table \"%s\" is malformed", CHINESE_TABLE_PATH),
+                    errmsg("the Chinese year table \"%s\" is malformed", path),
                     errdetail("It holds %zu bytes.", length)));
   kept = MemoryContextAlloc(TopMemoryContext, length);
   memcpy(kept, bytes, length);
@@ -116,6 +128,14 @@ static char *calendar_names(void) {
 static int32 lookup_calendar(const char *name) {
   int32 number = tessaly_calendar_number(name);
 
+  if (number == 0 && name[0] != '\0') {
+    /* A name of more than one calendar says which ones it could be. */
+    char problem[1024];
+
+    tessaly_calendar_name_problem(name, problem, sizeof problem);
+    if (problem[0] == '"')
+      ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("%s", problem)));
+  }
   if (number == 0) {
     /* A long text is quoted by its beginning, cut between characters. */
     int length = (int)strlen(name);
@@ -186,6 +206,20 @@ static bool date_exists(int32 number, int32 year, int32 month, int32 day, int32 
 }
 
 PG_FUNCTION_INFO_V1(tessaly_to);
+PG_FUNCTION_INFO_V1(tessaly_to_years);
+PG_FUNCTION_INFO_V1(tessaly_date_year);
+PG_FUNCTION_INFO_V1(tessaly_date_month);
+PG_FUNCTION_INFO_V1(tessaly_date_day);
+PG_FUNCTION_INFO_V1(tessaly_date_ordinary_month);
+PG_FUNCTION_INFO_V1(tessaly_date_leap_month);
+PG_FUNCTION_INFO_V1(tessaly_from_written);
+PG_FUNCTION_INFO_V1(tessaly_valid_written);
+PG_FUNCTION_INFO_V1(tessaly_date_problem_written);
+PG_FUNCTION_INFO_V1(tessaly_native_month_name_text);
+PG_FUNCTION_INFO_V1(tessaly_written_date_text);
+PG_FUNCTION_INFO_V1(tessaly_year_name_text);
+PG_FUNCTION_INFO_V1(tessaly_holidays_in);
+PG_FUNCTION_INFO_V1(tessaly_calendar_has_holidays_of);
 PG_FUNCTION_INFO_V1(tessaly_from);
 PG_FUNCTION_INFO_V1(tessaly_valid);
 PG_FUNCTION_INFO_V1(tessaly_date_problem_text);
@@ -195,22 +229,65 @@ PG_FUNCTION_INFO_V1(tessaly_calendars);
 PG_FUNCTION_INFO_V1(tessaly_holidays_all);
 PG_FUNCTION_INFO_V1(tessaly_holidays_of);
 
-/* tessaly_to(date, calendar) -> (year, month, day), NULL where the calendar
- * has no date for the day (and for infinite dates). */
-Datum tessaly_to(PG_FUNCTION_ARGS) {
-  DateADT date = PG_GETARG_DATEADT(0);
-  int32 number = calendar_arg(fcinfo, 1);
-  call_cache *cache = cache_of(fcinfo);
-  int32 day = -1, month = 0, year = 0;
-  Datum values[3];
-  bool nulls[3] = {false, false, false};
+/* The date of a day in a calendar, and its month as people number it;
+ * false where the calendar has no date for it (and for infinite days). */
+typedef struct calendar_date {
+  int32 year, month, day, ordinary_month;
+  int leap_month;
+} calendar_date;
 
+static bool date_of_day(DateADT date, int32 number, calendar_date *d) {
+  d->day = -1;
+  d->month = d->year = 0;
   if (DATE_NOT_FINITE(date))
-    PG_RETURN_NULL();
+    return false;
   /* Finite dates are Julian day numbers 0 to 2147483493: no overflow. */
-  day_to_dmy(date + POSTGRES_EPOCH_JDATE, &day, &month, &year, (uint32)(number - 1));
-  if (day == -1)
-    PG_RETURN_NULL();
+  day_to_dmy(date + POSTGRES_EPOCH_JDATE, &d->day, &d->month, &d->year, (uint32)(number - 1));
+  if (d->day == -1)
+    return false;
+  d->ordinary_month = tessaly_ordinary_month(number, d->year, d->month, &d->leap_month);
+  return true;
+}
+
+/* years: 'era', or 'gregorian' for a calendar counted by the Gregorian year
+ * in which its years begin: the offset to add to a year as written. */
+static int32 year_offset(int32 number, text *years) {
+  char *form = text_to_cstring(years);
+  int32 offset = 0;
+
+  if (strcmp(form, "era") == 0)
+    return 0;
+  if (strcmp(form, "gregorian") != 0)
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("years must be 'era' or 'gregorian', not \"%s\"", form)));
+  if (!tessaly_gregorian_year_offset(number, &offset))
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("years 'gregorian' is for the calendars whose years are counted by the "
+                           "Gregorian year in which they begin (the Chinese, Korean and "
+                           "Vietnamese); %s counts years of its own era",
+                           tessaly_calendar_name(number))));
+  return offset;
+}
+
+/* months: 'position' or 'ordinary'. */
+static bool ordinary_months(text *months) {
+  char *form = text_to_cstring(months);
+
+  if (strcmp(form, "ordinary") == 0)
+    return true;
+  if (strcmp(form, "position") != 0)
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("months must be 'position' or 'ordinary', not \"%s\"", form)));
+  return false;
+}
+
+/* A tessaly_date row; the fields of the months as people number them where
+ * the installed type has them. */
+static Datum date_row(FunctionCallInfo fcinfo, const calendar_date *d, int32 offset) {
+  call_cache *cache = cache_of(fcinfo);
+  Datum values[5];
+  bool nulls[5] = {false, false, false, false, false};
+
   if (cache->row_type == NULL) {
     TupleDesc row_type;
     MemoryContext old;
@@ -222,10 +299,81 @@ Datum tessaly_to(PG_FUNCTION_ARGS) {
     cache->row_type = BlessTupleDesc(CreateTupleDescCopy(row_type));
     MemoryContextSwitchTo(old);
   }
-  values[0] = Int32GetDatum(year);
-  values[1] = Int32GetDatum(month);
-  values[2] = Int32GetDatum(day);
-  PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(cache->row_type, values, nulls)));
+  /* Era years of the tables are 16-bit: no overflow. */
+  values[0] = Int32GetDatum(d->year - offset);
+  values[1] = Int32GetDatum(d->month);
+  values[2] = Int32GetDatum(d->day);
+  values[3] = Int32GetDatum(d->ordinary_month);
+  values[4] = BoolGetDatum(d->leap_month != 0);
+  /* A type of three fields (the extension's first version) takes the first
+   * three. */
+  return HeapTupleGetDatum(heap_form_tuple(cache->row_type, values, nulls));
+}
+
+/* tessaly_to(date, calendar) -> (year, month, day, ordinary_month,
+ * leap_month), NULL where the calendar has no date for the day (and for
+ * infinite dates). */
+Datum tessaly_to(PG_FUNCTION_ARGS) {
+  DateADT date = PG_GETARG_DATEADT(0);
+  int32 number = calendar_arg(fcinfo, 1);
+  calendar_date d;
+
+  if (!date_of_day(date, number, &d))
+    PG_RETURN_NULL();
+  PG_RETURN_DATUM(date_row(fcinfo, &d, 0));
+}
+
+/* tessaly_to(date, calendar, years). */
+Datum tessaly_to_years(PG_FUNCTION_ARGS) {
+  DateADT date = PG_GETARG_DATEADT(0);
+  int32 number = calendar_arg(fcinfo, 1);
+  int32 offset = year_offset(number, PG_GETARG_TEXT_PP(2));
+  calendar_date d;
+
+  if (!date_of_day(date, number, &d))
+    PG_RETURN_NULL();
+  PG_RETURN_DATUM(date_row(fcinfo, &d, offset));
+}
+
+/* One field of the date of a day, NULL where the calendar has none. */
+enum date_field { field_year, field_month, field_day, field_ordinary_month, field_leap_month };
+
+static Datum date_field_of(FunctionCallInfo fcinfo, enum date_field field) {
+  DateADT date = PG_GETARG_DATEADT(0);
+  int32 number = calendar_arg(fcinfo, 1);
+  calendar_date d;
+
+  if (!date_of_day(date, number, &d))
+    PG_RETURN_NULL();
+  switch (field) {
+  case field_year:
+    PG_RETURN_INT32(d.year);
+  case field_month:
+    PG_RETURN_INT32(d.month);
+  case field_day:
+    PG_RETURN_INT32(d.day);
+  case field_ordinary_month:
+    PG_RETURN_INT32(d.ordinary_month);
+  case field_leap_month:
+    PG_RETURN_BOOL(d.leap_month != 0);
+  }
+  PG_RETURN_NULL();
+}
+
+Datum tessaly_date_year(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_year);
+}
+Datum tessaly_date_month(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_month);
+}
+Datum tessaly_date_day(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_day);
+}
+Datum tessaly_date_ordinary_month(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_ordinary_month);
+}
+Datum tessaly_date_leap_month(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_leap_month);
 }
 
 /* tessaly_from(year, month, day, calendar) -> date, NULL for a date that
@@ -253,6 +401,60 @@ Datum tessaly_valid(PG_FUNCTION_ARGS) {
 
   PG_RETURN_BOOL(
       date_exists(number, PG_GETARG_INT32(0), PG_GETARG_INT32(1), PG_GETARG_INT32(2), &day_number));
+}
+
+/* A date as written in the arguments year, month, day (0 to 2), months (4),
+ * leap_month (5) and years (6): its year in the calendar's era and its
+ * month position (0 where the year has no such month). False where the
+ * year as written has no 32-bit era year. */
+typedef struct written_date {
+  int32 year, month, day;
+  int32 given_month;
+  bool ordinary, leap;
+} written_date;
+
+static bool read_written(FunctionCallInfo fcinfo, int32 number, written_date *w) {
+  int64 year = (int64)PG_GETARG_INT32(0) + year_offset(number, PG_GETARG_TEXT_PP(6));
+
+  w->given_month = PG_GETARG_INT32(1);
+  w->day = PG_GETARG_INT32(2);
+  w->ordinary = ordinary_months(PG_GETARG_TEXT_PP(4));
+  w->leap = PG_GETARG_BOOL(5);
+  if (w->leap && !w->ordinary)
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("leap_month is for months 'ordinary': positions need none")));
+  if (year < PG_INT32_MIN || year > PG_INT32_MAX)
+    return false;
+  w->year = (int32)year;
+  w->month = w->ordinary ? tessaly_month_position(number, w->year, w->given_month, w->leap)
+                         : w->given_month;
+  return true;
+}
+
+/* tessaly_from(year, month, day, calendar, months, leap_month, years). */
+Datum tessaly_from_written(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  written_date w;
+  int32 day_number;
+  int64 date;
+
+  if (!read_written(fcinfo, number, &w) || w.month == 0 ||
+      !date_exists(number, w.year, w.month, w.day, &day_number))
+    PG_RETURN_NULL();
+  date = (int64)day_number - POSTGRES_EPOCH_JDATE;
+  if (!IS_VALID_DATE(date))
+    PG_RETURN_NULL();
+  PG_RETURN_DATEADT((DateADT)date);
+}
+
+/* tessaly_valid(year, month, day, calendar, months, leap_month, years). */
+Datum tessaly_valid_written(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  written_date w;
+  int32 day_number;
+
+  PG_RETURN_BOOL(read_written(fcinfo, number, &w) && w.month != 0 &&
+                 date_exists(number, w.year, w.month, w.day, &day_number));
 }
 
 /* The support library's texts are snprintf-style: a first try in a buffer
@@ -326,6 +528,113 @@ Datum tessaly_month_short_name_text(PG_FUNCTION_ARGS) {
   PG_RETURN_TEXT_P(name);
 }
 
+/* tessaly_date_problem(year, month, day, calendar, months, leap_month,
+ * years) -> the problem in the words of the form it is written in. */
+Datum tessaly_date_problem_written(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  written_date w;
+  char buffer[512];
+  size_t length;
+
+  if (!read_written(fcinfo, number, &w))
+    PG_RETURN_TEXT_P(cstring_to_text("the year does not fit 32 bits as a year of the "
+                                     "calendar's era"));
+  if (w.ordinary)
+    length = tessaly_ordinary_date_problem(number, w.year, w.given_month, w.leap ? 1 : 0, w.day,
+                                           buffer, sizeof buffer);
+  else
+    length = tessaly_date_problem(number, w.year, w.month, w.day, buffer, sizeof buffer);
+  if (length == 0)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(cstring_to_text_with_len(buffer, (int)Min(length, sizeof buffer - 1)));
+}
+
+/* The locale argument: 'native' (or '') for the calendar's own, 'en', or
+ * the calendar's own tag, each with a numbering system after -u-nu- or
+ * none. */
+static char *locale_arg(text *locale, int32 number) {
+  char *tag = text_to_cstring(locale);
+  const char *own = tessaly_native_locale(number);
+  const char *extension = strstr(tag, "-u-nu-");
+  size_t base = extension != NULL ? (size_t)(extension - tag) : strlen(tag);
+
+  if (base == 0 || (base == 6 && pg_strncasecmp(tag, "native", 6) == 0) ||
+      (base == 2 && pg_strncasecmp(tag, "en", 2) == 0) ||
+      (base == strlen(own) && pg_strncasecmp(tag, own, base) == 0))
+    return tag;
+  ereport(ERROR,
+          (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+           errmsg("locale \"%s\": %s is written here in '%s' (its own, also 'native') or 'en', "
+                  "optionally with a numbering system such as '-u-nu-latn'",
+                  tag, tessaly_calendar_name(number), own)));
+  return tag;
+}
+
+/* A text of the support library's names, or NULL for an empty one. */
+static text *native_text(size_t length, const char *buffer, size_t size) {
+  return length == 0 ? NULL : cstring_to_text_with_len(buffer, (int)Min(length, size - 1));
+}
+
+/* tessaly_month_name(year, month, calendar, locale) -> the month's name in
+ * the calendar's own script. */
+Datum tessaly_native_month_name_text(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 2);
+  char *locale = locale_arg(PG_GETARG_TEXT_PP(3), number);
+  char buffer[256];
+  text *name = native_text(tessaly_native_month_name(number, PG_GETARG_INT32(0), PG_GETARG_INT32(1),
+                                                     locale, buffer, sizeof buffer),
+                           buffer, sizeof buffer);
+
+  if (name == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(name);
+}
+
+/* tessaly_written_date(year, month, day, calendar, locale, months,
+ * leap_month, years) -> the date as its calendar's users write it. */
+Datum tessaly_written_date_text(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  char *locale = locale_arg(PG_GETARG_TEXT_PP(4), number);
+  int64 year = (int64)PG_GETARG_INT32(0) + year_offset(number, PG_GETARG_TEXT_PP(7));
+  bool ordinary = ordinary_months(PG_GETARG_TEXT_PP(5));
+  bool leap = PG_GETARG_BOOL(6);
+  int32 month = PG_GETARG_INT32(1);
+  char buffer[256];
+  text *written;
+
+  if (year < PG_INT32_MIN || year > PG_INT32_MAX)
+    PG_RETURN_NULL();
+  if (ordinary)
+    month = tessaly_month_position(number, (int32)year, month, leap ? 1 : 0);
+  else if (leap)
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("leap_month is for months 'ordinary': positions need none")));
+  written = native_text(tessaly_native_date(number, (int32)year, month, PG_GETARG_INT32(2), locale,
+                                            buffer, sizeof buffer),
+                        buffer, sizeof buffer);
+  if (written == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(written);
+}
+
+/* tessaly_year_name(year, calendar, locale, years) -> the year's name in
+ * the sixty-year cycle. */
+Datum tessaly_year_name_text(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 1);
+  char *locale = locale_arg(PG_GETARG_TEXT_PP(2), number);
+  int64 year = (int64)PG_GETARG_INT32(0) + year_offset(number, PG_GETARG_TEXT_PP(3));
+  char buffer[64];
+  text *name;
+
+  if (year < PG_INT32_MIN || year > PG_INT32_MAX)
+    PG_RETURN_NULL();
+  name = native_text(tessaly_native_year_name(number, (int32)year, locale, buffer, sizeof buffer),
+                     buffer, sizeof buffer);
+  if (name == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(name);
+}
+
 /* tessaly_calendars() -> (number, name, title, first_year, last_year), one
  * row per calendar; the years are those of the installed table for a
  * calendar that takes its years from one. */
@@ -359,7 +668,8 @@ Datum tessaly_calendars(PG_FUNCTION_ARGS) {
 
 /* The rows of tessaly_holidays: key, name, calendar, year, month, day, date
  * (NULL outside PostgreSQL's dates), days, region. */
-static void put_holidays(FunctionCallInfo fcinfo, int32 gregorian_year, int32 number) {
+static void put_holidays(FunctionCallInfo fcinfo, int32 gregorian_year, int32 number,
+                         uint32 flags) {
   ReturnSetInfo *rsinfo = (ReturnSetInfo *)fcinfo->resultinfo;
   static const char *const regions[] = {"everywhere", "diaspora", "israel"};
   size_t count;
@@ -367,11 +677,16 @@ static void put_holidays(FunctionCallInfo fcinfo, int32 gregorian_year, int32 nu
   tessaly_holiday *holidays;
 
   InitMaterializedSRF(fcinfo, 0);
-  count = tessaly_holidays(gregorian_year, number, 0, NULL, 0);
+  if (number != 0 && !tessaly_calendar_has_holidays(number))
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("%s has no holidays of its own", tessaly_calendar_name(number)),
+                    errhint("tessaly_holidays(year) lists the holidays of every calendar that "
+                            "has them.")));
+  count = tessaly_holidays(gregorian_year, number, flags, NULL, 0);
   if (count == 0)
     return;
   holidays = palloc(sizeof(tessaly_holiday) * count);
-  count = Min(count, tessaly_holidays(gregorian_year, number, 0, holidays, count));
+  count = Min(count, tessaly_holidays(gregorian_year, number, flags, holidays, count));
   for (i = 0; i < count; ++i) {
     const tessaly_holiday *h = &holidays[i];
     const char *calendar = tessaly_calendar_name(h->number);
@@ -400,7 +715,7 @@ static void put_holidays(FunctionCallInfo fcinfo, int32 gregorian_year, int32 nu
  * has them, falling in that Gregorian year, in order. */
 Datum tessaly_holidays_all(PG_FUNCTION_ARGS) {
   install_every_table();
-  put_holidays(fcinfo, PG_GETARG_INT32(0), 0);
+  put_holidays(fcinfo, PG_GETARG_INT32(0), 0, 0);
   return (Datum)0;
 }
 
@@ -408,6 +723,30 @@ Datum tessaly_holidays_all(PG_FUNCTION_ARGS) {
 Datum tessaly_holidays_of(PG_FUNCTION_ARGS) {
   int32 number = calendar_arg(fcinfo, 1);
 
-  put_holidays(fcinfo, PG_GETARG_INT32(0), number);
+  put_holidays(fcinfo, PG_GETARG_INT32(0), number, 0);
+  return (Datum)0;
+}
+
+/* tessaly_calendar_has_holidays(calendar) -> whether it has holidays of its
+ * own. */
+Datum tessaly_calendar_has_holidays_of(PG_FUNCTION_ARGS) {
+  PG_RETURN_BOOL(tessaly_calendar_has_holidays(calendar_arg(fcinfo, 0)) != 0);
+}
+
+/* tessaly_holidays(gregorian_year, calendar, region) -> those of one
+ * calendar as kept in one region: 'diaspora' or 'israel'. */
+Datum tessaly_holidays_in(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 1);
+  char *region = text_to_cstring(PG_GETARG_TEXT_PP(2));
+  uint32 flags = 0;
+
+  if (strcmp(region, "diaspora") == 0)
+    flags = TESSALY_HOLIDAY_DIASPORA;
+  else if (strcmp(region, "israel") == 0)
+    flags = TESSALY_HOLIDAY_ISRAEL;
+  else
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                    errmsg("region must be 'diaspora' or 'israel', not \"%s\"", region)));
+  put_holidays(fcinfo, PG_GETARG_INT32(0), number, flags);
   return (Datum)0;
 }

@@ -1,4 +1,7 @@
 // The C interface of the support library over its C++ one.
+#include "date_checks.hpp"
+#include "holidays.hpp"
+#include "native_names.hpp"
 #include "tessaly_support.hpp"
 
 #include <tessaly_support.h>
@@ -92,6 +95,92 @@ size_t tessaly_date_problem(int32_t number, int32_t year, int32_t month, int32_t
                             size_t size) {
   const auto problem = tessaly::support::date_problem(number, year, month, day);
   return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+size_t tessaly_calendar_name_problem(const char *name, char *out, size_t size) {
+  const auto problem = name != nullptr ? tessaly::support::calendar_name_problem(name)
+                                       : tessaly::support::calendar_name_problem("");
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+int32_t tessaly_ordinary_month(int32_t number, int32_t year, int32_t position, int *leap) {
+  const auto layout = tessaly::support::layout_of(number, year);
+  const auto month = layout ? tessaly::support::ordinary_of(*layout, position)
+                            : tessaly::support::ordinary_month{};
+  if (leap != nullptr) {
+    *leap = month.leap ? 1 : 0;
+  }
+  return month.month;
+}
+
+int32_t tessaly_month_position(int32_t number, int32_t year, int32_t ordinary, int leap) {
+  const auto layout = tessaly::support::layout_of(number, year);
+  return layout ? tessaly::support::position_of(*layout, {ordinary, leap != 0}) : 0;
+}
+
+void tessaly_ordinary_months(int32_t number, size_t n, const int32_t *year, const int32_t *position,
+                             int32_t *ordinary, unsigned char *leap) {
+  tessaly::support::ordinary_months(number, n, year, position, ordinary, leap);
+}
+
+void tessaly_month_positions(int32_t number, size_t n, const int32_t *year, const int32_t *ordinary,
+                             const unsigned char *leap, int32_t *position) {
+  tessaly::support::month_positions(number, n, year, ordinary, leap, position);
+}
+
+size_t tessaly_ordinary_date_problem(int32_t number, int32_t year, int32_t ordinary, int leap,
+                                     int32_t day, char *out, size_t size) {
+  const auto problem =
+      tessaly::support::ordinary_date_problem(number, year, {ordinary, leap != 0}, day);
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+int tessaly_gregorian_year_offset(int32_t number, int32_t *offset) {
+  const auto found = tessaly::support::gregorian_year_offset(number);
+  if (found && offset != nullptr) {
+    *offset = *found;
+  }
+  return found ? 1 : 0;
+}
+
+void tessaly_check_dates(int32_t number, size_t n, const int32_t *year, const int32_t *month,
+                         const int32_t *day, int32_t *unix_days, unsigned char *problem) {
+  tessaly::support::check_dates(number, n, year, month, day, unix_days, problem);
+}
+
+void tessaly_check_ordinary_dates(int32_t number, size_t n, const int32_t *year,
+                                  const int32_t *ordinary, const unsigned char *leap,
+                                  const int32_t *day, int32_t *unix_days, unsigned char *problem) {
+  tessaly::support::check_ordinary_dates(number, n, year, ordinary, leap, day, unix_days, problem);
+}
+
+const char *tessaly_native_locale(int32_t number) {
+  return entry_of(number) != nullptr ? tessaly::support::native_locale(number).data() : nullptr;
+}
+
+size_t tessaly_native_month_name(int32_t number, int32_t year, int32_t month, const char *locale,
+                                 char *out, size_t size) {
+  const auto name =
+      tessaly::support::native_month_name(number, year, month, locale != nullptr ? locale : "");
+  return copy_text(name.value_or(std::string{}), out, size);
+}
+
+size_t tessaly_native_date(int32_t number, int32_t year, int32_t month, int32_t day,
+                           const char *locale, char *out, size_t size) {
+  const auto text =
+      tessaly::support::native_date(number, year, month, day, locale != nullptr ? locale : "");
+  return copy_text(text.value_or(std::string{}), out, size);
+}
+
+size_t tessaly_native_year_name(int32_t number, int32_t year, const char *locale, char *out,
+                                size_t size) {
+  const auto name =
+      tessaly::support::native_year_name(number, year, locale != nullptr ? locale : "");
+  return copy_text(name.value_or(std::string{}), out, size);
+}
+
+int tessaly_calendar_has_holidays(int32_t number) {
+  return tessaly::support::has_holidays(number) ? 1 : 0;
 }
 
 void tessaly_use_chinese_table(const void *table) {

@@ -24,6 +24,27 @@ enum class month_naming {
 // Which years lay out: a fixed range, or the years of the Chinese table.
 enum class year_range { fixed, chinese_table };
 
+// Months as people number them, beside the layout's positions. Every
+// position a year uses is one month as people write it: an ordinary number
+// and whether it is the year's added (leap) month. The numbers count the
+// positions a year uses, from 1, except for the added month, which bears
+// the number of the month it is named after.
+enum class added_month {
+  none,           // no leap months: the count of positions
+  after_namesake, // the leap month follows the month whose number it bears (闰六月 after 六月)
+  before_namesake, // it comes before it (Adar I before Adar; adhika months before theirs)
+};
+struct month_numbering {
+  added_month added = added_month::none;
+  // Where the added month is, from the leap position that the year's
+  // layout reports: the Hebrew layout reports Adar II (7), the added month
+  // is Adar I before it.
+  std::int32_t shift_from_leap_position = 0;
+  // Positions numbered otherwise than by counting (an intercalary period
+  // between two months that people number 0), as {position, number} pairs.
+  std::span<const std::array<std::int32_t, 2>> fixed_numbers = {};
+};
+
 using month_names = std::array<std::string_view, 13>;
 
 struct calendar_entry {
@@ -42,6 +63,10 @@ struct calendar_entry {
   // year that lays out cannot take its end from the year after it, which
   // does not lay out. {0, 0}: no month 13, or the list does not know.
   std::array<std::int32_t, 2> last_month_days = {0, 0};
+  month_numbering numbering = {};
+  // Years counted in step with the Gregorian year in which they begin: the
+  // year is that Gregorian year plus this offset (0: not counted so).
+  std::int32_t gregorian_year_offset = 0;
 };
 
 inline constexpr month_names solar_months = {
@@ -100,6 +125,9 @@ inline constexpr month_names indian_short_months = {"Cha", "Vai", "Jya", "Asa", 
                                                     "Kar", "Agr", "Pau", "Mag", "Pha", ""};
 inline constexpr month_names no_month_names = {};
 
+// The Chinese era of the year tables: year 4662 began in 2025.
+inline constexpr std::int32_t chinese_era_offset = 2637;
+
 inline constexpr calendar_entry calendar_list[] = {
     {.number = 1,
      .name = "gregorian",
@@ -135,12 +163,13 @@ inline constexpr calendar_entry calendar_list[] = {
      .months = &hebrew_months,
      .short_months = &hebrew_short_months,
      .naming = month_naming::hebrew,
-     .last_month_days = {29, 29}}, // Elul
+     .last_month_days = {29, 29}, // Elul
+     .numbering = {.added = added_month::before_namesake, .shift_from_leap_position = -1}},
     {.number = 4,
      .name = "islamic",
      .title = "Islamic",
      .summary = "tabular, Friday epoch (16 July 622, Julian)",
-     .aliases = {"hijri"},
+     .aliases = {"islamic-civil"},
      .years = year_range::fixed,
      .first_year = -6065558,
      .last_year = 6054562,
@@ -193,7 +222,9 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 0,
      .months = &no_month_names,
      .short_months = &no_month_names,
-     .naming = month_naming::chinese},
+     .naming = month_naming::chinese,
+     .numbering = {.added = added_month::after_namesake},
+     .gregorian_year_offset = chinese_era_offset},
     {.number = 9,
      .name = "persian-modern",
      .title = "Persian (2820-year)",
@@ -302,6 +333,20 @@ inline constexpr calendar_entry calendar_list[] = {
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);
+
+// Names people use for more than one of the calendars, which therefore name
+// none of them: each with the calendars it could mean.
+struct ambiguous_name {
+  std::string_view name;
+  std::array<std::string_view, 4> calendars;
+};
+inline constexpr ambiguous_name ambiguous_names[] = {
+    {"hijri", {"islamic", "islamic-thursday", "umm-al-qura"}},
+    {"lunar", {"chinese", "korean", "vietnamese", "umm-al-qura"}},
+    {"shamsi", {"persian", "persian-modern"}},
+    {"solar-hijri", {"persian", "persian-modern"}},
+    {"jalali", {"persian", "persian-modern"}},
+};
 
 // The row of a calendar number, or null.
 constexpr const calendar_entry *calendar_of(std::int32_t number) {

@@ -70,8 +70,7 @@ chinese_month chinese_month_at(const year_layout &layout, std::int32_t position)
 }
 
 bool has_position(const year_layout &layout, std::int32_t position) {
-  return position >= 1 && position <= 13 &&
-         layout.month_length[static_cast<std::size_t>(position - 1)] != 0;
+  return layout.uses(position);
 }
 
 std::string named_month(const year_layout &layout, std::int32_t position, bool short_form) {
@@ -118,7 +117,58 @@ std::string month_positions_text(const year_layout &layout) {
   return text;
 }
 
+// For a year outside a calendar counted in step with the Gregorian years,
+// how the two counts relate.
+std::string gregorian_year_hint(const calendar_entry &entry, std::int32_t year) {
+  std::int32_t first = 0, last = 0;
+  const std::int64_t era_year = std::int64_t{year} + entry.gregorian_year_offset;
+  if (entry.gregorian_year_offset == 0 || !year_range_of(entry.number, first, last) ||
+      era_year < first || era_year > last) {
+    return {};
+  }
+  return "; a " + std::string(entry.title) + " year is the Gregorian year in which it begins + " +
+         std::to_string(entry.gregorian_year_offset) + ": the year that began in " +
+         std::to_string(year) + " is " + std::to_string(era_year);
+}
+
 } // namespace
+
+std::optional<std::string> calendar_name_problem(std::string_view token) {
+  if (calendar_number_of(token) != 0) {
+    return std::nullopt;
+  }
+  const std::string name = normalised(token);
+  for (const ambiguous_name &ambiguous : ambiguous_names) {
+    if (name != ambiguous.name) {
+      continue;
+    }
+    std::string meant;
+    for (const std::string_view candidate : ambiguous.calendars) {
+      const std::int32_t number = calendar_number_of(candidate);
+      if (candidate.empty() || number == 0) {
+        continue; // a calendar this build does not have
+      }
+      const calendar_entry &entry = calendar_list[number - 1];
+      meant += meant.empty() ? "" : "; ";
+      meant += entry.name;
+      meant += " (";
+      meant += entry.summary;
+      meant += ")";
+    }
+    std::string text = "\"";
+    text += ambiguous.name;
+    text += "\" is used for more than one calendar; name the one meant: ";
+    text += meant;
+    return text;
+  }
+  std::string text = "unknown calendar; the calendars are ";
+  for (const calendar_entry &entry : calendar_list) {
+    text += entry.number > 1 ? ", " : "";
+    text += entry.name;
+  }
+  text += ", or their numbers 1 to " + std::to_string(calendar_count);
+  return text;
+}
 
 std::int32_t calendar_number_of(std::string_view token) {
   const std::string name = normalised(token);
@@ -271,7 +321,8 @@ std::optional<std::string> date_problem(std::int32_t number, std::int32_t year, 
       return "month " + std::to_string(month) + " does not exist; the months of " + year_text +
              " are 1 to 13";
     }
-    return "year " + year_text + " is outside the " + year_range_text(number);
+    return "year " + year_text + " is outside the " + year_range_text(number) +
+           gregorian_year_hint(*entry, year);
   }
   if (!has_position(*layout, month)) {
     if (entry->naming == month_naming::hebrew && month == 7) {
@@ -337,6 +388,10 @@ std::string month_name(const year_layout &layout, std::int32_t position) {
 
 std::string short_month_name(const year_layout &layout, std::int32_t position) {
   return named_month(layout, position, true);
+}
+
+const void *installed_chinese_table() {
+  return chinese_table.load(std::memory_order_relaxed);
 }
 
 void use_chinese_table(const void *table) {

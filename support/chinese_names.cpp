@@ -69,6 +69,10 @@ static size_t copy_text(const std::string &text, char *out, size_t size) {
   return text.size();
 }
 
+std::string chinese_day_characters(std::int32_t day) {
+  return day >= 1 && day <= 30 ? day_characters(day) : std::string{};
+}
+
 std::string chinese_year_name(std::int32_t year, bool ascii) {
   const std::size_t cycle = cycle_of(year);
   return std::string(ascii ? stems_ascii[cycle % 10] : stems[cycle % 10]) +

@@ -17,6 +17,8 @@ std::string chinese_zodiac(std::int32_t year, bool ascii);    // "龙", "Dragon"
 // before it): "闰二月初六"; ASCII "leap month 2, day 6". Empty for a month
 // or day outside 1 to 12 and 1 to 30.
 std::string chinese_day_name(std::int32_t month, bool leap, std::int32_t day, bool ascii);
+// A day of a Chinese month alone: "初六", "廿三"; empty outside 1 to 30.
+std::string chinese_day_characters(std::int32_t day);
 
 } // namespace tessaly::support
 

@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace tessaly::support {
 namespace {
@@ -20,15 +22,14 @@ constexpr std::int32_t everywhere = TESSALY_HOLIDAY_EVERYWHERE;
 constexpr std::int32_t diaspora = TESSALY_HOLIDAY_DIASPORA;
 constexpr std::int32_t israel = TESSALY_HOLIDAY_ISRAEL;
 
-// Which month a holiday names: a layout position, or a Hebrew month whose
-// position depends on the year (Adar is Adar II in a leap year), or a
-// Chinese month counted past the leap month.
-enum class month_kind { position, hebrew_adar, chinese_month };
+// Which month a holiday names: a layout position, or a month as people
+// number it (Purim's Adar is Adar II in a leap year; a Chinese month number
+// is never its leap month).
+enum class month_kind { position, ordinary };
 
 struct rule {
   const char *key;
   const char *name;
-  std::int32_t number;
   month_kind kind;
   std::int32_t month;
   std::int32_t day;
@@ -36,69 +37,137 @@ struct rule {
   std::int32_t where;
   // Tisha B'Av: a Shabbat date moves to the Sunday after.
   bool off_shabbat = false;
+  // Days from the date named (the eve of a festival: -1).
+  std::int32_t offset = 0;
 };
 
-// Hebrew months are positions 1 (Tishri) to 13 (Elul): 3 Kislev, 6 Adar,
-// 8 Nisan, 10 Sivan, 12 Av.
+constexpr auto position = month_kind::position;
+constexpr auto ordinary = month_kind::ordinary;
+
+// Hebrew months are positions 1 (Tishri) to 13 (Elul): 3 Kislev, 8 Nisan,
+// 10 Sivan, 12 Av; Purim is in Adar, month 6 as people number them.
 constexpr rule hebrew_rules[] = {
-    {"rosh-hashanah", "Rosh Hashanah", TESSALY_HEBREW, month_kind::position, 1, 1, 2, everywhere},
-    {"yom-kippur", "Yom Kippur", TESSALY_HEBREW, month_kind::position, 1, 10, 1, everywhere},
-    {"sukkot", "Sukkot", TESSALY_HEBREW, month_kind::position, 1, 15, 7, everywhere},
-    {"shemini-atzeret", "Shemini Atzeret", TESSALY_HEBREW, month_kind::position, 1, 22, 1,
-     diaspora},
-    {"simchat-torah", "Simchat Torah", TESSALY_HEBREW, month_kind::position, 1, 23, 1, diaspora},
-    {"shemini-atzeret-simchat-torah", "Shemini Atzeret and Simchat Torah", TESSALY_HEBREW,
-     month_kind::position, 1, 22, 1, israel},
-    {"hanukkah", "Hanukkah", TESSALY_HEBREW, month_kind::position, 3, 25, 8, everywhere},
-    {"purim", "Purim", TESSALY_HEBREW, month_kind::hebrew_adar, 0, 14, 1, everywhere},
-    {"passover", "Passover", TESSALY_HEBREW, month_kind::position, 8, 15, 8, diaspora},
-    {"passover", "Passover", TESSALY_HEBREW, month_kind::position, 8, 15, 7, israel},
-    {"shavuot", "Shavuot", TESSALY_HEBREW, month_kind::position, 10, 6, 2, diaspora},
-    {"shavuot", "Shavuot", TESSALY_HEBREW, month_kind::position, 10, 6, 1, israel},
-    {"tisha-bav", "Tisha B'Av", TESSALY_HEBREW, month_kind::position, 12, 9, 1, everywhere, true},
+    {"rosh-hashanah", "Rosh Hashanah", position, 1, 1, 2, everywhere},
+    {"yom-kippur", "Yom Kippur", position, 1, 10, 1, everywhere},
+    {"sukkot", "Sukkot", position, 1, 15, 7, everywhere},
+    {"shemini-atzeret", "Shemini Atzeret", position, 1, 22, 1, diaspora},
+    {"simchat-torah", "Simchat Torah", position, 1, 23, 1, diaspora},
+    {"shemini-atzeret-simchat-torah", "Shemini Atzeret and Simchat Torah", position, 1, 22, 1,
+     israel},
+    {"hanukkah", "Hanukkah", position, 3, 25, 8, everywhere},
+    {"purim", "Purim", ordinary, 6, 14, 1, everywhere},
+    {"passover", "Passover", position, 8, 15, 8, diaspora},
+    {"passover", "Passover", position, 8, 15, 7, israel},
+    {"shavuot", "Shavuot", position, 10, 6, 2, diaspora},
+    {"shavuot", "Shavuot", position, 10, 6, 1, israel},
+    {"tisha-bav", "Tisha B'Av", position, 12, 9, 1, everywhere, true},
 };
 
 constexpr rule islamic_rules[] = {
-    {"islamic-new-year", "Islamic New Year", TESSALY_ISLAMIC, month_kind::position, 1, 1, 1,
-     everywhere},
-    {"ashura", "Ashura", TESSALY_ISLAMIC, month_kind::position, 1, 10, 1, everywhere},
-    {"mawlid", "Mawlid", TESSALY_ISLAMIC, month_kind::position, 3, 12, 1, everywhere},
-    {"ramadan", "Start of Ramadan", TESSALY_ISLAMIC, month_kind::position, 9, 1, 1, everywhere},
-    {"eid-al-fitr", "Eid al-Fitr", TESSALY_ISLAMIC, month_kind::position, 10, 1, 1, everywhere},
-    {"eid-al-adha", "Eid al-Adha", TESSALY_ISLAMIC, month_kind::position, 12, 10, 1, everywhere},
+    {"islamic-new-year", "Islamic New Year", position, 1, 1, 1, everywhere},
+    {"ashura", "Ashura", position, 1, 10, 1, everywhere},
+    {"mawlid", "Mawlid", position, 3, 12, 1, everywhere},
+    {"ramadan", "Start of Ramadan", position, 9, 1, 1, everywhere},
+    {"eid-al-fitr", "Eid al-Fitr", position, 10, 1, 1, everywhere},
+    {"eid-al-adha", "Eid al-Adha", position, 12, 10, 1, everywhere},
+};
+
+// Saudi Arabia's civil dates, from the Umm al-Qura calendar.
+constexpr rule umm_al_qura_rules[] = {
+    {"islamic-new-year", "Islamic New Year", position, 1, 1, 1, everywhere},
+    {"ashura", "Ashura", position, 1, 10, 1, everywhere},
+    {"ramadan", "Start of Ramadan", position, 9, 1, 1, everywhere},
+    {"eid-al-fitr", "Eid al-Fitr", position, 10, 1, 1, everywhere},
+    {"eid-al-adha", "Eid al-Adha", position, 12, 10, 1, everywhere},
 };
 
 // Yalda is the night from the last day of Azar (30 Azar) to 1 Dey.
 constexpr rule persian_rules[] = {
-    {"nowruz", "Nowruz", TESSALY_PERSIAN, month_kind::position, 1, 1, 1, everywhere},
-    {"sizdah-bedar", "Sizdah Bedar", TESSALY_PERSIAN, month_kind::position, 1, 13, 1, everywhere},
-    {"yalda", "Yalda Night", TESSALY_PERSIAN, month_kind::position, 9, 30, 1, everywhere},
+    {"nowruz", "Nowruz", position, 1, 1, 1, everywhere},
+    {"sizdah-bedar", "Sizdah Bedar", position, 1, 13, 1, everywhere},
+    {"yalda", "Yalda Night", position, 9, 30, 1, everywhere},
 };
 
 constexpr rule chinese_rules[] = {
-    {"spring-festival", "Spring Festival", TESSALY_CHINESE, month_kind::chinese_month, 1, 1, 1,
-     everywhere},
-    {"lantern-festival", "Lantern Festival", TESSALY_CHINESE, month_kind::chinese_month, 1, 15, 1,
-     everywhere},
-    {"dragon-boat", "Dragon Boat Festival", TESSALY_CHINESE, month_kind::chinese_month, 5, 5, 1,
-     everywhere},
-    {"qixi", "Qixi Festival", TESSALY_CHINESE, month_kind::chinese_month, 7, 7, 1, everywhere},
-    {"mid-autumn", "Mid-Autumn Festival", TESSALY_CHINESE, month_kind::chinese_month, 8, 15, 1,
-     everywhere},
-    {"double-ninth", "Double Ninth Festival", TESSALY_CHINESE, month_kind::chinese_month, 9, 9, 1,
-     everywhere},
-    {"laba", "Laba Festival", TESSALY_CHINESE, month_kind::chinese_month, 12, 8, 1, everywhere},
+    {"spring-festival", "Spring Festival", ordinary, 1, 1, 1, everywhere},
+    {"lantern-festival", "Lantern Festival", ordinary, 1, 15, 1, everywhere},
+    {"dragon-boat", "Dragon Boat Festival", ordinary, 5, 5, 1, everywhere},
+    {"qixi", "Qixi Festival", ordinary, 7, 7, 1, everywhere},
+    {"mid-autumn", "Mid-Autumn Festival", ordinary, 8, 15, 1, everywhere},
+    {"double-ninth", "Double Ninth Festival", ordinary, 9, 9, 1, everywhere},
+    {"laba", "Laba Festival", ordinary, 12, 8, 1, everywhere},
 };
 
-constexpr rule christmas_rules[] = {
-    {"christmas", "Christmas", TESSALY_GREGORIAN, month_kind::position, 12, 25, 1, everywhere},
-    {"christmas-orthodox", "Christmas (Orthodox)", TESSALY_JULIAN, month_kind::position, 12, 25, 1,
-     everywhere},
+// Seollal and Chuseok are three days each: the eve, the day and the day
+// after.
+constexpr rule korean_rules[] = {
+    {"seollal-eve", "Day before Seollal", ordinary, 1, 1, 1, everywhere, false, -1},
+    {"seollal", "Seollal", ordinary, 1, 1, 1, everywhere},
+    {"seollal-day-after", "Day after Seollal", ordinary, 1, 1, 1, everywhere, false, 1},
+    {"buddhas-birthday", "Buddha's Birthday", ordinary, 4, 8, 1, everywhere},
+    {"dano", "Dano", ordinary, 5, 5, 1, everywhere},
+    {"chuseok-eve", "Day before Chuseok", ordinary, 8, 15, 1, everywhere, false, -1},
+    {"chuseok", "Chuseok", ordinary, 8, 15, 1, everywhere},
+    {"chuseok-day-after", "Day after Chuseok", ordinary, 8, 15, 1, everywhere, false, 1},
 };
+
+constexpr rule vietnamese_rules[] = {
+    {"tet", "Tết (Lunar New Year)", ordinary, 1, 1, 1, everywhere},
+    {"hung-kings", "Hùng Kings' Commemoration", ordinary, 3, 10, 1, everywhere},
+    {"vu-lan", "Vu Lan", ordinary, 7, 15, 1, everywhere},
+    {"mid-autumn", "Mid-Autumn Festival (Tết Trung Thu)", ordinary, 8, 15, 1, everywhere},
+};
+
+// Genna (Christmas) and Fasika (Easter) follow the Julian calendar; see
+// julian_holidays.
+constexpr rule ethiopic_rules[] = {
+    {"enkutatash", "Enkutatash (New Year)", position, 1, 1, 1, everywhere},
+    {"meskel", "Meskel", position, 1, 17, 1, everywhere},
+    {"timkat", "Timkat", position, 5, 11, 1, everywhere},
+};
+
+constexpr rule coptic_rules[] = {
+    {"nayrouz", "Nayrouz (Coptic New Year)", position, 1, 1, 1, everywhere},
+};
+
+constexpr rule indian_rules[] = {
+    {"indian-new-year", "1 Chaitra (New Year)", position, 1, 1, 1, everywhere},
+};
+
+constexpr rule christmas = {"christmas", "Christmas", position, 12, 25, 1, everywhere};
 
 constexpr rule french_rules[] = {
-    {"french-new-year", "1 Vendémiaire (New Year)", TESSALY_FRENCH_REPUBLICAN, month_kind::position,
-     1, 1, 1, everywhere},
+    {"french-new-year", "1 Vendémiaire (New Year)", position, 1, 1, 1, everywhere},
+};
+
+// The calendars whose holidays are rows of the tables above: by name, so
+// that a calendar this build lacks has none. The first year to look at is
+// the calendar year that begins in a Gregorian year g, about
+// (g * scale_numerator) / scale_denominator + shift; `listed` says whether
+// the list of every calendar's holidays takes them (the other forms of a
+// calendar only when asked for).
+struct rule_set {
+  std::string_view calendar;
+  std::span<const rule> rules;
+  std::int64_t scale_numerator, scale_denominator, shift;
+  bool listed = true;
+};
+const rule_set rule_sets[] = {
+    // The Hebrew year that begins in the autumn before; its mean year is
+    // 35975351 / 98496 days.
+    {"hebrew", hebrew_rules, 365242500, 365246822, 3760},
+    // 10631 days in 30 Islamic years, counted from 622.
+    {"islamic", islamic_rules, 109572750, 106310000, -641},
+    {"islamic-thursday", islamic_rules, 109572750, 106310000, -641, false},
+    {"umm-al-qura", umm_al_qura_rules, 109572750, 106310000, -641},
+    {"chinese", chinese_rules, 1, 1, chinese_era_offset},
+    {"korean", korean_rules, 1, 1, chinese_era_offset},
+    {"vietnamese", vietnamese_rules, 1, 1, chinese_era_offset},
+    {"ethiopic", ethiopic_rules, 1, 1, -8},
+    {"ethiopic-amete-alem", ethiopic_rules, 1, 1, 5492, false},
+    {"coptic", coptic_rules, 1, 1, -284},
+    {"indian", indian_rules, 1, 1, -78},
+    {"french-republican", french_rules, 1, 1, -1792},
 };
 
 // Easter Sunday as a date of Julian year `year` (Julian computus) or of
@@ -146,27 +215,40 @@ public:
     if (r.where != everywhere && (flags_ & static_cast<std::uint32_t>(r.where)) == 0) {
       return;
     }
-    const year_layout *layout = &year;
-    std::int32_t position = r.month;
-    if (r.kind == month_kind::hebrew_adar) {
-      position = layout->hebrew_leap() ? 7 : 6;
-    } else if (r.kind == month_kind::chinese_month) {
-      const std::int32_t leap = layout->chinese_leap_position;
-      position = leap != 0 && r.month >= leap ? r.month + 1 : r.month;
-    }
-    const auto index = static_cast<std::size_t>(position - 1);
-    if (position < 1 || position > 13 || layout->month_length[index] < r.day) {
+    const std::int32_t position =
+        r.kind == month_kind::ordinary ? position_of(year, {r.month, false}) : r.month;
+    if (!year.uses(position) || year.month_length[static_cast<std::size_t>(position - 1)] < r.day) {
       return;
     }
     std::int32_t day = r.day;
-    std::int64_t day_number = std::int64_t{layout->month_first[index]} + day - 1;
+    std::int64_t day_number =
+        std::int64_t{year.month_first[static_cast<std::size_t>(position - 1)]} + day - 1;
     // Day number 0 was a Monday: 5 is a Saturday.
     if (r.off_shabbat && ((day_number % 7) + 7) % 7 == 5) {
       ++day;
       ++day_number;
     }
+    if (r.offset != 0) {
+      put_on_day(r.key, r.name, year.number, day_number + r.offset, r.days, r.where);
+      return;
+    }
     put({r.key, r.name, year.number, year.year, position, day,
          static_cast<std::int32_t>(day_number), r.days, r.where});
+  }
+
+  // A holiday on a day number, dated in calendar `number` through the
+  // library; none where it finds no date.
+  void put_on_day(const char *key, const char *name, std::int32_t number, std::int64_t day_number,
+                  std::int32_t days, std::int32_t where) {
+    if (day_number < first_ || day_number >= end_) {
+      return;
+    }
+    std::int32_t d = -1, m = 0, y = 0;
+    day_to_dmy(static_cast<std::int32_t>(day_number), &d, &m, &y,
+               static_cast<std::uint32_t>(number - 1));
+    if (d != -1) {
+      put({key, name, number, y, m, d, static_cast<std::int32_t>(day_number), days, where});
+    }
   }
 
   void put(const tessaly_holiday &h) {
@@ -248,16 +330,12 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
   const std::int32_t first = year->first_day, end = year->end_day;
   collector c(first, end, flags);
   const std::int64_t g = gregorian_year;
-  if (wanted(number, TESSALY_HEBREW)) {
-    // The Hebrew year that begins in the autumn before; its mean year is
-    // 35975351 / 98496 days.
-    add_rules(c, hebrew_rules, std::size(hebrew_rules), TESSALY_HEBREW,
-              3760 + g * 365242500 / 365246822, first, end);
-  }
-  if (wanted(number, TESSALY_ISLAMIC)) {
-    // 10631 days in 30 Islamic years, counted from 622.
-    add_rules(c, islamic_rules, std::size(islamic_rules), TESSALY_ISLAMIC,
-              (g - 622) * 109572750 / 106310000, first, end);
+  for (const rule_set &set : rule_sets) {
+    const std::int32_t set_number = calendar_number_of(set.calendar);
+    if (set_number != 0 && (number == set_number || (number == 0 && set.listed))) {
+      add_rules(c, set.rules.data(), set.rules.size(), set_number,
+                g * set.scale_numerator / set.scale_denominator + set.shift, first, end);
+    }
   }
   std::int32_t persian_first = 0, persian_last = 0;
   const bool persian_table = year_range_of(TESSALY_PERSIAN, persian_first, persian_last) &&
@@ -268,11 +346,8 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
   if (wanted(number, persian_number)) {
     add_rules(c, persian_rules, std::size(persian_rules), persian_number, g - 621, first, end);
   }
-  if (wanted(number, TESSALY_CHINESE)) {
-    add_rules(c, chinese_rules, std::size(chinese_rules), TESSALY_CHINESE, g + 2637, first, end);
-  }
   if (wanted(number, TESSALY_GREGORIAN)) {
-    c.add(christmas_rules[0], *year);
+    c.add(christmas, *year);
     const month_day easter = gregorian_easter(g);
     if (const auto day_number =
             day_number_of(TESSALY_GREGORIAN, gregorian_year, easter.month, easter.day)) {
@@ -280,18 +355,45 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
              *day_number, 1, everywhere});
     }
   }
-  if (wanted(number, TESSALY_JULIAN)) {
+  // Christmas and Easter as the Julian calendar has them, which is also how
+  // the Ethiopian and Coptic churches keep them (Genna is 29 Tahsas, or 28
+  // in the years that begin a day later: always 25 December, Julian).
+  struct julian_holiday {
+    std::int32_t calendar;
+    const char *christmas_key, *christmas_name, *easter_key, *easter_name;
+    bool listed;
+  };
+  const julian_holiday julian_holidays[] = {
+      {TESSALY_JULIAN, "christmas-orthodox", "Christmas (Orthodox)", "easter-orthodox",
+       "Easter (Orthodox)", true},
+      {TESSALY_ETHIOPIC, "genna", "Genna (Christmas)", "fasika", "Fasika (Easter)", true},
+      {TESSALY_ETHIOPIC_AMETE_ALEM, "genna", "Genna (Christmas)", "fasika", "Fasika (Easter)",
+       false},
+      {TESSALY_COPTIC, "coptic-christmas", "Coptic Christmas", "coptic-easter", "Coptic Easter",
+       true},
+  };
+  for (const julian_holiday &h : julian_holidays) {
+    if (!(number == h.calendar || (number == 0 && h.listed))) {
+      continue;
+    }
     years_overlapping(TESSALY_JULIAN, g, first, end, [&](const year_layout &julian) {
-      c.add(christmas_rules[1], julian);
       const month_day easter = julian_easter(julian.year);
-      const auto index = static_cast<std::size_t>(easter.month - 1);
-      c.put({"easter-orthodox", "Easter (Orthodox)", TESSALY_JULIAN, julian.year, easter.month,
-             easter.day, julian.month_first[index] + easter.day - 1, 1, everywhere});
+      const std::int64_t christmas = std::int64_t{julian.month_first[11]} + 24;
+      const std::int64_t easter_day =
+          std::int64_t{julian.month_first[static_cast<std::size_t>(easter.month - 1)]} +
+          easter.day - 1;
+      if (h.calendar == TESSALY_JULIAN) {
+        // Its own dates, which need no year search (that gives up at the
+        // ends of the 32-bit range).
+        c.put({h.christmas_key, h.christmas_name, TESSALY_JULIAN, julian.year, 12, 25,
+               static_cast<std::int32_t>(christmas), 1, everywhere});
+        c.put({h.easter_key, h.easter_name, TESSALY_JULIAN, julian.year, easter.month, easter.day,
+               static_cast<std::int32_t>(easter_day), 1, everywhere});
+        return;
+      }
+      c.put_on_day(h.christmas_key, h.christmas_name, h.calendar, christmas, 1, everywhere);
+      c.put_on_day(h.easter_key, h.easter_name, h.calendar, easter_day, 1, everywhere);
     });
-  }
-  if (wanted(number, TESSALY_FRENCH_REPUBLICAN)) {
-    add_rules(c, french_rules, std::size(french_rules), TESSALY_FRENCH_REPUBLICAN, g - 1792, first,
-              end);
   }
   auto &found = c.found();
   std::stable_sort(
@@ -299,6 +401,17 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
         return a.day_number != b.day_number ? a.day_number < b.day_number : a.number < b.number;
       });
   return std::move(found);
+}
+
+bool has_holidays(std::int32_t number) {
+  if (number == TESSALY_GREGORIAN || number == TESSALY_JULIAN || number == TESSALY_PERSIAN ||
+      number == TESSALY_PERSIAN_MODERN || number == TESSALY_ETHIOPIC ||
+      number == TESSALY_ETHIOPIC_AMETE_ALEM || number == TESSALY_COPTIC) {
+    return true;
+  }
+  return std::any_of(std::begin(rule_sets), std::end(rule_sets), [&](const rule_set &set) {
+    return number != 0 && calendar_number_of(set.calendar) == number;
+  });
 }
 
 } // namespace tessaly::support

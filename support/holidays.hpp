@@ -15,6 +15,9 @@ namespace tessaly::support {
 std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32_t number,
                                          std::uint32_t flags);
 
+// Whether a calendar has holidays of its own.
+bool has_holidays(std::int32_t number);
+
 } // namespace tessaly::support
 
 #endif

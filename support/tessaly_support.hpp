@@ -9,6 +9,7 @@
 #include "calendar_list.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ struct year_layout {
   // get_chinese_intercalary_month reports it (0 for none).
   std::int32_t chinese_leap_position = 0;
   bool hebrew_leap() const { return month_length[6] != 0; }
+  // Whether the year has the position (1 to 13).
+  bool uses(std::int32_t position) const {
+    return position >= 1 && position <= static_cast<std::int32_t>(month_length.size()) &&
+           month_length[static_cast<std::size_t>(position - 1)] != 0;
+  }
   std::int32_t days() const { return end_day - first_day; }
   std::int32_t months() const;
   // The position of the leap month: Adar II in a Hebrew leap year, the
@@ -67,6 +73,46 @@ bool year_range_of(std::int32_t number, std::int32_t &first, std::int32_t &last)
 std::string month_name(const year_layout &layout, std::int32_t position);
 // At most five characters, for a month grid.
 std::string short_month_name(const year_layout &layout, std::int32_t position);
+
+// The calendar number of a name, or why it names none: an unknown name, or
+// one that people use for more than one of the calendars (hijri), with the
+// calendars it could mean.
+std::optional<std::string> calendar_name_problem(std::string_view name);
+
+// A month as people write it: its ordinary number, and whether it is the
+// year's added (leap) month. {0, false} stands for no month.
+struct ordinary_month {
+  std::int32_t month = 0;
+  bool leap = false;
+  bool operator==(const ordinary_month &) const = default;
+};
+// The ordinary form of a position the year uses; {0, false} for any other.
+ordinary_month ordinary_of(const year_layout &layout, std::int32_t position);
+// The position of an ordinary month in the year; 0 when it has none such.
+std::int32_t position_of(const year_layout &layout, ordinary_month month);
+// "6", "leap 6": an ordinary month in words, for messages.
+std::string ordinary_month_text(ordinary_month month);
+
+// Whole columns, each element as the two functions above give it for its
+// year (0 where the year does not lay out). Columns may share memory: each
+// element is read before its outputs are written.
+void ordinary_months(std::int32_t number, std::size_t n, const std::int32_t *year,
+                     const std::int32_t *position, std::int32_t *ordinary, unsigned char *leap);
+void month_positions(std::int32_t number, std::size_t n, const std::int32_t *year,
+                     const std::int32_t *ordinary, const unsigned char *leap,
+                     std::int32_t *position);
+
+// Why a date in ordinary form is not a date of the calendar, or nothing.
+std::optional<std::string> ordinary_date_problem(std::int32_t number, std::int32_t year,
+                                                 ordinary_month month, std::int32_t day);
+
+// The offset of a calendar whose years are counted in step with the
+// Gregorian year in which each begins (year = that Gregorian year +
+// offset), or nothing.
+std::optional<std::int32_t> gregorian_year_offset(std::int32_t number);
+
+// The table installed through use_chinese_table, or null.
+const void *installed_chinese_table();
 
 // Installs a Chinese year table in the library and remembers it, for the
 // years of the calendar and the end of the table's last year. Null

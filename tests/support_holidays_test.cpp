@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -86,6 +87,66 @@ TEST(SupportHolidays, IsraelAndDiasporaForms) {
   }
   EXPECT_GT(holidays(2025, TESSALY_HEBREW).size(),
             holidays(2025, TESSALY_HEBREW, TESSALY_HOLIDAY_ISRAEL).size());
+}
+
+// Published dates of the holidays of each calendar that has them: Saudi
+// Arabia's Eid al-Fitr, the Ethiopian and Coptic feasts (those fixed on
+// Julian dates keep to them), the Indian national new year.
+TEST(SupportHolidays, PublishedDates) {
+  struct case_ {
+    std::int32_t number;
+    const char *key;
+    std::int32_t year, month, day; // Gregorian
+  };
+  const case_ cases[] = {
+      {TESSALY_UMM_AL_QURA, "eid-al-fitr", 2025, 3, 30},
+      {TESSALY_UMM_AL_QURA, "ramadan", 2025, 3, 1},
+      {TESSALY_UMM_AL_QURA, "eid-al-adha", 2024, 6, 16},
+      {TESSALY_ETHIOPIC, "meskel", 2024, 9, 27},
+      {TESSALY_ETHIOPIC, "meskel", 2023, 9, 28},
+      {TESSALY_ETHIOPIC, "genna", 2025, 1, 7},
+      {TESSALY_ETHIOPIC, "genna", 2024, 1, 7},
+      {TESSALY_ETHIOPIC, "enkutatash", 2023, 9, 12},
+      {TESSALY_ETHIOPIC, "enkutatash", 2024, 9, 11},
+      {TESSALY_ETHIOPIC, "timkat", 2025, 1, 19},
+      {TESSALY_ETHIOPIC, "timkat", 2024, 1, 20},
+      {TESSALY_ETHIOPIC, "fasika", 2025, 4, 20},
+      {TESSALY_ETHIOPIC, "fasika", 2024, 5, 5},
+      {TESSALY_COPTIC, "coptic-christmas", 2025, 1, 7},
+      {TESSALY_COPTIC, "nayrouz", 2024, 9, 11},
+      {TESSALY_INDIAN, "indian-new-year", 2025, 3, 22},
+      {TESSALY_INDIAN, "indian-new-year", 2024, 3, 21},
+  };
+  for (const case_ &c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.year));
+    const auto found = holidays(c.year, c.number);
+    const auto it = std::find_if(found.begin(), found.end(), [&](const tessaly_holiday &h) {
+      return std::string(h.key) == c.key;
+    });
+    ASSERT_NE(it, found.end());
+    EXPECT_EQ(it->day_number, dmy_to_day(c.day, c.month, c.year, TESSALY_GREGORIAN - 1));
+    EXPECT_EQ(it->number, c.number);
+  }
+}
+
+// Which calendars have holidays of their own, and the list of every
+// calendar takes each calendar's once.
+TEST(SupportHolidays, CalendarsThatHaveThem) {
+  for (std::int32_t number = 1; number <= tessaly_calendar_count(); ++number) {
+    const bool has = tessaly_calendar_has_holidays(number) != 0;
+    bool found = false;
+    for (const std::int32_t year : {2023, 2024, 2025}) {
+      found = found || !holidays(year, number).empty();
+    }
+    // The Chinese calendar's come from a table, which none is installed here.
+    EXPECT_EQ(found, has && number != TESSALY_CHINESE) << tessaly_calendar_name(number);
+  }
+  EXPECT_EQ(tessaly_calendar_has_holidays(0), 0);
+  EXPECT_EQ(tessaly_calendar_has_holidays(tessaly_calendar_count() + 1), 0);
+  for (const tessaly_holiday &h : holidays(2025)) {
+    EXPECT_NE(h.number, TESSALY_ISLAMIC_THURSDAY) << h.key;
+    EXPECT_NE(h.number, TESSALY_ETHIOPIC_AMETE_ALEM) << h.key;
+  }
 }
 
 std::string text_of(size_t (*name)(int32_t, int, char *, size_t), std::int32_t year, int ascii) {

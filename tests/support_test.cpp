@@ -32,7 +32,7 @@ TEST(SupportCalendars, NamesAndNumbersRoundTrip) {
   }
   EXPECT_EQ(tessaly_calendar_number(" Persian_Modern "), TESSALY_PERSIAN_MODERN);
   EXPECT_EQ(tessaly_calendar_number("jewish"), TESSALY_HEBREW);
-  EXPECT_EQ(tessaly_calendar_number("HIJRI"), TESSALY_ISLAMIC);
+  EXPECT_EQ(tessaly_calendar_number("HIJRI"), 0); // three calendars: support_ordinary_test
   for (const char *unknown : {"", "0", "-1", "mayan", "day-number", "1000", "99999999999"}) {
     EXPECT_EQ(tessaly_calendar_number(unknown), 0) << unknown;
   }

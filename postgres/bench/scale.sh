@@ -65,6 +65,18 @@ for calendar in gregorian hebrew chinese; do
   measure "to $calendar" "SELECT count((tessaly_to(d, '$calendar')).day) FROM days"
 done
 measure "from hebrew" "SELECT count(tessaly_from(year, month, day, 'hebrew')) FROM dates"
+# A date's fields: (tessaly_to(...)).* calls the function once per field
+# it expands to; a subquery that cannot be flattened (OFFSET 0) calls it
+# once a row; the single-field functions make one call each.
+measure "hebrew (.*)" \
+  "SELECT sum(t.year + t.month + t.day) FROM (SELECT (tessaly_to(d, 'hebrew')).* FROM days) AS t"
+measure "hebrew once" \
+  "SELECT sum((t).year + (t).month + (t).day) FROM (SELECT tessaly_to(d, 'hebrew') AS t FROM days OFFSET 0) AS s"
+measure "hebrew LATERAL" \
+  "SELECT sum(t.year + t.month + t.day) FROM days, LATERAL tessaly_to(d, 'hebrew') AS t"
+measure "hebrew fields" \
+  "SELECT sum(tessaly_year(d, 'hebrew') + tessaly_month(d, 'hebrew') + tessaly_day(d, 'hebrew')) FROM days"
+measure "hebrew 1 field" "SELECT sum(tessaly_day(d, 'hebrew')) FROM days"
 
 echo
 echo "$rows rows in one SELECT, rows per second (EXPLAIN ANALYZE execution time; the"

@@ -12,7 +12,7 @@ SELECT calendar, t.year, t.month, t.day,
 SELECT tessaly_to(date '2024-03-15', 'Jewish') AS jewish,
        tessaly_to(date '2024-03-15', ' Persian_Modern ') AS persian_modern,
        tessaly_to(date '2024-03-15', '4') AS number_4,
-       tessaly_from(1445, 9, 5, 'HIJRI') AS hijri;
+       tessaly_from(1445, 9, 5, 'Islamic_Civil') AS islamic_civil;
 
 -- The reform: 4 October 1582 (Julian) was followed by 15 October (Gregorian).
 SELECT d, tessaly_to(d, 'julian-gregorian') AS joined, tessaly_to(d, 'julian') AS julian

@@ -55,7 +55,8 @@ CREATE TEMP TABLE grid AS
 SELECT name, year, month, day, valid, date, tessaly_to(date, name) AS back
   FROM grid
  WHERE valid IS DISTINCT FROM (date IS NOT NULL)
-    OR (date IS NOT NULL AND tessaly_to(date, name) IS DISTINCT FROM ROW(year, month, day)::tessaly_date)
+    OR (date IS NOT NULL AND (SELECT ROW(t.year, t.month, t.day) FROM tessaly_to(date, name) AS t)
+                             IS DISTINCT FROM ROW(year, month, day))
  ORDER BY name, year, month, day
  LIMIT 10;
 SELECT bool_or(valid) AS some_valid, bool_or(NOT valid) AS some_invalid FROM grid;

@@ -31,6 +31,7 @@ from ._api import (
     FAILED_UNIX_DAY,
     CalendarInfo,
     ChineseDates,
+    ConvertedDates,
     Dates,
     Holiday,
     Month,
@@ -48,9 +49,12 @@ from ._api import (
     library,
     month_name,
     month_names,
+    native_locale,
     to_calendar,
     use_chinese_table,
+    written_date,
     year_layout,
+    year_name,
 )
 from ._calendars import CalendarEnum
 from ._library import (
@@ -73,6 +77,7 @@ __all__ = [
     "CHINESE_TABLES",
     "ChineseDates",
     "Columns",
+    "ConvertedDates",
     "DEFAULT_CHINESE_TABLE",
     "Date",
     "Dates",
@@ -99,9 +104,12 @@ __all__ = [
     "library",
     "month_name",
     "month_names",
+    "native_locale",
     "to_calendar",
     "use_chinese_table",
+    "written_date",
     "year_layout",
+    "year_name",
 ]
 
 _SUBMODULES = ("pandas", "dask")

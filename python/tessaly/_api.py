@@ -7,13 +7,14 @@ from __future__ import annotations
 import array
 import ctypes
 import datetime
+import math
 import operator
 import os
 import sys
 import threading
 from typing import Any, Dict, List, NamedTuple, Optional, Sequence, Tuple, Union
 
-from . import _calendars
+from . import _calendars, _forms
 from ._calendars import CalendarLike
 from ._library import (
     _INT32_MAX,
@@ -52,27 +53,59 @@ class Dates(NamedTuple):
     day: Any
 
 
-class ChineseDates(Dates):
+class ConvertedDates(Dates):
+    """Dates as a conversion gives them: `year`, `month` (the position) and
+    `day`, and beside them each month as people number it: `ordinary_month`
+    and `leap_month` (Hebrew Adar I is leap month 6 and Adar II month 6; a
+    Chinese leap month bears the number of the month it follows), worked
+    out on first use. Unpacking gives year, month, day."""
+
+    def __new__(cls, year, month, day, months=None):
+        self = super().__new__(cls, year, month, day)
+        self._months = months  # (ordinary, leap), or a function giving them
+        return self
+
+    def _pair(self):
+        if callable(self._months):
+            self._months = self._months()
+        return self._months
+
+    @property
+    def ordinary_month(self):
+        return self._pair()[0]
+
+    @property
+    def leap_month(self):
+        return self._pair()[1]
+
+    def __reduce__(self):
+        return (ConvertedDates, (*self, self._pair()))
+
+    def __repr__(self) -> str:
+        return (f"{type(self).__name__}(year={self.year!r}, month={self.month!r}, "
+                f"day={self.day!r}, leap_month={self.leap_month!r}, "
+                f"ordinary_month={self.ordinary_month!r})")
+
+
+class ChineseDates(ConvertedDates):
     """Chinese dates, with per element whether the month is the year's leap
     month (`leap_month`) and which ordinary month it is or repeats
     (`ordinary_month`: the position less one from the leap month on)."""
 
-    leap_month: Any
-    ordinary_month: Any
-
     # Unpacking still gives year, month, day: the two are attributes.
     def __new__(cls, year, month, day, leap_month, ordinary_month):
-        self = super().__new__(cls, year, month, day)
-        self.leap_month = leap_month
-        self.ordinary_month = ordinary_month
-        return self
+        return super().__new__(cls, year, month, day, (ordinary_month, leap_month))
 
     def __getnewargs__(self):
         return (*self, self.leap_month, self.ordinary_month)
 
-    def __repr__(self) -> str:
-        return (f"ChineseDates(year={self.year!r}, month={self.month!r}, day={self.day!r}, "
-                f"leap_month={self.leap_month!r}, ordinary_month={self.ordinary_month!r})")
+    def __reduce__(self):
+        return (ChineseDates, self.__getnewargs__())
+
+    @classmethod
+    def _later(cls, year, month, day, months):
+        """With the months worked out on first use, by `months()`."""
+        return ConvertedDates.__new__(cls, year, month, day, months)
 
 
 class CalendarInfo(NamedTuple):
@@ -100,6 +133,11 @@ class Holiday(NamedTuple):
     first_day: int  # Unix day of its (first) day
     days: int  # how many days it lasts
     where: str  # "everywhere", or "diaspora" / "israel" for the Hebrew forms that differ
+
+    @property
+    def region(self) -> str:
+        """`where` under the name every host gives it."""
+        return self.where
 
 
 class YearLayout(NamedTuple):
@@ -330,11 +368,42 @@ def _date_to_unix_day(value: datetime.date) -> int:
     return value.toordinal() - _DAYS_FROM_ORDINAL
 
 
-_FINER_THAN_DAYS = ("D", "h", "m", "s", "ms", "us", "ns", "ps", "fs", "as")
-# Units a plain integer division takes to days (numpy's cast is slower).
-_UNITS_PER_DAY = {"D": 1, "h": 24, "m": 1440, "s": 86_400, "ms": 86_400_000,
-                  "us": 86_400_000_000, "ns": 86_400_000_000_000}
+# The ticks of a day in each unit a day or finer. Integer divisions take
+# ticks to days (numpy's cast is slower, and overflows from picoseconds on).
+_TICKS_PER_DAY = {"D": 1, "h": 24, "m": 1440, "s": 86_400, "ms": 86_400 * 10**3,
+                  "us": 86_400 * 10**6, "ns": 86_400 * 10**9, "ps": 86_400 * 10**12,
+                  "fs": 86_400 * 10**15, "as": 86_400 * 10**18}
+_FINER_THAN_DAYS = tuple(_TICKS_PER_DAY)
 _NAT = -(2**63)
+_LARGEST_DIVISOR = 2**62
+
+
+def _days_of_ticks(numpy, ticks, unit: str, count: int):
+    """Whole days (floored, as numpy's own cast floors) of int64 ticks of
+    `count` units each: int64 where one division or a few take them there,
+    Python integers (an object array) for the rare multiples of a unit that
+    need a multiplication."""
+    per_day = _TICKS_PER_DAY[unit]
+    common = math.gcd(count, per_day)
+    factor, divisor = count // common, per_day // common
+    if factor != 1:
+        return ticks.astype(object) * factor // divisor
+    days = ticks
+    # floor(floor(t / a) / b) is floor(t / (a b)): divisors beyond 64 bits
+    # (a day in attoseconds) go in steps that fit.
+    while divisor > 1:
+        step = divisor if divisor <= _LARGEST_DIVISOR else math.gcd(divisor, 10**18)
+        days = days // step
+        divisor //= step
+    return days
+
+
+def _aligned_int32(numpy, values):
+    """values as a C-contiguous int32 array at an address the library may
+    read 32-bit values from: numpy.ascontiguousarray returns a misaligned
+    view (an int32 view at an odd offset of a byte buffer) as it is."""
+    column = numpy.ascontiguousarray(values, dtype=numpy.int32)
+    return column if column.flags.aligned else column.copy()
 
 
 def _numpy_column(numpy, values, name: str, allow_dates: bool):
@@ -359,18 +428,14 @@ def _numpy_column(numpy, values, name: str, allow_dates: bool):
         if ticks.size and ticks.min() == _NAT:
             nat = ticks == _NAT
             mask = nat if mask is None else (mask | nat)
-        per_day = _UNITS_PER_DAY.get(unit) if count == 1 else None
-        if per_day == 1:
-            wide = ticks
-        elif per_day:
-            wide = ticks // per_day  # floors, as numpy's own cast does
-        else:
-            wide = values.astype("datetime64[D]").view(numpy.int64)
+            ticks = numpy.where(nat, 0, ticks)
+        wide = _days_of_ticks(numpy, ticks, unit, count)
     elif kind in "iu":
         if (
             values.dtype == numpy.int32
             and values.flags.c_contiguous
             and values.flags.aligned
+            and values.dtype.isnative
         ):
             return values, mask
         wide = values
@@ -387,7 +452,7 @@ def _numpy_column(numpy, values, name: str, allow_dates: bool):
                 f"{name}[{bad}] = {wide[bad]} does not fit 32 bits"
                 + (" (as days since 1970)" if kind == "M" else "")
             )
-    return numpy.ascontiguousarray(wide, dtype=numpy.int32), mask
+    return _aligned_int32(numpy, wide), mask
 
 
 def _address(column) -> int:
@@ -401,26 +466,35 @@ def _address(column) -> int:
 
 
 def to_calendar(days: Any, calendar: CalendarLike, *, raw: bool = False,
-                out: Optional[Sequence[Any]] = None) -> Optional[Dates]:
+                out: Optional[Sequence[Any]] = None, years: str = "era") -> Optional[Dates]:
     """Unix days (days since 1970-01-01) to dates of `calendar`.
 
     `days` is a numpy array of integers or of datetime64 (a day or finer,
     floored to the day; NaT allowed), a masked array, a sequence of
-    integers or dates, or one integer or date. Returns Dates(year, month,
-    day): numpy arrays for numpy input (masked where the input is masked or
-    NaT and where the conversion fails; `raw=True` gives plain arrays with
-    the library's values, day -1 and month 0 for a failure), array.array
-    columns with the library's values for other sequences, and integers
-    (or None on failure) for one day. Chinese results are ChineseDates.
-    `out` (numpy input) gives three int32 arrays (year, month, day) to
-    write into instead of new ones, as numpy's own `out=` does.
+    integers or dates, or one integer or date. Returns dates with `year`,
+    `month`, `day` (unpacking gives the three) and each month as people
+    number it, `ordinary_month` and `leap_month`: numpy arrays for numpy
+    input (masked where the input is masked or NaT and where the conversion
+    fails; `raw=True` gives plain arrays with the library's values, day -1
+    and month 0 for a failure), array.array columns with the library's
+    values for other sequences, and integers (or None on failure) for one
+    day. Months are the library's positions (Hebrew 8 is Nisan in every
+    year); the months as people number them are worked out from the year
+    and month columns when first asked for (with `out=`, before writing into
+    those arrays again). `years="gregorian"` counts the years of the Chinese, Korean and
+    Vietnamese calendars by the Gregorian year in which each begins (2025
+    for 4662). Chinese results are ChineseDates. `out` (numpy input) gives
+    three int32 arrays (year, month, day) to write into instead of new
+    ones, as numpy's own `out=` does.
     """
+    _forms.check_forms("position", years)
     state = _state()
     number = _number(calendar)
+    offset = _forms.year_offset(state, number, years)
     days = _unwrap_pandas(days, "days", dates=True)
     numpy = _numpy_of(days)
     if numpy is not None:
-        return _to_calendar_numpy(numpy, state, number, days, raw, out)
+        return _to_calendar_numpy(numpy, state, number, days, raw, out, offset)
     if out is not None:
         raise TypeError("out is for numpy input; days is not a numpy array")
     numpy = sys.modules.get("numpy")
@@ -430,21 +504,32 @@ def to_calendar(days: Any, calendar: CalendarLike, *, raw: bool = False,
         one = _to_calendar_numpy(numpy, state, number, numpy.array([days]), raw=True)
         if one.day[0] == -1:
             return None
-        if isinstance(one, ChineseDates):
-            return ChineseDates(*(int(c[0]) for c in one), bool(one.leap_month[0]),
-                                int(one.ordinary_month[0]))
-        return Dates(*(int(c[0]) for c in one))
+        return _one_date(state, number, int(one.year[0]), int(one.month[0]), int(one.day[0]),
+                         offset)
     if _is_integer(days) or isinstance(days, datetime.date):
         day = days if not isinstance(days, datetime.date) else _date_to_unix_day(days)
         column = array.array(_INT32_TYPECODE, [_scalar_int32(day, "days")])
         result = _to_calendar_sequence(state, number, column)
         if result.day[0] == -1:
             return None
-        if isinstance(result, ChineseDates):
-            return ChineseDates(*(c[0] for c in result), result.leap_month[0],
-                                result.ordinary_month[0])
-        return Dates(*(c[0] for c in result))
-    return _to_calendar_sequence(state, number, _sequence(days, "days"))
+        return _one_date(state, number, result.year[0], result.month[0], result.day[0], offset)
+    result = _to_calendar_sequence(state, number, _sequence(days, "days"))
+    if offset:
+        for i, d in enumerate(result.day):
+            if d != -1:
+                result.year[i] -= offset
+    return result
+
+
+def _one_date(state, number, year, month, day, offset):
+    """One converted date, its month as people number it beside it."""
+    leap = ctypes.c_int(0)
+    with _Uses(state, number):
+        ordinary = state.support().optional("ordinary_month")(number, year, month,
+                                                              ctypes.byref(leap))
+    if _is_chinese(number):
+        return ChineseDates(year - offset, month, day, bool(leap.value), ordinary)
+    return ConvertedDates(year - offset, month, day, (ordinary, bool(leap.value)))
 
 
 def _to_calendar_sequence(state: SharedState, number: int, days: array.array):
@@ -460,7 +545,13 @@ def _to_calendar_sequence(state: SharedState, number: int, days: array.array):
                 _INT32_TYPECODE, [m - (p != 0 and m >= p) for m, p in zip(month, positions)]
             )
             return ChineseDates(year, month, day, leap, ordinary)
-    return Dates(year, month, day)
+    era_year = array.array(_INT32_TYPECODE, year)
+
+    def months():
+        with _Uses(state, number):
+            return _forms.ordinary_months(None, state, number, era_year, month)
+
+    return ConvertedDates(year, month, day, months)
 
 
 # The vector calls count elements in 32 bits: longer columns go in pieces.
@@ -504,7 +595,23 @@ def _numpy_out(numpy, out, n: int, name: str):
     return out
 
 
-def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, out=None):
+def _staged(numpy, out):
+    """The array the library writes into for `out`: itself, or an aligned
+    one in its place when `out` is misaligned (see _written)."""
+    return out if out.flags.aligned else numpy.empty(len(out), dtype=numpy.int32)
+
+
+def _written(targets, columns):
+    """The targets, with what the library wrote into an aligned stand-in
+    copied into each misaligned one."""
+    for target, column in zip(targets, columns):
+        if column is not target:
+            target[...] = column
+    return targets
+
+
+def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, out=None,
+                       offset: int = 0):
     values, mask = _numpy_column(numpy, days, "days", allow_dates=True)
     n = len(values)
     if out is not None:
@@ -516,45 +623,44 @@ def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, 
                if isinstance(a, numpy.ndarray) and isinstance(b, numpy.ndarray)):
             raise ValueError("out: the three arrays must not share memory")
     outs = (None, None, None) if out is None else out
-    year, month, day = (_numpy_out(numpy, o, n, f"out[{i}]") for i, o in enumerate(outs))
+    targets = [_numpy_out(numpy, o, n, f"out[{i}]") for i, o in enumerate(outs)]
+    year, month, day = (_staged(numpy, t) for t in targets)
     with _Uses(state, number) as uses:
         if n:
             _call_to_calendar(state, number, values, year, month, day, n)
+        year, month, day = _written(targets, (year, month, day))
         failed = day == -1
         if mask is not None:
             failed |= mask
             if raw:
                 day[mask], month[mask], year[mask] = -1, 0, 0
-        extra = ()
-        if uses.chinese:
-            positions = _leap_positions_of(numpy, state, number, year, ~failed)
-            leap = month == positions
-            ordinary = month - (month >= positions).view(numpy.int8)
-            extra = (leap, ordinary)
-    columns = (year, month, day) + extra
-    if not raw:
-        columns = tuple(numpy.ma.MaskedArray(c, mask=failed.copy()) for c in columns)
-    return (ChineseDates if extra else Dates)(*columns)
+        chinese = uses.chinese
+        table = state.chinese_table
+    wrap = (lambda c: c) if raw else (lambda c: numpy.ma.MaskedArray(c, mask=failed.copy()))
+    era_year = year.copy() if offset else year
 
+    def months():
+        with _Uses(state, number):
+            if chinese and state.chinese_table is not table:
+                # The table the conversion used, for as long as this takes.
+                support = state.support()
+                support.use_chinese_table(ctypes.cast(table, ctypes.c_void_p))
+                try:
+                    ordinary, leap = _forms.ordinary_months(numpy, state, number, era_year, month)
+                finally:
+                    current = state.chinese_table
+                    support.use_chinese_table(
+                        None if current is None else ctypes.cast(current, ctypes.c_void_p))
+            else:
+                ordinary, leap = _forms.ordinary_months(numpy, state, number, era_year, month)
+        return wrap(ordinary), wrap(leap)
 
-def _leap_positions_of(numpy, state: SharedState, number: int, year, good):
-    """Each element's leap position, looked up by year, with 14 (past every
-    position) for none and for failed elements: the years of a Chinese
-    table span at most 32767, so a table indexed by year replaces sorting
-    the column."""
-    everything = bool(good.all())
-    if not everything and not good.any():
-        return numpy.full(len(year), 14, dtype=numpy.int32)
-    converted = year if everything else year[good]
-    first, last = int(converted.min()), int(converted.max())
-    span = range(first, last + 1)
-    leaps = _leap_positions(state, number, span)
-    table = numpy.array([leaps[y] or 14 for y in span], dtype=numpy.int32)
-    index = (year if everything else numpy.where(good, year, first)) - numpy.int32(first)
-    positions = numpy.take(table, index)
-    if not everything:
-        positions[~good] = 14
-    return positions
+    if offset:
+        numpy.subtract(year, numpy.int32(offset), out=year, where=~failed)
+    columns = tuple(wrap(c) for c in (year, month, day))
+    if chinese:
+        return ChineseDates._later(*columns, months)
+    return ConvertedDates(*columns, months)
 
 
 def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
@@ -569,8 +675,83 @@ def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
     return positions
 
 
+class _Written:
+    """How the dates given to a from-conversion are written: months as
+    positions or as people number them (with the leap flags), years in the
+    era or by the Gregorian year they begin in."""
+
+    def __init__(self, state, number, months, leap_month, years):
+        _forms.check_forms(months, years)
+        if leap_month is not None and months != "ordinary":
+            raise ValueError("leap_month is for months='ordinary': positions need none")
+        self.state, self.number = state, number
+        self.ordinary = months == "ordinary"
+        self.leap_month = leap_month
+        self.offset = _forms.year_offset(state, number, years)
+        self.leaps = None  # the leap flags of the columns, once read
+
+    def positions(self, numpy, columns, n, mask=None):
+        """The columns with era years and positions, and which elements
+        name a month their year does not have (None: all have theirs)."""
+        year, month, day = columns
+        year = _forms.shifted_years(numpy, year, self.offset)
+        if not self.ordinary:
+            return (year, month, day), None, mask
+        if numpy is not None:
+            leap = self.leap_month
+            if leap is None:
+                leap = numpy.zeros(n, numpy.bool_)
+            else:
+                leap = _unwrap_pandas(leap, "leap_month", dates=False) \
+                    if not isinstance(leap, numpy.ndarray) else leap
+                leap_mask = numpy.ma.getmaskarray(leap) if isinstance(leap, numpy.ma.MaskedArray) \
+                    else None
+                leap = numpy.ma.getdata(numpy.asarray(leap) if not isinstance(
+                    leap, numpy.ndarray) else leap)
+                if leap.dtype.kind not in "biu":
+                    raise TypeError(f"leap_month must be booleans, not {leap.dtype}")
+                leap = numpy.ascontiguousarray(numpy.broadcast_to(leap != 0, (n,)))
+                if leap_mask is not None and leap_mask.any():
+                    leap_mask = numpy.broadcast_to(leap_mask, (n,))
+                    mask = leap_mask.copy() if mask is None else (mask | leap_mask)
+            self.leaps = leap
+            with _Uses(self.state, self.number):
+                positions = _forms.month_positions(numpy, self.state, self.number, year, month,
+                                                   leap)
+            no_month = positions == 0
+            positions[no_month] = 1
+            return (year, positions, day), (no_month if no_month.any() else None), mask
+        leap = self.leap_month
+        if leap is None or isinstance(leap, bool):
+            flags = array.array("B", [int(bool(leap))] * n)
+        else:
+            flags = array.array("B", [int(bool(v)) for v in leap])
+            if len(flags) != n:
+                raise ValueError(f"leap_month has {len(flags)} elements, the dates {n}")
+        self.leaps = flags
+        with _Uses(self.state, self.number):
+            positions = _forms.month_positions(None, self.state, self.number, year, month, flags)
+        no_month = [p == 0 for p in positions]
+        for i, missing in enumerate(no_month):
+            if missing:
+                positions[i] = 1
+        self.ordinary_months = month
+        return (year, positions, day), (no_month if any(no_month) else None), mask
+
+    def problem(self, i, columns, given_month):
+        """The problem of element i in the words of its form."""
+        year, month, day = (int(c[i]) for c in columns)
+        if not self.ordinary:
+            return _problem(self.state, self.number, year, month, day)
+        support = self.state.support()
+        with _Uses(self.state, self.number):
+            return support.text(support.optional("ordinary_date_problem"), self.number, year,
+                                int(given_month[i]), int(self.leaps[i]), day)
+
+
 def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, raw: bool = False,
-                  errors: str = "ignore", out: Any = None) -> Any:
+                  errors: str = "ignore", out: Any = None, months: str = "position",
+                  leap_month: Any = None, years: str = "era") -> Any:
     """Dates of `calendar` to Unix days.
 
     `year`, `month` and `day` are numpy arrays (masked allowed; numpy
@@ -580,6 +761,13 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
     days with the library's -2440588 there); sequences give an array.array
     of Unix days with the library's values; integers one Unix day (None on
     failure).
+
+    Months are positions unless `months="ordinary"`: then `month` is the
+    month as people number it and `leap_month` (booleans like the other
+    columns, or one bool; None: no leap months) says which are leap months,
+    and a month the year does not have fails. `years="gregorian"` reads the
+    years of the Chinese, Korean and Vietnamese calendars as the Gregorian
+    year in which each begins.
 
     Dates are not validated unless asked: with errors="ignore" a day past
     the end of its month runs on into the next, as in the library;
@@ -593,19 +781,24 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
         raise ValueError(f"errors must be one of {', '.join(_ERRORS)}, not {errors!r}")
     state = _state()
     number = _number(calendar)
+    written = _Written(state, number, months, leap_month, years)
     year, month, day = (_unwrap_pandas(v, n, dates=False)
                         for v, n in zip((year, month, day), ("year", "month", "day")))
-    numpy = _numpy_of(year, month, day)
+    numpy = _numpy_of(year, month, day, written.leap_month)
     if numpy is not None:
-        return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors, out)
+        return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors, out,
+                                    written)
     if out is not None:
         raise TypeError("out is for numpy input; year, month and day are not numpy arrays")
     names = ("year", "month", "day")
     if all(_is_integer(v) for v in (year, month, day)):
+        if not (written.leap_month is None or isinstance(written.leap_month, bool)):
+            raise TypeError("leap_month of one date is a bool")
         columns = [array.array(_INT32_TYPECODE, [_scalar_int32(v, n)])
                    for v, n in zip((year, month, day), names)]
-        days = _from_calendar_sequence(state, number, columns, errors)
-        if days[0] == FAILED_UNIX_DAY and _failed(state, number, columns, 0):
+        days = _from_calendar_sequence(state, number, columns, errors, written)
+        if days[0] == FAILED_UNIX_DAY and (written.no_month is not None or
+                                           _failed(state, number, written.columns, 0)):
             return None
         return days[0]
     columns = [_sequence(v, n) for v, n in zip((year, month, day), names)]
@@ -613,26 +806,37 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
     if len(set(lengths)) != 1:
         raise ValueError("year, month and day differ in length: "
                          + ", ".join(f"{n} {k}" for n, k in zip(names, lengths)))
-    return _from_calendar_sequence(state, number, columns, errors)
+    return _from_calendar_sequence(state, number, columns, errors, written)
 
 
 def _call_from_calendar(state, number, year, month, day, out, n) -> None:
     _call_vector(_vector_calls(state).from_calendar, number, out, year, month, day, n)
 
 
-def _from_calendar_sequence(state, number, columns, errors) -> array.array:
+def _from_calendar_sequence(state, number, columns, errors, written=None) -> array.array:
+    n = len(columns[0])
+    given_month = columns[1]
+    if written is not None:
+        columns, no_month, _ = written.positions(None, columns, n)
+        written.columns, written.no_month = columns, no_month
+    else:
+        no_month = None
     year, month, day = columns
-    n = len(year)
     out = array.array(_INT32_TYPECODE, bytes(4 * n))
     with _Uses(state, number):
-        _call_from_calendar(state, number, year, month, day, out, n)
-    if errors != "ignore":
-        for i in range(n):
-            problem = _problem(state, number, year[i], month[i], day[i])
-            if problem:
-                if errors == "raise":
-                    raise ValueError(f"row {i}: {problem}")
-                out[i] = FAILED_UNIX_DAY
+        if errors == "ignore":
+            _call_from_calendar(state, number, year, month, day, out, n)
+            problems = None
+        else:
+            out, problems = _forms.check_dates(None, state, number, year, month, day)
+    for i in range(n):
+        bad = (no_month is not None and no_month[i]) or (problems is not None and problems[i])
+        if bad:
+            if errors == "raise":
+                words = written.problem(i, columns, given_month) if written is not None \
+                    else _problem(state, number, year[i], month[i], day[i])
+                raise ValueError(f"row {i}: {words}")
+            out[i] = FAILED_UNIX_DAY
     return out
 
 
@@ -648,7 +852,8 @@ def _failed(state, number, columns, i) -> bool:
         return not state.support().year_of(number, year, ctypes.byref(layout))
 
 
-def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
+def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None, written=None,
+                         validity=False):
     names = ("year", "month", "day")
     converted = []
     for value, name in zip(inputs, names):
@@ -661,34 +866,62 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None):
     columns = [c for c, _ in converted]
     lengths = {len(c) for c in columns}
     if len(lengths) > 1:
-        target = max(lengths)
-        if lengths - {1, target}:
+        # Columns of one element stretch to the others' length, as numpy
+        # broadcasts them (to none, beside an empty column).
+        others = lengths - {1}
+        if len(others) > 1:
             raise ValueError("year, month and day differ in length: "
                              + ", ".join(f"{n} {len(c)}" for n, c in zip(names, columns)))
-        columns = [numpy.ascontiguousarray(numpy.broadcast_to(c, (target,))) for c in columns]
+        (target,) = others
+        columns = [_aligned_int32(numpy, numpy.broadcast_to(c, (target,))) for c in columns]
     masks = [m for _, m in converted if m is not None]
     n = len(columns[0])
     mask = None
     for m in masks:
         m = numpy.broadcast_to(m, (n,))
         mask = m.copy() if mask is None else (mask | m)
+    given_month = columns[1]
+    no_month = None
+    if written is not None:
+        columns, no_month, mask = written.positions(numpy, columns, n, mask)
     days = _numpy_out(numpy, out, n, "out")
     if out is not None and any(numpy.shares_memory(days, c) for c in columns):
         raise ValueError("out must not share memory with year, month or day")
-    with _Uses(state, number):
-        if n:
-            _call_from_calendar(state, number, *columns, days, n)
-    failed = days == FAILED_UNIX_DAY
-    if failed.any():
-        failed[failed] = _failures_among(numpy, state, number, [c[failed] for c in columns])
-    if errors != "ignore":
-        invalid = _invalid(numpy, state, number, columns, days, failed)
+    if errors == "ignore":
+        target = days
+        days = _staged(numpy, target)
+        with _Uses(state, number):
+            if n:
+                _call_from_calendar(state, number, *columns, days, n)
+        (days,) = _written([target], [days])
+        failed = days == FAILED_UNIX_DAY
+        if failed.any():
+            failed[failed] = _failures_among(numpy, state, number, [c[failed] for c in columns])
+    else:
+        # One call checks the dates as it converts them.
+        with _Uses(state, number):
+            checked, problems = _forms.check_dates(numpy, state, number, *columns,
+                                                   days=not validity)
+        if validity:
+            valid = problems == 0
+            if no_month is not None:
+                valid &= ~no_month
+            if mask is not None:
+                valid &= ~mask
+            return valid
+        failed = problems != 0
+        numpy.copyto(days, checked)
         if mask is not None:
-            invalid &= ~mask
-        if errors == "raise" and invalid.any():
-            i = int(numpy.flatnonzero(invalid)[0])
-            raise ValueError(f"row {i}: " + _problem(state, number, *(int(c[i]) for c in columns)))
-        failed |= invalid
+            failed &= ~mask
+        if no_month is not None:
+            failed |= no_month & (mask is None or ~mask)
+        if errors == "raise" and failed.any():
+            i = int(numpy.flatnonzero(failed)[0])
+            words = written.problem(i, columns, given_month) if written is not None \
+                else _problem(state, number, *(int(c[i]) for c in columns))
+            raise ValueError(f"row {i}: " + words)
+    if no_month is not None:
+        failed |= no_month
     if mask is not None:
         failed |= mask
     if raw:
@@ -709,26 +942,11 @@ def _failures_among(numpy, state, number, columns):
     n = len(year)
     ones, twos = numpy.ones(n, numpy.int32), numpy.full(n, 2, numpy.int32)
     first, second = numpy.empty(n, numpy.int32), numpy.empty(n, numpy.int32)
-    year = numpy.ascontiguousarray(year, dtype=numpy.int32)
+    year = _aligned_int32(numpy, year)
     with _Uses(state, number):
         _call_from_calendar(state, number, year, ones, ones, first, n)
         _call_from_calendar(state, number, year, ones, twos, second, n)
     return (month > 13) | ((first == FAILED_UNIX_DAY) & (second == FAILED_UNIX_DAY))
-
-
-def _invalid(numpy, state, number, columns, days, failed):
-    """Which dates are not dates of the calendar, judged as the command
-    judges them: a date that comes back unchanged is one, a date whose year
-    fails is not, and the rest (changed on the way, or converted one way
-    only, as the last days of a Chinese table's years) are asked of the
-    support library's check."""
-    year, month, day = columns
-    back = _to_calendar_numpy(numpy, state, number, days, raw=True)
-    unchanged = (back.year == year) & (back.month == month) & (back.day == day)
-    invalid = failed.copy()
-    for i in numpy.flatnonzero(~failed & ~unchanged).tolist():
-        invalid[i] = bool(_problem(state, number, int(year[i]), int(month[i]), int(day[i])))
-    return invalid
 
 
 # ---------------------------------------------------------------------------
@@ -741,64 +959,173 @@ def _problem(state: SharedState, number: int, year: int, month: int, day: int) -
         return support.text(support.date_problem, number, year, month, day)
 
 
-def date_problem(year: int, month: int, day: int, calendar: CalendarLike) -> Optional[str]:
+def date_problem(year: int, month: int, day: int, calendar: CalendarLike, *,
+                 months: str = "position", leap_month: bool = False,
+                 years: str = "era") -> Optional[str]:
     """Why (year, month, day) is not a date of `calendar`, in the command's
-    words, or None when it is one."""
+    words, or None when it is one; `months` and `years` say how it is
+    written, as in from_calendar."""
     state = _state()
     number = _number(calendar)
     values = [_scalar_int32(v, n) for v, n in zip((year, month, day), ("year", "month", "day"))]
-    return _problem(state, number, *values) or None
+    if months == "position" and years == "era" and not leap_month:
+        return _problem(state, number, *values) or None
+    written = _Written(state, number, months, leap_month if months == "ordinary" else None, years)
+    columns = [array.array(_INT32_TYPECODE, [v]) for v in values]
+    positions, _, _ = written.positions(None, columns, 1)
+    return written.problem(0, positions, columns[1]) or None
 
 
-def check_date(year: int, month: int, day: int, calendar: CalendarLike) -> None:
+def check_date(year: int, month: int, day: int, calendar: CalendarLike, **form) -> None:
     """Raises ValueError with the problem when (year, month, day) is not a
-    date of `calendar`."""
-    problem = date_problem(year, month, day, calendar)
+    date of `calendar` (`months`, `leap_month`, `years` as in
+    date_problem)."""
+    problem = date_problem(year, month, day, calendar, **form)
     if problem:
         raise ValueError(problem)
 
 
-def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike) -> Any:
+def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
+             months: str = "position", leap_month: Any = None, years: str = "era") -> Any:
     """Whether each (year, month, day) is a date of `calendar`: a bool for
     integers, a bool array for numpy input (False where masked), a list of
-    bools for other sequences."""
-    numpy = _numpy_of(year, month, day)
+    bools for other sequences. Whole columns are checked in one call of the
+    support library; `months`, `leap_month` and `years` say how the dates
+    are written, as in from_calendar."""
+    numpy = _numpy_of(year, month, day, leap_month)
+    form = dict(months=months, leap_month=leap_month, years=years)
     if numpy is None:
         if all(_is_integer(v) for v in (year, month, day)):
-            return date_problem(year, month, day, calendar) is None
-        state = _state()
-        number = _number(calendar)
+            return date_problem(year, month, day, calendar, months=months,
+                                leap_month=bool(leap_month), years=years) is None
         columns = [_sequence(v, n) for v, n in zip((year, month, day), ("year", "month", "day"))]
         if len({len(c) for c in columns}) != 1:
             raise ValueError("year, month and day differ in length")
-        return [not _problem(state, number, *row) for row in zip(*columns)]
-    days = from_calendar(year, month, day, calendar, errors="coerce")
-    return ~numpy.ma.getmaskarray(days)
+        days = from_calendar(columns[0], columns[1], columns[2], calendar, errors="coerce",
+                             **form)
+        return [d != FAILED_UNIX_DAY or not _failed_written(calendar, columns, i, form)
+                for i, d in enumerate(days)]
+    state = _state()
+    number = _number(calendar)
+    written = _Written(state, number, months, leap_month, years)
+    inputs = tuple(_unwrap_pandas(v, n, dates=False)
+                   for v, n in zip((year, month, day), ("year", "month", "day")))
+    return _from_calendar_numpy(numpy, state, number, inputs, True, "coerce", None, written,
+                                validity=True)
 
 
-def _text(number: int, year: int, month: int, short: bool) -> Optional[str]:
+def _failed_written(calendar, columns, i, form) -> bool:
+    # -2440588 is also the Unix day of day number 0, a date.
+    return date_problem(columns[0][i], columns[1][i], columns[2][i], calendar,
+                        months=form["months"], years=form["years"],
+                        leap_month=bool(form["leap_month"][i]) if form["leap_month"] is not None
+                        and not isinstance(form["leap_month"], bool)
+                        else bool(form["leap_month"])) is not None
+
+
+def _text(number: int, year: int, month: int, short: bool,
+          locale: Optional[str] = None) -> Optional[str]:
     state = _state()
     support = state.support()
-    function = support.month_short_name if short else support.month_name
     with _Uses(state, number):
+        if locale is not None:
+            tag = _forms.check_locale(state, number, locale)
+            return _forms.text(state, "native_month_name", number, year, month, tag)
+        function = support.month_short_name if short else support.month_name
         return support.text(function, number, year, month) or None
 
 
-def month_name(calendar: CalendarLike, year: int, month: int, *, short: bool = False
-               ) -> Optional[str]:
+def month_name(calendar: CalendarLike, year: int, month: int, *, short: bool = False,
+               locale: Optional[str] = None) -> Optional[str]:
     """The name of month position `month` in `year` ("Adar I" in a Hebrew
     leap year), or None for a position the year does not have; `short`
-    gives the grid form of at most five characters."""
+    gives the grid form of at most five characters. `locale` gives the name
+    in the calendar's own script instead ("native" or its tag: "אדר א׳",
+    "闰六月"); see written_date."""
     number = _number(calendar)
-    return _text(number, _scalar_int32(year, "year"), _scalar_int32(month, "month"), short)
+    if short and locale is not None:
+        raise ValueError("short names are the English ones; give short or locale")
+    return _text(number, _scalar_int32(year, "year"), _scalar_int32(month, "month"), short,
+                 locale)
 
 
-def month_names(calendar: CalendarLike, year: int, *, short: bool = False
-                ) -> Tuple[Optional[str], ...]:
+def month_names(calendar: CalendarLike, year: int, *, short: bool = False,
+                locale: Optional[str] = None) -> Tuple[Optional[str], ...]:
     """The names of positions 1 to 13 in `year` (None where it has none)."""
     number = _number(calendar)
     y = _scalar_int32(year, "year")
-    return tuple(_text(number, y, m, short) for m in range(1, 14))
+    if short and locale is not None:
+        raise ValueError("short names are the English ones; give short or locale")
+    return tuple(_text(number, y, m, short, locale) for m in range(1, 14))
+
+
+def native_locale(calendar: CalendarLike) -> str:
+    """The locale tag of the script the calendar's users write it in
+    ("he", "ar", "zh-Hant"; "en" for the calendars written with the English
+    names here)."""
+    number = _number(calendar)
+    return (_state().support().optional("native_locale")(number) or b"en").decode()
+
+
+def written_date(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
+                 locale: Optional[str] = None, months: str = "position",
+                 leap_month: Any = None, years: str = "era") -> Any:
+    """A date as its calendar's users write it, with CLDR's names and
+    patterns: "ה׳ באדר ב׳ תשפ״ד", "٥ رمضان ١٤٤٥ هـ", "2025乙巳年闰六月十五".
+
+    `locale` None or "native" is the calendar's own (native_locale), "en"
+    the English names; a numbering system may follow the tag
+    ("ar-u-nu-latn" for the digits 0-9, "hi-u-nu-deva"). One date gives a
+    str (None for a date that is not one); columns give a list."""
+    state = _state()
+    number = _number(calendar)
+    tag = _forms.check_locale(state, number, locale)
+    one, _ = _forms.one_or_many(year)
+    if one and all(_is_integer(v) for v in (month, day)):
+        columns = [[year], [month], [day]]
+        leaps = None if leap_month is None else [leap_month]
+    else:
+        lengths = []
+        columns = []
+        for value in (year, month, day):
+            single, values = _forms.one_or_many(value)
+            columns.append(values)
+            lengths.append(None if single else len(values))
+        n = max((k for k in lengths if k is not None), default=1)
+        columns = [c * n if k is None else c for c, k in zip(columns, lengths)]
+        leaps = None if leap_month is None else (
+            [leap_month] * n if isinstance(leap_month, bool) else list(leap_month))
+        one = False
+    numpy = sys.modules.get("numpy")
+    masked = [[numpy is not None and v is numpy.ma.masked for v in c] for c in columns]
+    columns = [array.array(_INT32_TYPECODE, [0 if m else _scalar_int32(v, name)
+                                             for v, m in zip(c, mk)])
+               for c, mk, name in zip(columns, masked, ("year", "month", "day"))]
+    if len({len(c) for c in columns}) != 1:
+        raise ValueError("year, month and day differ in length")
+    written = _Written(state, number, months, leaps, years)
+    positions, no_month, _ = written.positions(None, columns, len(columns[0]))
+    texts = []
+    with _Uses(state, number):
+        for i in range(len(columns[0])):
+            if any(m[i] for m in masked) or (no_month is not None and no_month[i]):
+                texts.append(None)
+                continue
+            texts.append(_forms.text(state, "native_date", number, positions[0][i],
+                                     positions[1][i], positions[2][i], tag))
+    return texts[0] if one else texts
+
+
+def year_name(calendar: CalendarLike, year: int, *, locale: Optional[str] = None,
+              years: str = "era") -> Optional[str]:
+    """The name of a Chinese, Korean or Vietnamese year in the sixty-year
+    cycle in the calendar's script ("乙巳" for 4662, or for 2025 with
+    years="gregorian"), "Yisi" with locale="en"; None for other calendars."""
+    state = _state()
+    number = _number(calendar)
+    tag = _forms.check_locale(state, number, locale)
+    era = _scalar_int32(year, "year") + _forms.year_offset(state, number, years)
+    return _forms.text(state, "native_year_name", number, _scalar_int32(era, "year"), tag)
 
 
 def year_layout(calendar: CalendarLike, year: int) -> YearLayout:
@@ -850,17 +1177,30 @@ _WHERE_NAMES = {0: "everywhere", 1: "diaspora", 2: "israel"}
 
 
 def holidays(gregorian_year: int, calendar: Optional[CalendarLike] = None, *,
-             where: Optional[str] = None) -> List[Holiday]:
+             where: Optional[str] = None, region: Optional[str] = None) -> List[Holiday]:
     """The holidays that fall in a Gregorian year, by day: of every
     calendar that defines holidays, or of `calendar` alone. Hebrew holidays
     that differ between the diaspora and Israel come in both forms, or in
-    the one `where` names ("diaspora", "israel"). Chinese holidays come from
-    the installed Chinese table (the shipped one unless another is chosen)."""
+    the one `region` (or `where`) names ("diaspora", "israel"). Chinese
+    holidays come from the installed Chinese table (the shipped one unless
+    another is chosen). A calendar without holidays of its own is a
+    ValueError naming those that have them."""
     state = _state()
     number = 0 if calendar is None else _number(calendar)
     year = _scalar_int32(gregorian_year, "gregorian_year")
+    if region is not None:
+        if where is not None and where != region:
+            raise ValueError("region and where are one argument: give one")
+        where = region
     if where not in _WHERE:
-        raise ValueError(f"where must be None, 'diaspora' or 'israel', not {where!r}")
+        raise ValueError(f"region must be None, 'diaspora' or 'israel', not {where!r}")
+    has = state.support().optional("calendar_has_holidays")
+    if number != 0 and not has(number):
+        support = state.support()
+        with_holidays = ", ".join(support.calendar_name(n).decode()
+                                  for n in range(1, support.calendar_count() + 1) if has(n))
+        raise ValueError(f"calendar: {support.calendar_name(number).decode()} has no holidays of "
+                         f"its own; the calendars that have them are {with_holidays}")
     function = state.support().optional("holidays")
     # Every calendar's holidays include the Chinese ones, which read the table.
     uses = _chinese_number() if number == 0 else number

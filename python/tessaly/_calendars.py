@@ -77,6 +77,10 @@ def resolve(state: SharedState, calendar, name: str = "calendar") -> int:
     if isinstance(calendar, str):
         number = support.calendar_number(calendar.encode("utf-8", "replace"))
         if number == 0 or "\0" in calendar:
+            problem = support.optional_text("calendar_name_problem",
+                                            calendar.encode("utf-8", "replace"))
+            if problem and problem.startswith('"'):
+                raise ValueError(f"{name}: {problem}")  # a name of several calendars
             known = ", ".join(
                 support.calendar_name(n).decode("utf-8") for n in range(1, count + 1)
             )

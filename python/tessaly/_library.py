@@ -111,7 +111,9 @@ def _input_column(values, name: str):
     view = _native_int32_view(values, name)
     if view is not None:
         column_type = ctypes.c_int32 * len(view)
-        if view.readonly:
+        if view.readonly or not _aligned(view):
+            # The library reads aligned 32-bit values: a misaligned buffer
+            # (a numpy view at an odd offset) goes as an aligned copy.
             return column_type.from_buffer_copy(view)
         return column_type.from_buffer(view)
     try:
@@ -123,8 +125,36 @@ def _input_column(values, name: str):
     return (ctypes.c_int32 * len(copy)).from_buffer(copy)
 
 
+def _aligned(view: memoryview) -> bool:
+    """Whether a writable buffer starts at an address a 32-bit value may."""
+    if len(view) == 0:
+        return True
+    start = ctypes.addressof((ctypes.c_char * view.nbytes).from_buffer(view))
+    return start % ctypes.alignment(ctypes.c_int32) == 0
+
+
+class _Staged:
+    """An aligned column the library writes into in place of a misaligned
+    buffer, copied into that buffer afterwards."""
+
+    def __init__(self, view: memoryview, length: int):
+        self.target = (ctypes.c_char * view.nbytes).from_buffer(view)
+        self.column = (ctypes.c_int32 * length)()
+
+    def copy_back(self) -> None:
+        ctypes.memmove(self.target, self.column, ctypes.sizeof(self.column))
+
+
+def _copy_back(columns) -> None:
+    for staged in columns:
+        if staged is not None:
+            staged.copy_back()
+
+
 def _output_column(out, length: int, name: str):
-    """The object the library writes into, and a ctypes view of it."""
+    """The object the library writes into, a ctypes column for the call, and
+    the staging to copy back afterwards (None when the library writes into
+    the object itself)."""
     if out is None:
         out = array.array(_INT32_TYPECODE, bytes(4 * length))
     elif isinstance(out, (bytes, bytearray, str)):
@@ -144,7 +174,10 @@ def _output_column(out, length: int, name: str):
         raise TypeError(f"{name} is read-only")
     if len(view) != length:
         raise ValueError(f"{name} has {len(view)} elements, the input columns {length}")
-    return out, (ctypes.c_int32 * length).from_buffer(view)
+    if not _aligned(view):
+        staged = _Staged(view, length)
+        return out, staged.column, staged
+    return out, (ctypes.c_int32 * length).from_buffer(view), None
 
 
 def _common_length(columns, names) -> int:
@@ -244,12 +277,13 @@ class Library:
         columns = [
             _output_column(column, length, f"out[{i}]") for i, column in enumerate(outputs)
         ]
-        (day, day_c), (month, month_c), (year, year_c) = columns
+        (day, day_c, _), (month, month_c, _), (year, year_c, _) = columns
         calendar_c = ctypes.c_int32(number)
         with self._lock_for(number - 1):
             self._functions["to_calendar"](
                 days_column, ctypes.byref(n), ctypes.byref(calendar_c), day_c, month_c, year_c
             )
+        _copy_back(staged for _, _, staged in columns)
         return Columns(day, month, year)
 
     def from_calendar(
@@ -263,12 +297,13 @@ class Library:
         inputs = [_input_column(c, name) for c, name in zip((day, month, year), names)]
         length = _common_length(inputs, names)
         n = ctypes.c_int32(_count(count, length))
-        days, days_c = _output_column(out, length, "out")
+        days, days_c, staged = _output_column(out, length, "out")
         calendar_c = ctypes.c_int32(number)
         with self._lock_for(number - 1):
             self._functions["from_calendar"](
                 days_c, ctypes.byref(n), ctypes.byref(calendar_c), *inputs
             )
+        _copy_back([staged])
         return days
 
     # -- scalar conversions ------------------------------------------------

@@ -44,8 +44,14 @@ def _file_names(stem: str) -> List[str]:
     return [f"lib{stem}.so", f"lib{stem}.so.0"]
 
 
+DATA_ENVIRONMENT_VARIABLE = "TESSALY_DATA_DIR"
+
+
 def data_dirs() -> List[str]:
-    """Where the shipped data is looked for: bundled, then installed."""
+    """Where the shipped data is looked for: the folder TESSALY_DATA_DIR
+    names when it is set, as for every host; else bundled, then installed."""
+    if os.environ.get(DATA_ENVIRONMENT_VARIABLE):
+        return [os.environ[DATA_ENVIRONMENT_VARIABLE]]
     dirs = [BUNDLED_DATA_DIR]
     installed = _installed_dirs()[1]
     if installed:
@@ -167,6 +173,44 @@ _OPTIONAL_SUPPORT_EXPORTS = {
         [ctypes.c_int32, ctypes.c_int, ctypes.c_int32, ctypes.c_int, ctypes.c_char_p,
          ctypes.c_size_t],
     ),
+    "tessaly_calendar_name_problem": (
+        ctypes.c_size_t, [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t]),
+    "tessaly_ordinary_month": (
+        ctypes.c_int32, [ctypes.c_int32, ctypes.c_int32, ctypes.c_int32,
+                         ctypes.POINTER(ctypes.c_int)]),
+    "tessaly_month_position": (
+        ctypes.c_int32, [ctypes.c_int32, ctypes.c_int32, ctypes.c_int32, ctypes.c_int]),
+    "tessaly_ordinary_months": (
+        None, [ctypes.c_int32, ctypes.c_size_t] + [ctypes.c_void_p] * 4),
+    "tessaly_month_positions": (
+        None, [ctypes.c_int32, ctypes.c_size_t] + [ctypes.c_void_p] * 4),
+    "tessaly_ordinary_date_problem": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int32, ctypes.c_int32, ctypes.c_int, ctypes.c_int32,
+         ctypes.c_char_p, ctypes.c_size_t],
+    ),
+    "tessaly_gregorian_year_offset": (
+        ctypes.c_int, [ctypes.c_int32, ctypes.POINTER(ctypes.c_int32)]),
+    "tessaly_check_dates": (
+        None, [ctypes.c_int32, ctypes.c_size_t] + [ctypes.c_void_p] * 5),
+    "tessaly_check_ordinary_dates": (
+        None, [ctypes.c_int32, ctypes.c_size_t] + [ctypes.c_void_p] * 6),
+    "tessaly_calendar_has_holidays": (ctypes.c_int, [ctypes.c_int32]),
+    "tessaly_native_locale": (ctypes.c_char_p, [ctypes.c_int32]),
+    "tessaly_native_month_name": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p, ctypes.c_char_p,
+         ctypes.c_size_t],
+    ),
+    "tessaly_native_date": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int32, ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p,
+         ctypes.c_char_p, ctypes.c_size_t],
+    ),
+    "tessaly_native_year_name": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t],
+    ),
 }
 
 
@@ -198,6 +242,12 @@ class Support:
             raise LibraryError(f"{self.cdll._name} is an older support library without "
                                f"tessaly_{name}")
         return function
+
+    def optional_text(self, name: str, *arguments) -> str:
+        """The text of an optional call, or "" where this support library
+        lacks it."""
+        function = getattr(self, name, None)
+        return "" if function is None else self.text(function, *arguments)
 
     def text(self, function, *arguments) -> str:
         """A text from one of the snprintf-style calls, whole."""

@@ -6,13 +6,17 @@ by partition (`map_partitions`), on whatever workers the dask scheduler has.
     days = tessaly.dask.from_calendar(frame, "hebrew")        # lazy datetimes
 
 Workers need the package installed, as the client has it. Chinese
-conversions carry the client's Chinese table to the workers with the task,
-so that every worker converts with the table the client uses.
+conversions carry the client's Chinese table (as it was when the graph was
+built) with the tasks, so that every worker converts with it; a worker
+converts a partition with that table without making it its own, so that a
+process that builds graphs and computes them in threads keeps the table it
+chose since.
 """
 
 from __future__ import annotations
 
-from typing import Any, Optional
+import contextlib
+from typing import Any, Iterator, Optional
 
 import numpy
 import pandas
@@ -34,36 +38,51 @@ def _chinese_table(number: int) -> Optional[bytes]:
         return None if state.chinese_table is None else bytes(state.chinese_table)
 
 
-def _use_table(table: Optional[bytes]) -> None:
+@contextlib.contextmanager
+def _converting_with(table: Optional[bytes]) -> Iterator[None]:
+    """Converts with the graph's Chinese table: the process's own table,
+    when it is the same, or the graph's in its place for as long as the
+    partition takes, under the lock that every Chinese conversion of the
+    process holds, so that no other conversion sees the exchange; the
+    process's own choice (a table, none, or not chosen yet) is restored
+    afterwards, whatever the partition raised."""
     if table is None:
+        yield
         return
     state = _api._state()
     with state.lock:
-        current = state.chinese_table
-        if current is None or bytes(current) != table:
-            state.install_chinese_table(table)
+        current, chosen = state.chinese_table, state.chinese_table_chosen
+        if current is not None and bytes(current) == table:
+            yield
+            return
+        state.install_chinese_table(table)
+        try:
+            yield
+        finally:
+            state.install_chinese_table(None if current is None else bytes(current))
+            state.chinese_table_chosen = chosen
 
 
-def _to_calendar_partition(part: pandas.Series, number: int, table: Optional[bytes]):
-    _use_table(table)
-    return tessaly_pandas.to_calendar(part, number)
+def _to_calendar_partition(part: pandas.Series, number: int, table: Optional[bytes],
+                           years: str = "era"):
+    with _converting_with(table):
+        return tessaly_pandas.to_calendar(part, number, years=years)
 
 
 def _from_calendar_partition(part: pandas.DataFrame, number: int, table: Optional[bytes],
                              options: dict):
-    _use_table(table)
-    return tessaly_pandas.from_calendar(part, number, **options)
+    with _converting_with(table):
+        return tessaly_pandas.from_calendar(part, number, **options)
 
 
 def _meta_dates(number: int) -> pandas.DataFrame:
     columns = {name: pandas.Series([], dtype="Int32") for name in ("year", "month", "day")}
-    if _api._is_chinese(number):
-        columns["leap_month"] = pandas.Series([], dtype="boolean")
-        columns["ordinary_month"] = pandas.Series([], dtype="Int32")
+    columns["leap_month"] = pandas.Series([], dtype="boolean")
+    columns["ordinary_month"] = pandas.Series([], dtype="Int32")
     return pandas.DataFrame(columns)
 
 
-def to_calendar(series: Any, calendar: CalendarLike) -> Any:
+def to_calendar(series: Any, calendar: CalendarLike, *, years: str = "era") -> Any:
     """A dask Series of dates (as tessaly.pandas.to_calendar takes them) to
     a dask DataFrame of `year`, `month`, `day` (Int32, <NA> where missing or
     failed); nothing is computed until asked."""
@@ -74,7 +93,7 @@ def to_calendar(series: Any, calendar: CalendarLike) -> Any:
     number = _api._number(calendar)
     meta = _meta_dates(number)
     return series.map_partitions(
-        _to_calendar_partition, number, _chinese_table(number), meta=meta
+        _to_calendar_partition, number, _chinese_table(number), years, meta=meta
     )
 
 

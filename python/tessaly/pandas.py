@@ -47,6 +47,8 @@ def _series_values(values, name: str):
     if not isinstance(values, (pandas.Series, pandas.Index)):
         raise TypeError(f"{name} must be a Series or Index, not {type(values).__name__}")
     dtype = values.dtype
+    if isinstance(dtype, pandas.CategoricalDtype):
+        return _categorical(values, lambda c: _series_values(c, name))
     if isinstance(dtype, pandas.DatetimeTZDtype):
         # The date on the wall clock of the values' own time zone.
         accessor = values.dt if isinstance(values, pandas.Series) else values
@@ -59,11 +61,33 @@ def _series_values(values, name: str):
     if dtype.kind in "iu":
         return values.to_numpy()
     if dtype == object:
+        # Missing values (None, NaN, pd.NaT, pd.NA) are missing dates: numpy
+        # reads None as NaT, and NaT is masked.
+        objects = values.to_numpy(dtype=object)
+        missing = numpy.asarray(values.isna())
+        if missing.any():
+            objects = objects.copy()
+            objects[missing] = None
         try:
-            return numpy.array(values.to_numpy(), dtype="datetime64[D]")
+            return numpy.array(objects, dtype="datetime64[D]")
         except (TypeError, ValueError) as error:
             raise TypeError(f"{name}: the objects are not dates ({error})") from None
     raise TypeError(f"{name} must hold datetimes or integer Unix days, not {dtype}")
+
+
+def _categorical(values, convert):
+    """A categorical Series or Index through its categories: each category
+    converted once (`convert`), taken by the codes; missing where the code
+    is -1 (a missing value) or the category is missing."""
+    categorical = values.array
+    codes = numpy.asarray(categorical.codes)
+    missing = codes < 0
+    if len(categorical.categories) == 0:
+        return _masked(numpy.zeros(len(codes), dtype=numpy.int32), missing)
+    converted = convert(categorical.categories)
+    index = numpy.where(missing, 0, codes)
+    taken = numpy.ma.getdata(converted).take(index)
+    return _masked(taken, missing | numpy.ma.getmaskarray(converted).take(index))
 
 
 def _extension_integers(values):
@@ -92,6 +116,8 @@ def _integers(values, name: str):
     """A Series or Index of integers (nullable, or whole floats with NaN)
     as a numpy (masked) array."""
     dtype = values.dtype
+    if isinstance(dtype, pandas.CategoricalDtype):
+        return _categorical(values, lambda c: _integers(c, name))
     if dtype.kind == "b" or dtype == object:
         raise TypeError(f"{name} must hold integers, not {dtype}")
     mask = numpy.asarray(values.isna())
@@ -116,18 +142,20 @@ def _int32_array(column) -> pandas.arrays.IntegerArray:
     )
 
 
-def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLike
-                ) -> pandas.DataFrame:
+def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLike, *,
+                years: str = "era") -> pandas.DataFrame:
     """A Series (or Index) of dates to a DataFrame of `year`, `month`, `day`
     (Int32, <NA> where the date is missing or does not convert), with the
     same index. Dates are datetimes (any unit, time zones by their wall
     clock, times floored to the day), datetime.date objects, or integer
-    Unix days. Chinese dates add `leap_month` (boolean) and
-    `ordinary_month` (Int32)."""
+    Unix days. Beside the month's position, `ordinary_month` (Int32) and
+    `leap_month` (boolean) give each month as people number it;
+    `years="gregorian"` counts Chinese, Korean and Vietnamese years by the
+    Gregorian year in which each begins."""
     array = _series_values(values, "values")
-    result = _api.to_calendar(array, calendar)
+    result = _api.to_calendar(array, calendar, years=years)
     columns = {name: _int32_array(getattr(result, name)) for name in ("year", "month", "day")}
-    if isinstance(result, _api.ChineseDates):
+    if isinstance(result, _api.ConvertedDates):
         leap = result.leap_month
         columns["leap_month"] = pandas.arrays.BooleanArray(
             numpy.ma.getdata(leap), numpy.ma.getmaskarray(leap).copy()
@@ -137,15 +165,28 @@ def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLi
     return pandas.DataFrame(columns, index=index, copy=False)
 
 
-def _frame_dates(frame, calendar, errors: str):
+def _frame_dates(frame, calendar, errors: str, months: str = "position", years: str = "era"):
     if not isinstance(frame, pandas.DataFrame):
         raise TypeError(f"frame must be a DataFrame, not {type(frame).__name__}")
-    year, month, day = (_int_column(frame, c) for c in ("year", "month", "day"))
-    return _api.from_calendar(year, month, day, calendar, errors=errors)
+    leap = None
+    if months == "ordinary":
+        # The frame to_calendar gives has both; a frame of its own may have
+        # the ordinary months as `month`, and no leap months.
+        month_column = "ordinary_month" if "ordinary_month" in frame.columns else "month"
+        if "leap_month" in frame.columns:
+            flags = frame["leap_month"]
+            leap = numpy.ma.MaskedArray(flags.fillna(False).to_numpy(dtype=bool),
+                                        mask=numpy.asarray(flags.isna()))
+    else:
+        month_column = "month"
+    year, month, day = (_int_column(frame, c) for c in ("year", month_column, "day"))
+    return _api.from_calendar(year, month, day, calendar, errors=errors, months=months,
+                              leap_month=leap, years=years)
 
 
 def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: str = "ignore",
-                  unix_days: bool = False) -> pandas.Series:
+                  unix_days: bool = False, months: str = "position",
+                  years: str = "era") -> pandas.Series:
     """The `year`, `month` and `day` columns of `frame`, dates of
     `calendar`, as a Series of datetimes with the frame's index (NaT where
     a value is missing or the year does not lay out).
@@ -157,8 +198,12 @@ def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: st
     date. `errors` as in tessaly.from_calendar: "ignore" lets days run on
     into the next month as the library does, "coerce" makes invalid dates
     NaT, "raise" raises ValueError with the first one's problem.
+    `months="ordinary"` reads the months as people number them: the
+    `ordinary_month` column where the frame has one (else `month`), with
+    its `leap_month` column where it has one; `years="gregorian"` as in
+    to_calendar.
     """
-    dates = _frame_dates(frame, calendar, errors)
+    dates = _frame_dates(frame, calendar, errors, months, years)
     mask = numpy.ma.getmaskarray(dates)
     days = numpy.ma.getdata(dates).view(numpy.int64)
     if unix_days:
@@ -230,15 +275,16 @@ def month_names(frame: pandas.DataFrame, calendar: CalendarLike, *, short: bool 
     return pandas.Series(names, index=frame.index, dtype="string")
 
 
-def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[str] = None
-             ) -> pandas.DataFrame:
+def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[str] = None,
+             region: Optional[str] = None) -> pandas.DataFrame:
     """The holidays of one Gregorian year or of several, as tessaly.holidays
     gives them, one row each: `key`, `name`, `calendar` (its name), the
     date in that calendar (`year`, `month`, `day`), `date` (its first day,
-    a datetime), `days` and `where`."""
+    a datetime), `days`, and `where` and `region` (the same: "everywhere",
+    "diaspora" or "israel")."""
     if isinstance(years, (int, numpy.integer)):
         years = [years]
-    rows = [h for y in years for h in _api.holidays(y, calendar, where=where)]
+    rows = [h for y in years for h in _api.holidays(y, calendar, where=where, region=region)]
     frame = pandas.DataFrame(
         {
             "key": pandas.array([h.key for h in rows], dtype="string"),
@@ -251,6 +297,7 @@ def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[
                 numpy.array([h.first_day for h in rows], dtype="int64").astype("datetime64[D]")),
             "days": pandas.array([h.days for h in rows], dtype="Int32"),
             "where": pandas.array([h.where for h in rows], dtype="string"),
+            "region": pandas.array([h.where for h in rows], dtype="string"),
         }
     )
     return frame

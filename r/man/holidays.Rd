@@ -3,17 +3,22 @@
 \title{Holidays of a Gregorian Year}
 \description{
   The main holidays of the calendars that define them (Hebrew, Islamic,
-  Persian, Chinese, Christian and French Republican), as the library lists
+  Umm al-Qura, Persian, Chinese, Korean, Vietnamese, Christian, Ethiopian,
+  Coptic, Indian national and French Republican), as the library lists
   them, that fall in each Gregorian year.
 }
 \usage{
-holidays(year, calendar = NULL)
+holidays(year, calendar = NULL, region = NULL)
 }
 \arguments{
   \item{year}{numeric vector of Gregorian years (whole numbers; \code{NA}
     years have none).}
   \item{calendar}{one calendar name or number, as for
-    \code{\link{to_calendar}}, or \code{NULL} for every calendar.}
+    \code{\link{to_calendar}}, or \code{NULL} for every calendar; a
+    calendar without holidays of its own is an error.}
+  \item{region}{\code{NULL} for both forms of the Hebrew holidays that
+    differ between the diaspora and Israel, or \code{"diaspora"} or
+    \code{"israel"} for one.}
 }
 \value{
   A data frame, in date order within each year: \code{key} (a stable ASCII

@@ -25,8 +25,21 @@
   library (China's, Chinese years 4282 to 4942) is loaded the first time a Chinese
   date is converted.
 }
+\section{Errors}{
+  Errors are conditions of class \code{tessaly_error} and one of
+  \code{tessaly_type_error} (an argument of the wrong type, such as a
+  character vector of days or a factor of years), \code{tessaly_value_error}
+  (a value that cannot be used: an unknown calendar, numbers that are not
+  whole, columns of different lengths) and \code{tessaly_library_error} (the
+  installed library's Chinese year table is missing or broken), so that
+  \code{tryCatch(..., tessaly_value_error = function(e) ...)} tells them
+  apart. Missing and infinite values, and values beyond 32 bits, are no
+  error: their results are \code{NA}.
+}
 \examples{
 x <- as.Date(c("2024-03-15", "1969-07-20"))
 to_calendar(x, "hebrew")
 from_calendar(5785, 8, 15, "hebrew")
+tryCatch(to_calendar(x, "klingon"),
+         tessaly_value_error = function(e) conditionMessage(e))
 }

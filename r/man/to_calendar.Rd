@@ -8,11 +8,15 @@
   calendar.
 }
 \usage{
-to_calendar(x, calendar, unit = c("unix", "day-number"))
-from_calendar(year, month, day, calendar)
+to_calendar(x, calendar, unit = c("unix", "day-number"),
+            years = c("era", "gregorian"))
+from_calendar(year, month, day, calendar, months = c("position", "ordinary"),
+              leap_month = FALSE, years = c("era", "gregorian"))
 }
 \arguments{
-  \item{x}{a \code{Date} vector, or an integer (or whole-numbered) vector
+  \item{x}{a \code{Date} vector, a date-time (\code{POSIXct} or
+    \code{POSIXlt}: the day on its wall clock in its own time zone, the time
+    of day dropped), or an integer (or whole-numbered) vector
     of days: Unix days (days since 1970-01-01, as \code{unclass} of a
     \code{Date}) or, with \code{unit = "day-number"}, Julian day numbers
     (2440588 is 1970-01-01).}
@@ -24,11 +28,23 @@ from_calendar(year, month, day, calendar)
   \item{year, month, day}{numeric vectors of one length (or length 1,
     recycled) holding whole numbers: the year in the calendar's era, the
     month position (1 to 13) and the day of the month.}
+  \item{months}{how \code{month} numbers the months: \code{"position"}
+    (the library's positions, the default) or \code{"ordinary"} (as people
+    number them, with \code{leap_month}).}
+  \item{leap_month}{with \code{months = "ordinary"}: a logical vector (or
+    one value) saying which months are leap months.}
+  \item{years}{\code{"era"} (the default) or, for the Chinese, Korean and
+    Vietnamese calendars, \code{"gregorian"}: years counted by the
+    Gregorian year in which each begins (2025 for 4662).}
 }
 \value{
   \code{to_calendar}: a data frame of integer columns \code{year},
-  \code{month} and \code{day}, one row per element of \code{x}, all three
-  \code{NA} where \code{x} is \code{NA} or the calendar has no date for the
+  \code{month} (the position) and \code{day}, and each month as people
+  number it: \code{ordinary_month} (integer) and \code{leap_month}
+  (logical): Hebrew Adar I is the leap month 6 and Adar II month 6, a
+  Chinese leap month bears the number of the month it follows. One row per
+  element of \code{x}, all \code{NA}
+  where \code{x} is \code{NA} or the calendar has no date for the
   day (a Chinese day outside the installed table, a day near the ends of
   the 32-bit range). Fractional \code{Date}s count as the day they fall in.
 
@@ -45,4 +61,7 @@ to_calendar(2460385L, "hebrew", unit = "day-number")
 
 from_calendar(1445, 9, 1:3, "islamic")
 from_calendar(2024, 2, 30, "gregorian")  # NA: no such day
+# The 15th of the 8th lunar month of 2025, after a leap sixth month
+from_calendar(2025, 8, 15, "chinese", months = "ordinary", years = "gregorian")
+to_calendar(as.POSIXct("2024-03-15 23:30", tz = "Asia/Tokyo"), "hebrew")
 }

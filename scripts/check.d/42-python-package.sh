@@ -1,6 +1,6 @@
 # The Python package as a user installs it: pip into a fresh virtual
-# environment (offline, Debian's setuptools, numpy, pandas and Dask from the
-# system), with the release build's libraries and the shipped tables bundled;
+# environment (offline, numpy, pandas and Dask from the system), with the
+# release build's libraries and the shipped tables bundled;
 # every Python test runs against that installation, not the source tree.
 # Then the package as `cmake --install` puts it beside the libraries.
 set -euo pipefail
@@ -18,11 +18,9 @@ unset TESSALY_LIBRARY TESSALY_SUPPORT_LIBRARY
 export PYTHONDONTWRITEBYTECODE=1
 
 "$python" -m venv --system-site-packages "$work/venv"
-# Built from a copy, so that the build writes nothing into the source tree.
-cp -r python "$work/source"
-rm -rf "$work/source/build" "$work/source"/*.egg-info
+# With the release build's libraries (stage 43 has the package build its own).
 TESSALY_BUILD_DIR="$repository/build/release" TESSALY_DATA_DIR="$repository/data" \
-  "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index --no-deps "$work/source"
+  "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index --no-deps "$repository/python"
 (
   cd "$work"
   venv/bin/python -c "import tessaly, sys; sys.exit(not tessaly.__file__.startswith('$work/venv/'))"
@@ -38,9 +36,10 @@ cmake --install build/release --prefix "$work/prefix" >/dev/null
     -k "Installation or Chinese"
 )
 
-# The numpy and pandas paths once more over the sanitized libraries (built
-# by stage 30 already), with the address sanitizer's runtime preloaded into
-# Python: any report ends the run.
+# The numpy and pandas paths and the hostile battery once more over the
+# sanitized libraries (built by stage 30 already), with the address
+# sanitizer's runtime preloaded into Python: any report (a misaligned read
+# among them) ends the run.
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target tessaly tessaly_support
 runtime=$(clang -print-file-name=libclang_rt.asan-x86_64.so)
@@ -54,5 +53,6 @@ runtime=$(clang -print-file-name=libclang_rt.asan-x86_64.so)
     TESSALY_LIBRARY="$repository/build/asan/src/libtessaly.so" \
     TESSALY_SUPPORT_LIBRARY="$repository/build/asan/support/libtessaly_support.so" \
     venv/bin/python -m pytest -q -p no:cacheprovider "$repository/tests/python/test_package.py" \
-    "$repository/tests/python/test_pandas.py" -k "not Installation and not first_use and not no_pandas"
+    "$repository/tests/python/test_pandas.py" "$repository/tests/python/test_hostile.py" \
+    -k "not Installation and not first_use and not no_pandas"
 )

@@ -12,7 +12,7 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 r_include=$(Rscript -e 'cat(R.home("include"))')
 for cc in gcc clang; do
   "$cc" -fsyntax-only -std=c11 -Wall -Wextra -Wpedantic -Wconversion -Werror \
-    -isystem "$r_include" -I"$prefix/include" -DTESSALY_DATA_DIR='"share/tessaly"' \
+    -isystem "$r_include" -I"$prefix/include" \
     r/src/tessaly_r.c
 done
 
@@ -33,3 +33,21 @@ mkdir -p build/r
 
 # The benchmark, small, with the package that R CMD check installed.
 R_LIBS="$PWD/build/r/tessaly.Rcheck" Rscript r/bench/bench.R 100000 1
+
+# Installed twice from one folder against two prefixes, the package is built
+# against the second: it links the second's libraries and reads its table,
+# with the first's table gone.
+second=$(scripts/host-prefix)
+work=$(mktemp -d)
+trap 'rm -rf "$prefix" "$second" "$work"' EXIT
+cp -r r "$work/r"
+mkdir "$work/library"
+for p in "$prefix" "$second"; do
+  PKG_CONFIG_PATH="$p/lib/pkgconfig" R CMD INSTALL --no-test-load -l "$work/library" "$work/r" \
+    >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; exit 1; }
+done
+readelf -d "$work/library/tessaly/libs/tessaly.so" | grep -q "$second/lib" ||
+  { echo "the package reinstalled against $second still links another prefix" >&2; exit 1; }
+rm -r "$prefix/share/tessaly"
+R_LIBS="$work/library" Rscript -e \
+  'library(tessaly); stopifnot(to_calendar(19763L, "chinese")$year == 4661)'

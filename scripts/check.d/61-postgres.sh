@@ -13,7 +13,7 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 pg_include=$(pg_config --includedir-server)
 for cc in gcc clang; do
   "$cc" -fsyntax-only -std=c11 -D_GNU_SOURCE -Wall -Wextra -Wpedantic -Wconversion -Werror \
-    -isystem "$pg_include" -I"$prefix/include" -DTESSALY_DATA_DIR='"share/tessaly"' \
+    -isystem "$pg_include" -I"$prefix/include" \
     postgres/tessaly.c
 done
 

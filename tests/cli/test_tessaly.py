@@ -20,6 +20,7 @@ import re
 import resource
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -229,7 +230,8 @@ class OneDate(unittest.TestCase):
                     self.assertEqual(
                         detail_lines(ok(value, "--to", "chinese", "--ascii"))["chinese"][1],
                         ascii_named)
-        self.assertIn("Chinese year 4661 (甲辰 Jiachen, Dragon 龙):", ok("year", "chinese", "4661"))
+        self.assertIn("Chinese year 4661 (甲辰 Jiachen, Dragon 龙), the year that began in 2024:",
+                      ok("year", "chinese", "4661"))
 
     def test_today(self):
         before = datetime.date.today()
@@ -268,7 +270,8 @@ class OneDate(unittest.TestCase):
         self.assertEqual(records[0]["day-number"], 2460385)
         self.assertEqual(records[1], {
             "argument": 2, "input": "2000-01-01", "day-number": 2451545,
-            "hebrew": {"year": 5760, "month": 4, "day": 23}})
+            "hebrew": {"year": 5760, "month": 4, "day": 23, "ordinary_month": 4,
+                       "leap_month": False}})
 
 
 class YearAndMonth(unittest.TestCase):
@@ -277,7 +280,7 @@ class YearAndMonth(unittest.TestCase):
         # 1 Nisan 5785 was 30 March 2025.
         rows = csv_rows(ok("year", "hebrew", "5785", "--format", "csv"))
         self.assertEqual(rows[0], ["month", "name", "days", "first_day_gregorian",
-                                   "first_day_number"])
+                                   "first_day_number", "ordinary_month", "leap_month"])
         months = {int(r[0]): r for r in rows[1:]}
         self.assertEqual(sorted(months), [1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13])
         self.assertEqual(months[1][1:4], ["Tishri", "30", "2024-10-03"])
@@ -345,6 +348,11 @@ class YearAndMonth(unittest.TestCase):
         self.assertEqual(ok("month", "today"), ok("month"))
         self.assertIn(f"Gregorian year {today.year}:", ok("year", "gregorian"))
         self.assertEqual(ok("year", "gregorian", "today"), ok("year", "gregorian"))
+        # Without a calendar, the Gregorian year, as cal -y shows it; with one
+        # and no year, that calendar's year of today.
+        self.assertEqual(ok("year"), ok("year", "gregorian"))
+        hebrew_today = csv_rows(ok("--to", "hebrew", "--format", "csv", "--no-header", "today"))
+        self.assertIn(f"Hebrew year {hebrew_today[0][1].split('-')[0]}:", ok("year", "hebrew"))
         sunday = ok("month", "2025-03", "--sunday").splitlines()
         self.assertEqual(sunday[1].split()[0], "Su")
         self.assertEqual(sunday[2].split(), ["1"])  # a Saturday
@@ -408,15 +416,27 @@ class BadInput(unittest.TestCase):
             (["--to", "gregorian,,hebrew", "2024-01-01"], 2, "empty calendar name"),
             (["--to", "gregorian,mayan", "2024-01-01"], 2, '"mayan"'),
             (["--bogus"], 2, "tessaly: The following argument was not expected: --bogus"),
-            (["year"], 2, "tessaly: calendar is required"),
+            (["year", "2025"], 2, "for the Gregorian year 2025: tessaly year gregorian 2025"),
             (["--format", "xml", "2024-01-01"], 2, "xml"),
             (["year", "klingon", "5"], 2, '"klingon"'),
             (["year", "unix", "5"], 2, "not a calendar"),
+            # An argument given empty names nothing: it is not one left out.
+            (["year", ""], 2, 'unknown calendar ""'),
+            (["year", "hebrew", ""], 2, 'year: "": not a year'),
+            (["month", ""], 2, 'month: "": not a month'),
+            (["holidays", "--", ""], 2, 'holidays: "": not a year'),
+            (["--from", "", "2024-01-01"], 2, 'unknown calendar ""'),
+            (["--to", "", "2024-01-01"], 2, "empty calendar name"),
+            (["month", "--from", "", "2025-03"], 2, 'unknown calendar ""'),
+            # A year or month that is not one is a usage error too.
+            (["year", "hebrew", "abc"], 2, '"abc": not a year'),
+            (["month", "2025"], 2, "not a month"),
             (["month", "2025-03", "--also", "nope"], 2, '"nope"'),
             (["--column", "2", "2024-01-01"], 2, "standard input"),
             (["--column", "0"], 2, "count from 1"),
             (["chinese-table"], 2, "required"),
             (["chinese-table", "--from", LISTING], 2, "-o FILE"),
+            (["chinese-table", "--dump", SHIPPED_TABLE, "-o", ""], 2, '-o "" names no file'),
             # Dates that are not dates: 1.
             (["2024-3"], 1, '"2024-3": not a date'),
             (["2024-03-15x"], 1, '"2024-03-15x"'),
@@ -452,10 +472,8 @@ class BadInput(unittest.TestCase):
             (["--from", "gregorian", "--", "-6000000-01-01"], 1, "outside the years"),
             (["--from", "day-number", "x"], 1, "not a day number"),
             (["--from", "day-number", "--", "-2147483648"], 1, "no 32-bit"),
-            (["year", "hebrew", "abc"], 1, "not a year"),
             (["year", "persian", "3000"], 1, "outside"),
             (["month", "2025-13"], 1, "month 13 does not exist"),
-            (["month", "2025"], 1, "not a month"),
             # A calendar that was asked for and has no date for the day: 1.
             (["--from", "day-number", "--to", "persian", "1000000"], 1, "no persian date"),
             (["--from", "day-number", "--to", "chinese", "2600000"], 1,
@@ -611,7 +629,54 @@ class Batch(unittest.TestCase):
         status, out, err = run("--to", "day-number", "--format", "csv", "--no-header", "-k",
                                stdin="\n".join(lines) + "\n")
         self.assertEqual(len(out.splitlines()), len(lines))
-        self.assertEqual(err.count("tessaly:"), 1)
+        self.assertEqual(err.count("tessaly:"), 2)
+        self.assertTrue(err.endswith("tessaly: 1 of 9097 lines failed; the first, line 4097: "
+                                     "\"2000-02-30\": day 30 does not exist: month 2 (February) "
+                                     "of 2000 has 29 days\n"), err)
+
+    @native_only
+    def test_messages_among_the_lines_they_are_about(self):
+        # Failing lines in every block, with standard error where standard
+        # output goes (one pipe, one file) and apart from it.
+        rng = random.Random(7)
+        lines = [rng.choice(["2024-03-15", "2024-02-30", "x", "2024-13-01", ""])
+                 for _ in range(10000)]
+        text = "".join(line + "\n" for line in lines)
+        args = [TESSALY, "--to", "day-number", "--format", "csv", "-k"]
+        rows, messages, merged = ["input,day-number"], [], ["input,day-number"]
+        for number, line in enumerate(lines, 1):
+            value = {"2024-03-15": "2460385", "": ""}.get(line)
+            if value is None:
+                reason = {"2024-02-30": "day 30 does not exist", "x": "not a date",
+                          "2024-13-01": "month 13 does not exist"}[line]
+                messages.append(f'tessaly: line {number}: "{line}": {reason}')
+                merged.append(messages[-1])
+            rows.append(f"{line},{value or ''}")
+            merged.append(rows[-1])
+        # -k ends with a summary, where the messages go.
+        first = messages[0].removeprefix("tessaly: ")
+        summary = f"tessaly: {len(messages)} of {len(lines)} lines failed; the first, {first}"
+        messages.append(summary)
+        merged.append(summary)
+
+        def matches(got, expected):
+            self.assertEqual(len(got), len(expected))
+            for g, e in zip(got, expected):
+                if not g.startswith(e):
+                    self.assertEqual(g, e)
+
+        together = subprocess.run(args, input=text.encode(), stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(together.returncode, 1)
+        matches(together.stdout.decode().splitlines(), merged)
+        with tempfile.TemporaryFile() as f:
+            subprocess.run(args, input=text.encode(), stdout=f, stderr=f, timeout=60)
+            f.seek(0)
+            matches(f.read().decode().splitlines(), merged)
+        status, out, err = run(*args[1:], stdin=text)
+        self.assertEqual(status, 1)
+        self.assertEqual(out.splitlines(), rows)
+        matches(err.splitlines(), messages)
 
     def test_formats(self):
         lines = "2024-03-15\r\n1900-02-28\r\n"
@@ -626,7 +691,8 @@ class Batch(unittest.TestCase):
         records = [json.loads(r) for r in
                    ok("--to", "julian", "--format", "jsonl", stdin=lines).splitlines()]
         self.assertEqual(records[1], {"line": 2, "input": "1900-02-28",
-                                      "julian": {"year": 1900, "month": 2, "day": 16}})
+                                      "julian": {"year": 1900, "month": 2, "day": 16,
+                                                 "ordinary_month": 2, "leap_month": False}})
         # A column by index, after a header line to skip.
         rows = csv_rows(ok("--column", "2", "--header", "--from", "unix", "--to", "gregorian",
                            "--format", "csv", stdin="a,b\nx,0\ny,19797\n"))
@@ -714,7 +780,9 @@ class ChineseTable(unittest.TestCase):
         last_day = days[last][0]
         self.assertEqual(reference.gregorian_date(last_day), (2099, 9, 14))
         self.assertEqual(days[last][1:], (4736, 8, 30))
-        self.assertEqual(err.count("\n"), len(days) - last - 1)
+        # A line each, and the summary.
+        self.assertEqual(err.count("\n"), len(days) - last - 1 + 1)
+        self.assertIn(f"{len(days) - last - 1} of {len(days)} lines failed", err)
         # A date beyond that range still converts from its Chinese date.
         lines = detail_lines(ok(*table, "--from", "chinese", "4739-12-29"))
         self.assertEqual(lines["gregorian"][0], iso(*reference.gregorian_date(days[-1][0])))
@@ -888,7 +956,10 @@ class ChineseTable(unittest.TestCase):
                                 ["4661-12-29", "2025-01-28"]])
         # Without the shipped table beside it, the command still converts
         # the other calendars, and refuses what needs the Chinese one.
-        program = self.path("tessaly")
+        # In a folder of its own, so that the ../share/tessaly it looks in
+        # is the test's too, whatever the temporary directory holds.
+        os.mkdir(self.path("bin"))
+        program = self.path(os.path.join("bin", "tessaly"))
         shutil.copy(TESSALY, program)
         if os.path.exists("/usr/local/share/tessaly"):
             self.skipTest("an installed table would be found")
@@ -904,7 +975,7 @@ class ChineseTable(unittest.TestCase):
                              "4661-01-01", program=program)
         self.assertEqual((status, detail_lines(out)["gregorian"][0]), (0, "2024-02-10"))
         # A damaged table beside it is reported, not used.
-        self.write("chinese-4282-4942.bin", b"\1\0")
+        self.write(os.path.join("bin", "chinese-4282-4942.bin"), b"\1\0")
         status, _, err = run("--from", "chinese", "4661-01-01", program=program)
         self.assertEqual(status, 2)
         self.assertIn("shorter than its 4-byte header", err)
@@ -1178,6 +1249,125 @@ class WriteErrors(unittest.TestCase):
                     self.assertIn(b"cannot write", result.stderr)
             self.assertFalse(os.path.exists(os.path.join(directory, "listing.tsv")))
 
+    # Every command that writes a file with -o, writing to the place given.
+    @staticmethod
+    def file_commands(target):
+        return [["chinese-table", "--from", LISTING, "-o", target],
+                ["chinese-table", "--dump", SHIPPED_TABLE, "-o", target],
+                ["chinese-table", "--compute", "4661", "4661", "-o", target]]
+
+    def run_writing(self, args, **options):
+        status, _, err = run(*args, **options)
+        if "built without ERFA" in err:
+            return None
+        return status, err
+
+    def test_only_regular_files_are_written(self):
+        # Nothing that is not a regular file is opened, written or replaced:
+        # a device (through a link, and a node of its own as root may make
+        # one), a directory, a FIFO (which would block an open), a dangling
+        # link. The device is never named directly, so that not even a
+        # regression could remove the system's /dev/full.
+        with tempfile.TemporaryDirectory() as directory:
+            places = {}
+            if os.path.exists("/dev/full"):
+                places["device link"] = os.path.join(directory, "full")
+                os.symlink("/dev/full", places["device link"])
+            node = os.path.join(directory, "node")
+            try:
+                os.mknod(node, 0o600 | stat.S_IFCHR, os.makedev(1, 7))
+                places["device node"] = node
+            except (PermissionError, OSError):
+                pass
+            places["directory"] = os.path.join(directory, "d")
+            os.mkdir(places["directory"])
+            with open(os.path.join(places["directory"], "inside"), "w") as f:
+                f.write("kept")
+            places["fifo"] = os.path.join(directory, "fifo")
+            os.mkfifo(places["fifo"])
+            places["dangling link"] = os.path.join(directory, "dangling")
+            os.symlink(os.path.join(directory, "nowhere"), places["dangling link"])
+            before = {name: os.lstat(path) for name, path in places.items()}
+            expected = {"device link": "it is a device", "device node": "it is a device",
+                        "directory": "it is a directory", "fifo": "it is a FIFO",
+                        "dangling link": "it is a symbolic link to nothing"}
+            for name, path in places.items():
+                for args in self.file_commands(path):
+                    with self.subTest(name=name, args=args[:2]):
+                        result = self.run_writing(args)
+                        if result is None:
+                            continue
+                        status, err = result
+                        self.assertEqual(status, 2, err)
+                        self.assertIn(f"tessaly: cannot write {path}: {expected[name]}", err)
+                        after = os.lstat(path)
+                        self.assertEqual((after.st_mode, after.st_ino, after.st_rdev),
+                                         (before[name].st_mode, before[name].st_ino,
+                                          before[name].st_rdev))
+            with open(os.path.join(places["directory"], "inside")) as f:
+                self.assertEqual(f.read(), "kept")
+            if "device link" in places:
+                self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode))
+            self.assertEqual(sorted(os.listdir(directory)), sorted(os.path.basename(p)
+                                                                   for p in places.values()))
+
+    def test_a_failed_write_keeps_the_file_it_would_replace(self):
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_DFL)  # the command handles it
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4, 4))
+
+        with tempfile.TemporaryDirectory() as directory:
+            target = os.path.join(directory, "table.bin")
+            for args in self.file_commands(target):
+                with self.subTest(args=args[:2]):
+                    with open(target, "w") as f:
+                        f.write("the user's file")
+                    os.chmod(target, 0o640)
+                    result = subprocess.run([TESSALY, *args], stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, preexec_fn=limit,
+                                            timeout=120)
+                    err = result.stderr.decode()
+                    if "built without ERFA" in err:
+                        continue
+                    self.assertEqual(result.returncode, 1, err)
+                    self.assertIn(f"tessaly: cannot write {target}: File too large", err)
+                    with open(target) as f:
+                        self.assertEqual(f.read(), "the user's file")
+                    self.assertEqual(os.listdir(directory), ["table.bin"])
+            # A listing that does not encode leaves it too.
+            bad = os.path.join(directory, "bad.tsv")
+            with open(bad, "w") as f:
+                f.write("chinese_year\tnew_year_gregorian\tleap_slot\tmonth_lengths\n4661\tx\t0\t29\n")
+            status, _, err = run("chinese-table", "--from", bad, "-o", target)
+            self.assertEqual(status, 2, err)
+            with open(target) as f:
+                self.assertEqual(f.read(), "the user's file")
+
+    def test_a_written_file_replaces_the_old_one_whole(self):
+        with tempfile.TemporaryDirectory() as directory:
+            target = os.path.join(directory, "table.bin")
+            with open(target, "w") as f:
+                f.write("old")
+            os.chmod(target, 0o640)
+            link = os.path.join(directory, "link.bin")
+            os.symlink("table.bin", link)
+            for name in (target, link):
+                with self.subTest(name=name):
+                    ok("chinese-table", "--from", LISTING, "-o", name)
+                    with open(target, "rb") as a, open(SHIPPED_TABLE, "rb") as b:
+                        self.assertEqual(a.read(), b.read())
+                    self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+                    self.assertTrue(os.path.islink(link))
+                    self.assertEqual(sorted(os.listdir(directory)), ["link.bin", "table.bin"])
+            fresh = os.path.join(directory, "new.tsv")
+            ok("chinese-table", "--dump", SHIPPED_TABLE, "-o", fresh)
+            with open(fresh) as f:
+                self.assertEqual(f.read(), ok("chinese-table", "--dump", SHIPPED_TABLE))
+            status, _, err = run("chinese-table", "--dump", SHIPPED_TABLE, "-o",
+                                 os.path.join(directory, "none", "x.tsv"))
+            self.assertEqual(status, 1, err)
+            self.assertIn("No such file or directory", err)
+
     def test_a_reader_that_goes_away(self):
         # With SIGPIPE ignored, as a parent may leave it, the first failed
         # write ends the run, quietly; with it, the signal does.
@@ -1286,17 +1476,121 @@ class Holidays(unittest.TestCase):
         self.assertIn("Israel", {h["where"] for h in israel})
         rows = csv_rows(ok("holidays", "2025", "--format", "csv", "-c", "persian"))
         self.assertEqual(rows[0], ["gregorian", "weekday", "key", "name", "where", "days",
-                                   "calendar", "date", "day_number"])
+                                   "calendar", "date", "day_number", "region"])
         self.assertEqual([r[2] for r in rows[1:]], ["nowruz", "sizdah-bedar", "yalda"])
         this_year = datetime.date.today().year
         self.assertIn(f"Holidays of {this_year}", ok("holidays"))
-        for args, status, message in [(["holidays", "20x5"], 1, "not a year"),
+        for args, status, message in [(["holidays", "20x5"], 2, "not a year"),
+                                      (["holidays", "2025x"], 2, "not a year"),
                                       (["holidays", "2025", "-c", "mayan"], 2, '"mayan"'),
                                       (["holidays", "--", "-6000000"], 1, "outside")]:
             with self.subTest(args=args):
                 got, _, err = run(*args)
                 self.assertEqual(got, status, err)
                 self.assertIn(message, err)
+
+
+class WrittenForms(unittest.TestCase):
+    """Months as people number them and years by the Gregorian year they
+    begin in, both ways; names of more than one calendar."""
+
+    def test_a_lunar_birthday_as_people_write_it(self):
+        # The 15th of the 8th month of 4662 (2025), after a leap sixth month.
+        for args in (["4662-08-15"], ["--years", "gregorian", "2025-08-15"]):
+            self.assertEqual(
+                ok("--from", "chinese", "--calendar", "korea", "--months", "ordinary", *args,
+                   "--to", "gregorian", "--format", "csv", "--no-header"),
+                f"{args[-1]},2025-10-06\n")
+        # As a position, 8 is the leap sixth month's successor, the seventh.
+        self.assertEqual(ok("--from", "chinese", "4662-08-15", "--to", "gregorian", "--format",
+                            "csv", "--no-header"), "4662-08-15,2025-09-06\n")
+
+    def test_leap_months_written_with_an_l(self):
+        days = ["2024-02-14", "2024-03-15", "2025-07-25", "2025-08-23"]
+        rows = csv_rows(ok("--to", "hebrew,chinese", "--months", "ordinary", "--format", "csv",
+                           "--no-header", *days))
+        self.assertEqual(rows, [
+            ["2024-02-14", "5784-L06-05", "4661-01-05"],
+            ["2024-03-15", "5784-06-05", "4661-02-06"],
+            ["2025-07-25", "5785-10-29", "4662-L06-01"],
+            ["2025-08-23", "5785-11-29", "4662-07-01"]])
+        # JSON has both, and the years by the Gregorian year they began in.
+        record = json.loads(ok("--to", "chinese", "--years", "gregorian", "--format", "jsonl",
+                               "2025-07-25"))
+        self.assertEqual(record["chinese"], {"year": 2025, "month": 7, "day": 1,
+                                             "ordinary_month": 6, "leap_month": True})
+        # Read back in the same form, the same days.
+        for calendar, column in (("hebrew", 1), ("chinese", 2)):
+            back = ok("--from", calendar, "--months", "ordinary", "--to", "gregorian", "--format",
+                      "csv", "--no-header", *[r[column] for r in rows])
+            self.assertEqual([r[1] for r in csv_rows(back)], days)
+        self.assertIn("L6  Adar I", ok("year", "hebrew", "5784", "--months", "ordinary"))
+        self.assertIn("Chinese year 4662", ok("year", "chinese", "2025", "--years", "gregorian"))
+
+    def test_months_the_year_does_not_have(self):
+        for date, message in [
+            ("5785-L06-01", "leap month 6 does not exist in 5785, a year without a leap month; "
+                            "its months are 1 to 12"),
+            ("4662-L05-01", "leap month 5 does not exist in 4662; its months are 1 to 12 and "
+                            "leap 6 (Leap month 6)"),
+            ("5784-06-30", "day 30 does not exist: month 6 (Adar II) of 5784 has 29 days"),
+            ("5784-13-01", "month 13 does not exist; the months of 5784 are 1 to 12 and leap 6 "
+                           "(Adar I)"),
+            ("5784-L6x-01", "not a date"),
+        ]:
+            calendar = "chinese" if date.startswith("46") else "hebrew"
+            status, _, err = run("--from", calendar, "--months", "ordinary", "--to", "gregorian",
+                                 date)
+            self.assertEqual(status, 1, date)
+            self.assertIn(message, err)
+            status, _, err = run("--from", calendar, "--months", "ordinary", "--to", "gregorian",
+                                 stdin=date + "\n")
+            self.assertEqual(status, 1, date)
+            self.assertIn(message, err)
+        # Out of the table, the message says how the two counts relate.
+        status, _, err = run("--from", "chinese", "2025-08-15")
+        self.assertEqual(status, 1)
+        self.assertIn("the year that began in 2025 is 4662", err)
+
+    def test_dates_in_their_own_script(self):
+        rows = csv_rows(ok("--to", "hebrew,islamic,gregorian", "--names", "native", "--format",
+                           "csv", "2024-03-15"))
+        self.assertEqual(rows[0], ["input", "hebrew", "hebrew-text", "islamic", "islamic-text",
+                                   "gregorian", "gregorian-text"])
+        self.assertEqual(rows[1][1:5], ["5784-07-05", "ה׳ באדר ב׳ תשפ״ד", "1445-09-05",
+                                        "٥ رمضان ١٤٤٥ هـ"])
+        self.assertEqual(rows[1][6], "15 March 2024")
+        # A locale for the calendars written in it, the others in their own.
+        record = json.loads(ok("--to", "hebrew,islamic", "--names", "ar-u-nu-latn", "--format",
+                               "jsonl", "2024-03-15"))
+        self.assertEqual(record["islamic"]["text"], "5 رمضان 1445 هـ")
+        self.assertEqual(record["hebrew"]["text"], "ה׳ באדר ב׳ תשפ״ד")
+        self.assertIn("2024甲辰年二月初六", ok("--to", "chinese", "--names", "native", "2024-03-15"))
+
+    def test_names_of_more_than_one_calendar(self):
+        status, _, err = run("--to", "hijri", "2024-03-15")
+        self.assertEqual(status, 2)
+        for meant in ("islamic (", "islamic-thursday (", "umm-al-qura ("):
+            self.assertIn(meant, err)
+        self.assertEqual(ok("--to", "islamic-civil", "--format", "csv", "--no-header",
+                            "2024-03-15"), ok("--to", "islamic", "--format", "csv",
+                                              "--no-header", "2024-03-15"))
+
+    def test_holidays_of_every_calendar_that_has_them(self):
+        for calendar, key, date in [("umm-al-qura", "eid-al-fitr", "2025-03-30"),
+                                    ("ethiopic", "meskel", "2025-09-27"),
+                                    ("coptic", "coptic-christmas", "2025-01-07"),
+                                    ("indian", "indian-new-year", "2025-03-22")]:
+            found = [json.loads(line) for line in
+                     ok("holidays", "2025", "-c", calendar, "--format", "jsonl").splitlines()]
+            self.assertIn(date, [h["gregorian"] for h in found if h["key"] == key], calendar)
+            self.assertEqual({h["region"] for h in found}, {"everywhere"})
+        status, out, err = run("holidays", "2025", "-c", "minguo")
+        self.assertEqual((status, out), (2, ""))
+        self.assertIn("the minguo calendar has no holidays of its own", err)
+        israel = csv_rows(ok("holidays", "2025", "-c", "hebrew", "--region", "israel",
+                             "--format", "csv"))
+        self.assertEqual({r[-1] for r in israel[1:]}, {"everywhere", "israel"})
 
 
 class Readme(unittest.TestCase):

@@ -47,7 +47,7 @@ class TestInstallation:
         assert os.path.isabs(path)
         assert tessaly.DEFAULT_CHINESE_TABLE in tables
         assert typed == "True"
-        assert date == "Dates(year=5784, month=7, day=5)"
+        assert date == "ConvertedDates(year=5784, month=7, day=5, leap_month=False, ordinary_month=6)"
 
     def test_plain_sequences_need_no_numpy(self):
         # An interpreter where numpy cannot be imported at all.
@@ -562,8 +562,12 @@ class TestHolidays:
         israel = tessaly.holidays(2024, "jewish", where="israel")
         assert {h.where for h in israel} == {"everywhere", "israel"}
         assert len(israel) < len(hebrew)
-        assert tessaly.holidays(2024, "coptic") == []
-        with pytest.raises(ValueError, match="where"):
+        assert {h.key for h in tessaly.holidays(2024, "coptic")} >= {"nayrouz", "coptic-christmas"}
+        with pytest.raises(ValueError, match="minguo has no holidays of its own"):
+            tessaly.holidays(2024, "minguo")
+        assert [h.region for h in israel] == [h.where for h in israel]
+        assert tessaly.holidays(2024, "hebrew", region="israel") == israel
+        with pytest.raises(ValueError, match="region"):
             tessaly.holidays(2024, where="jerusalem")
         with pytest.raises(TypeError, match="gregorian_year"):
             tessaly.holidays("2024")

@@ -33,12 +33,12 @@ def test_importing_the_package_imports_no_pandas():
 def test_series_to_a_frame_of_nullable_integers(series):
     series.index = ["a", "b", "c"]
     frame = tp.to_calendar(series, "hebrew")
-    assert list(frame.columns) == ["year", "month", "day"]
-    assert all(str(t) == "Int32" for t in frame.dtypes)
+    assert list(frame.columns) == ["year", "month", "day", "leap_month", "ordinary_month"]
+    assert [str(t) for t in frame.dtypes] == ["Int32", "Int32", "Int32", "boolean", "Int32"]
     assert list(frame.index) == ["a", "b", "c"]
-    assert frame.loc["a"].tolist() == [5784, 7, 5]
+    assert frame.loc["a"].tolist() == [5784, 7, 5, False, 6]
     assert frame.loc["b"].isna().all()
-    assert frame.loc["c"].tolist() == [5730, 4, 23]
+    assert frame.loc["c"].tolist() == [5730, 4, 23, False, 4]
     assert frame.equals(series.tessaly.to("hebrew"))
 
 
@@ -118,7 +118,8 @@ def test_chinese_columns(chinese_reference):
 
 def test_empty_series():
     frame = tp.to_calendar(pandas.Series([], dtype="datetime64[ns]"), "hebrew")
-    assert len(frame) == 0 and list(frame.columns) == ["year", "month", "day"]
+    assert len(frame) == 0 and list(frame.columns) == ["year", "month", "day", "leap_month",
+                                                       "ordinary_month"]
     assert len(tp.from_calendar(frame, "hebrew")) == 0
 
 
@@ -136,7 +137,7 @@ def test_the_numpy_functions_take_series_too():
 def test_holidays_as_a_frame():
     frame = tp.holidays([2023, 2024], "hebrew", where="diaspora")
     assert list(frame.columns) == ["key", "name", "calendar", "year", "month", "day", "date",
-                                   "days", "where"]
+                                   "days", "where", "region"]
     passover = frame[frame["key"] == "passover"]
     assert passover["date"].dt.strftime("%Y-%m-%d").tolist() == ["2023-04-06", "2024-04-23"]
     assert passover["days"].tolist() == [8, 8]

@@ -1,8 +1,10 @@
 #include "calendars.hpp"
 
 #include "errors.hpp"
+#include "output.hpp"
 
 #include <chinese_names.hpp>
+#include <suggest.hpp>
 
 #include <tessaly.h>
 
@@ -96,16 +98,32 @@ calendar_id parse_calendar(std::string_view token) {
   }
   const std::string name = normalised(token);
   for (const day_count_names &count : day_counts) {
+    if (name.empty()) {
+      break; // not the empty places of a short list of aliases
+    }
     if (name == count.name ||
         std::find(count.aliases.begin(), count.aliases.end(), name) != count.aliases.end()) {
       return {count.kind, 0};
+    }
+  }
+  // A name of more than one calendar says which it could be.
+  for (const support::ambiguous_name &ambiguous : support::ambiguous_names) {
+    if (name == ambiguous.name) {
+      throw usage_error(support::calendar_name_problem(name).value_or("ambiguous calendar"));
     }
   }
   std::string known;
   for (const support::calendar_entry &entry : support::calendar_list) {
     known += std::string(entry.name) + ", ";
   }
-  throw usage_error("unknown calendar " + shown_token(token) + " (calendars: " + known +
+  std::vector<std::string_view> names = support::calendar_names_and_aliases();
+  for (const day_count_names &count : day_counts) {
+    names.push_back(count.name);
+    names.insert(names.end(), count.aliases.begin(), count.aliases.end());
+  }
+  const std::string suggestion = support::did_you_mean(trim(token), names);
+  throw usage_error("unknown calendar " + shown_token(token) +
+                    (suggestion.empty() ? "" : "; " + suggestion) + " (calendars: " + known +
                     "or their numbers 1 to " + std::to_string(calendar_count) +
                     "; day-number, unix)");
 }
@@ -166,6 +184,55 @@ std::optional<date> parse_date(std::string_view token) {
     return std::nullopt;
   }
   return date{(*parts)[0], (*parts)[1], (*parts)[2]};
+}
+
+std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months) {
+  std::string_view text = trim(token);
+  // The month begins after the first '-' that is not the year's sign.
+  const std::size_t dash = text.find('-', 1);
+  if (ordinary_months && dash != std::string_view::npos && dash + 1 < text.size() &&
+      (text[dash + 1] == 'L' || text[dash + 1] == 'l')) {
+    std::string without_l(text);
+    without_l.erase(dash + 1, 1);
+    const auto d = parse_date(without_l);
+    if (!d || without_l[dash + 1] == '-' || without_l[dash + 1] == '+') {
+      return std::nullopt;
+    }
+    return written_date{*d, true};
+  }
+  const auto d = parse_date(text);
+  if (!d) {
+    return std::nullopt;
+  }
+  return written_date{*d, false};
+}
+
+std::optional<std::int32_t> era_year(std::int32_t number, std::int64_t year,
+                                     const date_form &form) {
+  const auto offset = form.gregorian_years ? support::gregorian_year_offset(number) : std::nullopt;
+  const std::int64_t era = year + offset.value_or(0);
+  if (era < INT32_MIN || era > INT32_MAX) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(era);
+}
+
+std::int64_t written_year(std::int32_t number, std::int32_t year, const date_form &form) {
+  const auto offset = form.gregorian_years ? support::gregorian_year_offset(number) : std::nullopt;
+  return std::int64_t{year} - offset.value_or(0);
+}
+
+std::string written_date_text(std::int32_t number, const date &d, const date_form &form, bool iso) {
+  std::int32_t month = d.month;
+  bool leap = false;
+  if (form.ordinary_months) {
+    if (const auto layout = layout_of(number, d.year)) {
+      const auto ordinary = support::ordinary_of(*layout, d.month);
+      month = ordinary.month;
+      leap = ordinary.leap;
+    }
+  }
+  return date_text(written_year(number, d.year, form), month, d.day, iso, leap);
 }
 
 std::optional<date> parse_year_month(std::string_view token) {

@@ -71,6 +71,30 @@ struct date {
 // "-44-3-15"); each part must fit in 32 bits. Surrounding blanks are
 // allowed.
 std::optional<date> parse_date(std::string_view token);
+// How dates are written: months as positions or as people number them (a
+// leap month with an L before its number: 4662-L06-15 is the 15th of the
+// leap sixth month), years in the calendar's era or, for the calendars
+// counted so, as the Gregorian year in which the year begins (2025-L06-15).
+struct date_form {
+  bool ordinary_months = false;
+  bool gregorian_years = false;
+};
+// A date as written in a form: its year in the calendar's era, its month a
+// position or an ordinary number, and the leap flag of an ordinary month.
+struct written_date {
+  date d;
+  bool leap = false;
+};
+// parse_date, and the L of a leap month where months are ordinary.
+std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months);
+// The era year of a year as written, or nothing when it leaves 32 bits.
+std::optional<std::int32_t> era_year(std::int32_t number, std::int64_t year, const date_form &form);
+// The year as written of an era year.
+std::int64_t written_year(std::int32_t number, std::int32_t year, const date_form &form);
+// A date of the calendar in the form: its ordinary month (through the
+// support library) where months are ordinary.
+std::string written_date_text(std::int32_t number, const date &d, const date_form &form, bool iso);
+
 // Year-month ("2025-03").
 std::optional<date> parse_year_month(std::string_view token);
 std::optional<std::int32_t> parse_int32(std::string_view token);

@@ -14,10 +14,6 @@
 #include <map>
 #include <sstream>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 namespace cli {
 namespace {
 
@@ -461,30 +457,6 @@ void write_chinese_listing(output_buffer &out, const std::vector<chinese_year_ro
   }
 }
 
-std::vector<std::filesystem::path> shipped_chinese_table_candidates(std::string_view name) {
-  std::vector<std::filesystem::path> candidates;
-  std::filesystem::path executable;
-#if defined(_WIN32)
-  wchar_t buffer[32768];
-  const DWORD length = GetModuleFileNameW(nullptr, buffer, 32768);
-  if (length > 0 && length < 32768) {
-    executable = std::filesystem::path(std::wstring(buffer, length));
-  }
-#else
-  std::error_code error;
-  executable = std::filesystem::read_symlink("/proc/self/exe", error);
-#endif
-  if (!executable.empty()) {
-    const std::filesystem::path directory = executable.parent_path();
-    candidates.push_back(directory / name);
-    candidates.push_back(directory.parent_path() / "share" / "tessaly" / name);
-  }
-#ifdef TESSALY_CLI_DATA_DIR
-  candidates.push_back(std::filesystem::path(TESSALY_CLI_DATA_DIR) / name);
-#endif
-  return candidates;
-}
-
 std::string read_file(const std::string &name, std::size_t limit) {
   const std::string shown = name == "-" ? "standard input" : name;
   std::error_code error;
@@ -517,28 +489,6 @@ std::string read_file(const std::string &name, std::size_t limit) {
     throw usage_error(shown + " is too large (more than " + std::to_string(limit) + " bytes)");
   }
   return text;
-}
-
-void write_file(const std::string &name, std::string_view bytes) {
-  const bool to_stdout = name == "-";
-  const std::string shown = to_stdout ? "standard output" : name;
-  errno = 0;
-  std::FILE *file = to_stdout ? stdout : std::fopen(name.c_str(), "wb");
-  if (file == nullptr) {
-    throw usage_error("cannot write " + shown + ": " + system_reason(errno));
-  }
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  const int reason = errno;
-  if (!to_stdout) {
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-      std::remove(name.c_str()); // not a truncated table that looks whole
-    }
-  }
-  if (!written) {
-    throw usage_error("cannot write " + shown + ": " + system_reason(reason));
-  }
 }
 
 std::string system_reason(int error) {

@@ -100,11 +100,9 @@ std::uint32_t chinese_entry(const chinese_year_row &row, const std::string &orig
 inline constexpr std::string_view shipped_chinese_table_name = "chinese-4282-4942.bin";
 // The shipped table of a --calendar: china, korea or vietnam.
 std::string_view shipped_table_name(const std::string &calendar);
-// Where a shipped table may be: beside the executable (in the build tree),
-// in ../share/tessaly from it (an installed tree, wherever it was moved),
-// and in the directory the build was configured to install it to.
-std::vector<std::filesystem::path>
-shipped_chinese_table_candidates(std::string_view name = shipped_chinese_table_name);
+// The shipped tables are found as every installed file is (data_files.hpp of
+// the support library): beside the executable (in the build tree), in
+// ../share/tessaly from it, or in the folder TESSALY_DATA_DIR names.
 
 // chinese-table --compute: computes the table of Chinese years FIRST to LAST
 // for a --calendar, writes it to `output` and, with `close_cases`, lists the
@@ -115,8 +113,13 @@ int run_compute_table(std::int32_t first, std::int32_t last, const std::string &
 // Reads a whole file, or standard input for "-", refusing one longer than
 // `limit` bytes; throws usage_error.
 std::string read_file(const std::string &name, std::size_t limit);
-// Writes a whole file, or standard output for "-"; throws usage_error.
+// Writes a whole file, or standard output for "-": a regular file is
+// replaced only once the new bytes are complete and on disk, and a failed
+// write leaves it as it was (write_error). Anything else than a regular
+// file or a new name is refused (usage_error), as check_output_file does
+// before the work that makes the bytes.
 void write_file(const std::string &name, std::string_view bytes);
+void check_output_file(const std::string &name);
 // The system's reason for an errno value, for messages.
 std::string system_reason(int error);
 

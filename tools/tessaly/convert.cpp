@@ -4,10 +4,13 @@
 #include "errors.hpp"
 #include "output.hpp"
 
+#include <date_checks.hpp>
+#include <native_names.hpp>
 #include <tessaly.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -260,19 +263,54 @@ std::string lower(std::string_view s) {
   return text;
 }
 
+// The lines that failed: how many, and the first of them, for the summary
+// that ends a run that kept going.
+struct failures {
+  std::int64_t count = 0;
+  std::int64_t lines = 0;
+  std::int64_t first_line = 0;
+  std::string first_reason;
+
+  bool any() const { return count > 0; }
+  void add(std::int64_t line, std::string_view token, std::string_view reason) {
+    if (count++ == 0) {
+      first_line = line;
+      first_reason.clear();
+      append_shown_token(first_reason, token);
+      first_reason.append(": ").append(reason);
+    }
+  }
+  // "tessaly: 3 of 1000 lines failed; the first, line 17: "2024-02-30": day
+  // 30 does not exist ..."
+  std::string summary(bool from_arguments) const {
+    return "tessaly: " + std::to_string(count) + " of " + std::to_string(lines) +
+           (from_arguments ? " dates failed; the first, date "
+                           : " lines failed; the first, line ") +
+           std::to_string(first_line) + ": " + first_reason + "\n";
+  }
+};
+
 // The lines of one block, converted together.
 class block {
 public:
   explicit block(const conversion &plan) : plan_(plan) {
-    for (auto *column :
-         {&unix_days_, &day_, &month_, &year_, &back_day_, &back_month_, &back_year_}) {
+    for (auto *column : {&unix_days_, &day_, &month_, &year_, &ordinary_}) {
       column->resize(block_size);
     }
+    leap_.resize(block_size);
+    problems_.resize(block_size);
     targets_.resize(plan.to.size());
     for (auto &target : targets_) {
       for (auto &column : target) {
         column.resize(block_size);
       }
+    }
+    // Months as people number them: in JSON beside the positions, and in
+    // the dates themselves in the ordinary form.
+    written_months_ = plan.format == output_format::jsonl || plan.form.ordinary_months;
+    if (written_months_) {
+      target_ordinary_.assign(plan.to.size(), std::vector<std::int32_t>(block_size));
+      target_leap_.assign(plan.to.size(), std::vector<unsigned char>(block_size));
     }
     missing_.assign(plan.to.size(), std::vector<char>(block_size, 0));
     tokens_.reserve(block_size * longest_token);
@@ -293,24 +331,26 @@ public:
   // A line or record with its date `token`; in CSV, `row` is the whole
   // record, kept for the output, and the token is the part of it at
   // `field_at` that is `field_length` long.
-  void add(std::int64_t line_number, std::string_view token, std::string error = {},
+  void add(std::int64_t line_number, std::string_view token, std::string_view error = {},
            std::string_view row = {}, std::size_t field_at = 0, std::size_t field_length = 0) {
     const bool blank = error.empty() && trim(token).empty();
-    if (error.empty() && token.size() > longest_token) {
-      error = "longer than " + std::to_string(longest_token) + " characters; not a date";
-    }
     const std::string_view kept = token.substr(0, std::min(token.size(), longest_token));
     lines_.push_back({line_number, tokens_.size(), kept.size(), rows_.size(), row.size(), field_at,
-                      field_length, blank, std::move(error)});
+                      field_length, blank, 0, 0});
     tokens_.append(kept);
     rows_.append(row);
+    if (!error.empty()) {
+      fail(lines_.back(), error);
+    } else if (token.size() > longest_token) {
+      fail(lines_.back(), "longer than ", std::to_string(longest_token), " characters; not a date");
+    }
   }
 
   void convert();
 
   // Writes the lines in order. Returns false at the first failed line when
   // not keeping going, having written the lines before it.
-  bool write(output_buffer &out, bool &any_failed, bool from_arguments);
+  bool write(output_buffer &out, failures &failed, bool from_arguments);
 
   // The header's names, for the CSV columns of JSON Lines output.
   void set_columns(std::vector<std::string> names) { columns_ = std::move(names); }
@@ -319,6 +359,7 @@ public:
     lines_.clear();
     tokens_.clear();
     rows_.clear();
+    errors_.clear();
   }
 
 private:
@@ -331,14 +372,28 @@ private:
     std::size_t field_at;
     std::size_t field_length;
     bool blank; // no date, and none expected: kept as an empty row
-    std::string error;
+    // Why the line failed (empty: it did not), in errors_: a column of
+    // failing lines costs no allocation each.
+    std::size_t error_at;
+    std::size_t error_length;
   };
+
+  static bool has_failed(const line &l) { return l.error_length != 0; }
+  std::string_view error(const line &l) const {
+    return {errors_.data() + l.error_at, l.error_length};
+  }
+  template <typename... Parts> void fail(line &l, const Parts &...parts) {
+    l.error_at = errors_.size();
+    (errors_.append(parts), ...);
+    l.error_length = errors_.size() - l.error_at;
+  }
 
   std::string_view token(const line &l) const {
     return {tokens_.data() + l.token_at, l.token_length};
   }
   std::string_view row(const line &l) const { return {rows_.data() + l.row_at, l.row_length}; }
   void write_csv_row(output_buffer &out, std::size_t i);
+  void report(output_buffer &out, const line &l, bool from_arguments);
   void write_json_row(output_buffer &out, std::string_view record) const;
   void parse(std::size_t i);
   void write_value(output_buffer &out, std::size_t target, std::size_t i);
@@ -347,41 +402,68 @@ private:
   std::vector<line> lines_;
   std::string tokens_;
   std::string rows_;
+  std::string errors_;
   std::vector<std::string> columns_;
-  std::vector<std::int32_t> unix_days_, day_, month_, year_, back_day_, back_month_, back_year_;
+  std::vector<std::int32_t> unix_days_, day_, month_, year_;
+  // The input's months as people number them (its month_ then the
+  // positions), and what is wrong with each date.
+  std::vector<std::int32_t> ordinary_;
+  std::vector<unsigned char> leap_, problems_;
   std::vector<std::array<std::vector<std::int32_t>, 3>> targets_; // day, month, year
+  bool written_months_ = false;
+  std::vector<std::vector<std::int32_t>> target_ordinary_;
+  std::vector<std::vector<unsigned char>> target_leap_;
   std::vector<std::vector<char>> missing_; // per target and line: no date there
   std::optional<date> today_;
+  std::string message_;
 };
 
 void block::parse(std::size_t i) {
   line &l = lines_[i];
   // Placeholders for lines that fail, so that the vector calls see dates.
-  day_[i] = month_[i] = 1;
+  day_[i] = month_[i] = ordinary_[i] = 1;
   year_[i] = 2000;
+  leap_[i] = 0;
   unix_days_[i] = 0;
-  if (!l.error.empty() || l.blank) {
+  if (has_failed(l) || l.blank) {
     return;
   }
   const std::string_view text = trim(token(l));
   if (plan_.from.kind == scale::calendar) {
-    std::optional<date> d;
+    std::optional<written_date> d;
+    const std::int32_t number = plan_.from.number;
     if (text == "today") {
-      d = today_;
-      if (!d) {
-        l.error = "today has no " + std::string(calendar_title(plan_.from)) + " date";
+      if (!today_) {
+        fail(l, "today has no ", calendar_title(plan_.from), " date");
         return;
       }
+      // Today as written, read back below like any date.
+      const auto layout = layout_of(number, today_->year);
+      const auto ordinary = layout ? tessaly::support::ordinary_of(*layout, today_->month)
+                                   : tessaly::support::ordinary_month{};
+      d = written_date{*today_, plan_.form.ordinary_months && ordinary.leap};
+      if (plan_.form.ordinary_months) {
+        d->d.month = ordinary.month;
+      }
+      d->d.year = static_cast<std::int32_t>(written_year(number, today_->year, plan_.form));
     } else {
-      d = parse_date(without_time(text));
+      d = parse_written_date(without_time(text), plan_.form.ordinary_months);
     }
     if (!d) {
-      l.error = "not a date (year-month-day, such as 2024-03-15)";
+      fail(l, plan_.form.ordinary_months
+                  ? "not a date (year-month-day, such as 2024-03-15, a leap month as 4662-L06-15)"
+                  : "not a date (year-month-day, such as 2024-03-15)");
       return;
     }
-    day_[i] = d->day;
-    month_[i] = d->month;
-    year_[i] = d->year;
+    const auto year = era_year(number, d->d.year, plan_.form);
+    if (!year) {
+      fail(l, "year ", std::to_string(d->d.year), " is outside the ", year_range_text(number));
+      return;
+    }
+    day_[i] = d->d.day;
+    (plan_.form.ordinary_months ? ordinary_ : month_)[i] = d->d.month;
+    leap_[i] = d->leap ? 1 : 0;
+    year_[i] = *year;
     return;
   }
   if (text == "today") {
@@ -390,15 +472,15 @@ void block::parse(std::size_t i) {
   }
   const auto n = parse_int32(text);
   if (!n) {
-    l.error = plan_.from.kind == scale::day_number ? "not a day number" : "not a Unix day";
+    fail(l, plan_.from.kind == scale::day_number ? "not a day number" : "not a Unix day");
     return;
   }
   const std::int64_t unix_day =
       plan_.from.kind == scale::day_number ? *n - unix_epoch_day_number : std::int64_t{*n};
   if (!fits_int32(unix_day) || !fits_int32(unix_day + unix_epoch_day_number)) {
-    l.error = plan_.from.kind == scale::day_number
-                  ? "day number " + std::to_string(*n) + " has no 32-bit Unix day"
-                  : "Unix day " + std::to_string(*n) + " has no 32-bit day number";
+    fail(l, plan_.from.kind == scale::day_number ? "day number " : "Unix day ", std::to_string(*n),
+         plan_.from.kind == scale::day_number ? " has no 32-bit Unix day"
+                                              : " has no 32-bit day number");
     return;
   }
   unix_days_[i] = static_cast<std::int32_t>(unix_day);
@@ -411,30 +493,34 @@ void block::convert() {
   }
   if (plan_.from.kind == scale::calendar) {
     const std::int32_t number = plan_.from.number;
-    from_calendar(unix_days_.data(), &n, &number, day_.data(), month_.data(), year_.data());
-    // A date is one of the calendar when it comes back unchanged; the rare
-    // date that does not is checked against its year's layout, which tells
-    // what is wrong with it, or that it is a date the library converts only
-    // one way (the last years of a Chinese table).
-    to_calendar(unix_days_.data(), &n, &number, back_day_.data(), back_month_.data(),
-                back_year_.data());
+    const auto count = static_cast<std::size_t>(n);
+    // Each date is checked as it converts, a block at a time; only the
+    // dates with a problem are put in words.
+    namespace support = tessaly::support;
+    if (plan_.form.ordinary_months) {
+      support::month_positions(number, count, year_.data(), ordinary_.data(), leap_.data(),
+                               month_.data());
+      support::check_ordinary_dates(number, count, year_.data(), ordinary_.data(), leap_.data(),
+                                    day_.data(), unix_days_.data(), problems_.data());
+    } else {
+      support::check_dates(number, count, year_.data(), month_.data(), day_.data(),
+                           unix_days_.data(), problems_.data());
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       line &l = lines_[i];
-      if (!l.error.empty() || l.blank ||
-          (back_day_[i] == day_[i] && back_month_[i] == month_[i] && back_year_[i] == year_[i])) {
+      const auto check = static_cast<support::date_check>(problems_[i]);
+      if (has_failed(l) || l.blank || check == support::date_check::ok) {
         continue;
       }
-      const date d{year_[i], month_[i], day_[i]};
-      if (auto problem = date_problem(number, d)) {
-        l.error = std::move(*problem);
+      if (check == support::date_check::no_unix_day) {
+        fail(l, "its day number has no 32-bit Unix day");
         continue;
       }
-      // from_calendar also reports a day number whose Unix day leaves 32
-      // bits as its failure value.
-      const auto day_number = day_number_of(number, d);
-      if (!day_number || !fits_int32(*day_number - unix_epoch_day_number)) {
-        l.error = "its day number has no 32-bit Unix day";
-      }
+      const auto problem = plan_.form.ordinary_months
+                               ? support::ordinary_date_problem(
+                                     number, year_[i], {ordinary_[i], leap_[i] != 0}, day_[i])
+                               : date_problem(number, {year_[i], month_[i], day_[i]});
+      fail(l, problem.value_or("not a date of the calendar"));
     }
   }
   for (std::size_t t = 0; t < plan_.to.size(); ++t) {
@@ -445,12 +531,30 @@ void block::convert() {
     auto &[day, month, year] = targets_[t];
     to_calendar(unix_days_.data(), &n, &target.number, day.data(), month.data(), year.data());
   }
+  if (written_months_) {
+    for (std::size_t t = 0; t < plan_.to.size(); ++t) {
+      const calendar_id target = plan_.to[t];
+      if (target.kind != scale::calendar) {
+        continue;
+      }
+      const bool same = target == plan_.from;
+      if (same && plan_.form.ordinary_months) {
+        std::copy_n(ordinary_.begin(), lines_.size(), target_ordinary_[t].begin());
+        std::copy_n(leap_.begin(), lines_.size(), target_leap_[t].begin());
+        continue;
+      }
+      tessaly::support::ordinary_months(target.number, lines_.size(),
+                                        (same ? year_ : targets_[t][2]).data(),
+                                        (same ? month_ : targets_[t][1]).data(),
+                                        target_ordinary_[t].data(), target_leap_[t].data());
+    }
+  }
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     line &l = lines_[i];
     for (auto &missing : missing_) {
       missing[i] = 0;
     }
-    if (!l.error.empty() || l.blank) {
+    if (has_failed(l) || l.blank) {
       continue;
     }
     for (std::size_t t = 0; t < plan_.to.size(); ++t) {
@@ -460,8 +564,10 @@ void block::convert() {
       }
       const auto day_number = static_cast<std::int32_t>(unix_days_[i] + unix_epoch_day_number);
       if (plan_.targets_named) {
-        l.error = "no " + std::string(calendar_name(target)) +
-                  " date: " + no_date_reason(target.number, day_number);
+        l.error_at = errors_.size();
+        errors_.append("no ").append(calendar_name(target)).append(" date: ");
+        append_no_date_reason(errors_, target.number, day_number);
+        l.error_length = errors_.size() - l.error_at;
         break;
       }
       missing_[t][i] = 1;
@@ -478,14 +584,21 @@ std::size_t text_width(calendar_id target) {
 void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
   const calendar_id target = plan_.to[t];
   const line &l = lines_[i];
-  const bool failed = !l.error.empty() || l.blank || missing_[t][i] != 0;
+  const bool failed = has_failed(l) || l.blank || missing_[t][i] != 0;
   const bool json = plan_.format == output_format::jsonl;
   const std::size_t width = t + 1 == plan_.to.size() ? 0 : text_width(target);
+  const bool with_text = !plan_.names.empty() && target.kind == scale::calendar;
   if (failed) {
     if (json) {
       out.put("null");
     } else if (plan_.format == output_format::text) {
-      out.put_padded("-", width);
+      out.put_padded("-", with_text ? text_width(target) : width);
+      if (with_text) {
+        out.put(' ');
+        out.put_padded("-", width == 0 ? 0 : 24);
+      }
+    } else if (with_text) {
+      out.put(plan_.csv_rows ? plan_.delimiter : ',');
     }
     return;
   }
@@ -496,9 +609,18 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
     count = unix_days_[i];
   } else {
     const bool same = target == plan_.from;
-    const std::int32_t year = same ? year_[i] : targets_[t][2][i];
+    const std::int64_t year =
+        written_year(target.number, same ? year_[i] : targets_[t][2][i], plan_.form);
     const std::int32_t month = same ? month_[i] : targets_[t][1][i];
     const std::int32_t day = same ? day_[i] : targets_[t][0][i];
+    const std::int32_t ordinary = written_months_ ? target_ordinary_[t][i] : month;
+    const bool leap = written_months_ && target_leap_[t][i] != 0;
+    const std::int32_t shown_month = plan_.form.ordinary_months ? ordinary : month;
+    const bool shown_leap = plan_.form.ordinary_months && leap;
+    const auto written =
+        plan_.names.empty()
+            ? std::nullopt
+            : written_text(plan_, target.number, {same ? year_[i] : targets_[t][2][i], month, day});
     if (json) {
       out.put("{\"year\":");
       out.put_int(year);
@@ -506,11 +628,29 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
       out.put_int(month);
       out.put(",\"day\":");
       out.put_int(day);
+      out.put(",\"ordinary_month\":");
+      out.put_int(ordinary);
+      out.put(leap ? ",\"leap_month\":true" : ",\"leap_month\":false");
+      if (!plan_.names.empty()) {
+        out.put(",\"text\":");
+        written ? out.put_json_string(*written) : out.put("null");
+      }
       out.put('}');
     } else if (plan_.format == output_format::text) {
-      out.put_padded(date_text(year, month, day, plan_.iso), width);
+      const std::string shown = date_text(year, shown_month, day, plan_.iso, shown_leap);
+      if (plan_.names.empty()) {
+        out.put_padded(shown, width);
+      } else {
+        out.put_padded(shown, text_width(target));
+        out.put(' ');
+        out.put_padded(written.value_or("-"), width == 0 ? 0 : 24);
+      }
     } else {
-      out.put_date(year, month, day);
+      out.put_date(year, shown_month, day, shown_leap);
+      if (!plan_.names.empty()) {
+        out.put(plan_.csv_rows ? plan_.delimiter : ',');
+        out.put_csv_field(written.value_or(""));
+      }
     }
     return;
   }
@@ -521,17 +661,36 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
   }
 }
 
-bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
+// A failed line's message, where the plan sends messages.
+void block::report(output_buffer &out, const line &l, bool from_arguments) {
+  message_.assign("tessaly: ");
+  if (!from_arguments) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, l.number).ptr;
+    message_.append("line ").append(digits, end).append(": ");
+  }
+  append_shown_token(message_, token(l));
+  message_.append(": ").append(error(l)).append("\n");
+  switch (plan_.messages) {
+  case message_stream::with_output:
+    out.put(message_);
+    break;
+  case message_stream::terminal:
+    out.flush();
+    [[fallthrough]];
+  case message_stream::separate:
+    std::fwrite(message_.data(), 1, message_.size(), stderr);
+    break;
+  }
+}
+
+bool block::write(output_buffer &out, failures &failed, bool from_arguments) {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const line &l = lines_[i];
-    if (!l.error.empty()) {
-      any_failed = true;
-      if (plan_.errors_share_output) {
-        out.flush(); // messages among the lines they are about
-      }
-      std::fprintf(stderr, "tessaly: %s%s: %s\n",
-                   from_arguments ? "" : ("line " + std::to_string(l.number) + ": ").c_str(),
-                   shown_token(token(l)).c_str(), l.error.c_str());
+    ++failed.lines;
+    if (has_failed(l)) {
+      failed.add(l.number, token(l), error(l));
+      report(out, l, from_arguments);
       if (!plan_.keep_going) {
         return false;
       }
@@ -567,9 +726,9 @@ bool block::write(output_buffer &out, bool &any_failed, bool from_arguments) {
       if (plan_.csv_input && !l.blank) {
         write_json_row(out, row(l));
       }
-      if (!l.error.empty()) {
+      if (has_failed(l)) {
         out.put(",\"error\":");
-        out.put_json_string(l.error);
+        out.put_json_string(error(l));
       } else if (l.blank) {
         out.put(",\"blank\":true");
       } else {
@@ -652,9 +811,35 @@ void write_header(output_buffer &out, const conversion &plan) {
     const calendar_id target = plan.to[t];
     const std::size_t width = t + 1 == plan.to.size() ? 0 : text_width(target);
     out.put(text ? ' ' : ',');
-    text ? out.put_padded(calendar_name(target), width) : out.put(calendar_name(target));
+    const bool with_text = !plan.names.empty() && target.kind == scale::calendar;
+    text ? out.put_padded(calendar_name(target), with_text ? text_width(target) : width)
+         : out.put(calendar_name(target));
+    if (with_text) {
+      out.put(text ? ' ' : ',');
+      const std::string name = std::string(calendar_name(target)) + "-text";
+      text ? out.put_padded(name, width == 0 ? 0 : 24) : out.put(name);
+    }
   }
   out.put('\n');
+}
+
+// The status of a run, and after one that kept going past failed lines the
+// summary, below everything else, where the line messages went.
+int finish(const conversion &plan, const failures &failed, bool from_arguments,
+           output_buffer &out) {
+  if (!failed.any()) {
+    return exit_ok;
+  }
+  if (plan.keep_going) {
+    const std::string summary = failed.summary(from_arguments);
+    if (plan.messages == message_stream::with_output) {
+      out.put(summary);
+    } else {
+      out.flush();
+      std::fwrite(summary.data(), 1, summary.size(), stderr);
+    }
+  }
+  return exit_some_failed;
 }
 
 } // namespace
@@ -664,7 +849,7 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
   const bool csv = column.has_value();
   record_reader reader(in, csv, csv ? column->delimiter : ',');
   block lines(plan);
-  bool any_failed = false;
+  failures failed;
   std::string unquoted;
   std::optional<std::size_t> field;
   if (csv && column->name.empty()) {
@@ -679,7 +864,7 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
 
   auto flush_block = [&]() {
     lines.convert();
-    const bool go_on = lines.write(out, any_failed, false);
+    const bool go_on = lines.write(out, failed, false);
     lines.clear();
     // Once the output cannot be written (a reader gone with SIGPIPE
     // ignored, a full disk), converting the rest is wasted.
@@ -729,6 +914,10 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
             out.put(plan.delimiter);
           }
           out.put_csv_field(calendar_name(plan.to[t]));
+          if (!plan.names.empty() && plan.to[t].kind == scale::calendar) {
+            out.put(plan.delimiter);
+            out.put_csv_field(std::string(calendar_name(plan.to[t])) + "-text");
+          }
         }
         if (replace) {
           out.put(r.text.substr(date_field.at + date_field.length));
@@ -768,54 +957,83 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
   if (!lines.empty() && !flush_block()) {
     return exit_some_failed;
   }
-  return any_failed ? exit_some_failed : exit_ok;
+  return finish(plan, failed, false, out);
 }
 
 int convert_tokens(const std::vector<std::string> &tokens, const conversion &plan,
                    output_buffer &out) {
   block lines(plan);
-  bool any_failed = false;
+  failures failed;
   write_header(out, plan);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     lines.add(static_cast<std::int64_t>(i + 1), tokens[i]);
     if (lines.full() || i + 1 == tokens.size()) {
       lines.convert();
-      const bool go_on = lines.write(out, any_failed, true);
+      const bool go_on = lines.write(out, failed, true);
       lines.clear();
       if (!go_on || !out.good()) {
         return exit_some_failed;
       }
     }
   }
-  return any_failed ? exit_some_failed : exit_ok;
+  return finish(plan, failed, true, out);
 }
 
-std::string no_date_reason(std::int32_t number, std::int32_t day_number) {
-  const auto gregorian_date = date_of(gregorian, day_number);
-  const std::string shown =
-      "day number " + std::to_string(day_number) +
-      (gregorian_date
-           ? " (" + date_text(gregorian_date->year, gregorian_date->month, gregorian_date->day) +
-                 ")"
-           : std::string());
+std::optional<std::string> written_text(const conversion &plan, std::int32_t number,
+                                        const date &d) {
+  auto text = tessaly::support::native_date(number, d.year, d.month, d.day, plan.names);
+  if (!text) {
+    text = tessaly::support::native_date(number, d.year, d.month, d.day, "native");
+  }
+  return text;
+}
+
+void append_no_date_reason(std::string &text, std::int32_t number, std::int32_t day_number) {
+  const auto append_day = [&text, day_number] {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, day_number).ptr;
+    text.append("day number ").append(digits, end);
+    if (const auto d = date_of(gregorian, day_number)) {
+      text.append(" (").append(date_text(d->year, d->month, d->day)).append(")");
+    }
+  };
   if (number == chinese) {
     const chinese_table *table = active_chinese_table();
     if (table == nullptr) {
-      return "no Chinese year table is loaded";
+      text += "no Chinese year table is loaded";
+      return;
     }
-    // Computed once per table: a column of failing lines costs no more
-    // than a column of good ones.
     const auto bounds = table->converting_back_bounds();
     if (!bounds) {
-      return "no day number converts back to a Chinese date with this table";
+      text += "no day number converts back to a Chinese date with this table";
+      return;
     }
     if (day_number < bounds->first || day_number > bounds->last) {
-      return shown + " is outside the days that convert to Chinese dates with this table, " +
-             gregorian_text(bounds->first) + " to " + gregorian_text(bounds->last);
+      // The table's part of the message, written once for its bounds: a
+      // column of failing lines costs little more than a column of good ones.
+      static std::int32_t first = 0, last = -1;
+      static std::string outside;
+      if (bounds->first != first || bounds->last != last) {
+        first = bounds->first;
+        last = bounds->last;
+        outside = " is outside the days that convert to Chinese dates with this table, " +
+                  gregorian_text(first) + " to " + gregorian_text(last);
+      }
+      append_day();
+      text += outside;
+      return;
     }
   }
-  return "the library finds no " + std::string(calendar_title(as_calendar(number))) + " date for " +
-         shown;
+  text.append("the library finds no ")
+      .append(calendar_title(as_calendar(number)))
+      .append(" date for ");
+  append_day();
+}
+
+std::string no_date_reason(std::int32_t number, std::int32_t day_number) {
+  std::string text;
+  append_no_date_reason(text, number, day_number);
+  return text;
 }
 
 std::string_view without_time(std::string_view token) {

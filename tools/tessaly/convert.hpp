@@ -19,6 +19,16 @@ class output_buffer;
 
 enum class output_format { text, csv, jsonl };
 
+// Messages about lines, in order among the lines they are about wherever
+// both are seen together, and a column of failing lines costs no write each
+// where they are not:
+// - with_output: standard error is the file standard output writes (2>&1,
+//   one terminal): the messages go into the output's own buffer;
+// - terminal: standard error is a terminal, standard output elsewhere: the
+//   output is flushed before each message, which is written at once;
+// - separate: standard error is another file: messages are buffered.
+enum class message_stream { with_output, terminal, separate };
+
 struct conversion {
   calendar_id from = as_calendar(gregorian);
   std::vector<calendar_id> to;
@@ -29,14 +39,20 @@ struct conversion {
   bool print_header = true;
   // Text output with ISO 8601 dates (CSV and JSON always have them).
   bool iso = false;
+  // How dates are read and written: months as positions or as people
+  // number them, years in the era or by the Gregorian year they begin in.
+  date_form form;
+  // Each date also as its calendar's users write it, in this locale
+  // ("native": each calendar's own script; "en"; a tag such as
+  // "ar-u-nu-latn" for the calendars written in it, the others in their
+  // own); empty for none.
+  std::string names;
   bool keep_going = false;
   // CSV output of CSV input: every record is written as it came, with the
   // converted dates appended (or, with replace_column, in place of its date
   // field), in the input's delimiter.
-  // Standard error goes where standard output goes (a terminal, 2>&1):
-  // each message is written between the lines around it. Otherwise messages
-  // are buffered, and a column of failing lines costs no write each.
-  bool errors_share_output = true;
+  // Where messages about failed lines go (message_stream).
+  message_stream messages = message_stream::terminal;
   bool csv_input = false; // JSON Lines then carry each record's fields
   bool csv_rows = false;
   bool replace_column = false;
@@ -63,8 +79,13 @@ int convert_stream(std::FILE *in, const conversion &plan, const std::optional<cs
 int convert_tokens(const std::vector<std::string> &tokens, const conversion &plan,
                    output_buffer &out);
 
+// A date as its calendar's users write it in the conversion's locale (each
+// calendar's own where the locale is not one of its), or nothing.
+std::optional<std::string> written_text(const conversion &plan, std::int32_t number, const date &d);
+
 // Why a day number has no date in a calendar, for messages.
 std::string no_date_reason(std::int32_t number, std::int32_t day_number);
+void append_no_date_reason(std::string &text, std::int32_t number, std::int32_t day_number);
 
 // The Unix day of the local date today.
 std::int32_t today_unix_day();

@@ -20,10 +20,19 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// A file the command writes could not be written: status 1, as for output
+// that could not be written.
+class write_error : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // A token as it appears in messages: quoted, with control characters and
 // bytes above 0x7e escaped, and cut short when very long, so that hostile
 // input can neither flood nor garble the terminal.
 std::string shown_token(std::string_view token);
+// The same, appended to `text`.
+void append_shown_token(std::string &text, std::string_view token);
 
 } // namespace cli
 

@@ -13,6 +13,13 @@
 namespace cli {
 namespace {
 
+// The region as every host names it.
+std::string_view region_name(std::int32_t where) {
+  return where == TESSALY_HOLIDAY_DIASPORA ? "diaspora"
+         : where == TESSALY_HOLIDAY_ISRAEL ? "israel"
+                                           : "everywhere";
+}
+
 std::string_view where_name(std::int32_t where) {
   return where == TESSALY_HOLIDAY_DIASPORA ? "diaspora"
          : where == TESSALY_HOLIDAY_ISRAEL ? "Israel"
@@ -29,8 +36,7 @@ int show_holidays(const holidays_view &view, std::string_view year_token, output
                 .year
           : parse_int32(year_token);
   if (!year) {
-    std::fprintf(stderr, "tessaly: %s: not a year\n", shown_token(year_token).c_str());
-    return exit_some_failed;
+    throw usage_error(shown_token(year_token) + ": not a year");
   }
   std::vector<tessaly_holiday> found;
   if (view.calendars.empty()) {
@@ -52,7 +58,7 @@ int show_holidays(const holidays_view &view, std::string_view year_token, output
   }
   bool islamic = false;
   if (view.format == output_format::csv) {
-    out.put("gregorian,weekday,key,name,where,days,calendar,date,day_number\n");
+    out.put("gregorian,weekday,key,name,where,days,calendar,date,day_number,region\n");
   } else if (view.format == output_format::text) {
     out.put("Holidays of ");
     out.put_int(*year);
@@ -106,6 +112,8 @@ int show_holidays(const holidays_view &view, std::string_view year_token, output
       out.put(own);
       out.put(',');
       out.put_int(h.day_number);
+      out.put(',');
+      out.put(region_name(h.where));
       break;
     case output_format::jsonl:
       out.put("{\"gregorian\":\"");
@@ -130,7 +138,9 @@ int show_holidays(const holidays_view &view, std::string_view year_token, output
       out.put_int(h.day);
       out.put(",\"day_number\":");
       out.put_int(h.day_number);
-      out.put('}');
+      out.put(",\"region\":\"");
+      out.put(region_name(h.where));
+      out.put("\"}");
       break;
     }
     out.put('\n');

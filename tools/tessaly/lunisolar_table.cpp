@@ -39,6 +39,7 @@ int run_compute_table(std::int32_t first, std::int32_t last, const std::string &
     throw usage_error("chinese-table --close-cases prints on standard output: write the table "
                       "to a file with -o FILE");
   }
+  check_output_file(output);
   const auto which = lunisolar::calendar_named(calendar);
   if (!which) {
     throw usage_error("--calendar: " + shown_token(calendar) + " is not china, korea or vietnam");

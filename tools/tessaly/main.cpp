@@ -10,10 +10,15 @@
 #include "chinese_table.hpp"
 #include "convert.hpp"
 #include "errors.hpp"
+#include "help_pages.hpp"
+#include "library_version.hpp"
 #include "output.hpp"
 #include "views.hpp"
 
 #include <CLI/CLI.hpp>
+#include <data_files.hpp>
+#include <holidays.hpp>
+#include <suggest.hpp>
 #include <tessaly_support.h>
 
 #include <algorithm>
@@ -96,8 +101,8 @@ do not exist (2023-02-29, Hebrew month 7 of a common year) are refused.
   return text;
 }
 
-constexpr const char *chinese_help = R"(
-The Chinese calendar uses the table shipped with tessaly for China, or for
+constexpr const char *chinese_help =
+    R"(The Chinese calendar uses the table shipped with tessaly for China, or for
 Korea or Vietnam with --calendar, or the one --chinese-table names. The
 shipped tables cover Chinese years 4282 to 4942 (1645 to 2306), computed
 from new moons and solar terms, and every date of those years converts to a
@@ -107,8 +112,8 @@ three or four years before the end of a table: Chinese years 4282 to 4938
 convert both ways.
 )";
 
-constexpr const char *batch_help = R"(
-Batch: with no DATE, lines are read from standard input, one date or day
+constexpr const char *batch_help =
+    R"(Batch: with no DATE, lines are read from standard input, one date or day
 number per line, and converted 4096 at a time. With --column, the input is
 CSV (RFC 4180: quoted fields may hold the delimiter, quotes and line
 breaks; a byte-order mark and CRLF line endings are accepted) and the dates
@@ -119,8 +124,8 @@ as empty rows, so that output rows stay aligned with input lines. JSON
 Lines carry each CSV record's fields as "row".
 )";
 
-constexpr const char *listing_help = R"(
-A listing is tab-separated text with a header line naming its columns:
+constexpr const char *listing_help =
+    R"(A listing is tab-separated text with a header line naming its columns:
 chinese_year (the table's year, Gregorian year + 2637), new_year_gregorian
 (the date of the new year), leap_slot (0, or the position 2 to 13 of the
 leap month) and month_lengths (29 or 30, comma-separated, in order). The
@@ -128,35 +133,141 @@ columns related_iso, new_year_jdn, new_year_offset, days and table_entry_hex
 may be given too and must agree with the others; --dump prints them all.
 )";
 
-constexpr const char *holidays_help = R"(
-Holidays: Hebrew (diaspora and Israel forms where they differ), Islamic
+constexpr const char *holidays_help =
+    R"(Holidays: Hebrew (diaspora and Israel forms where they differ), Islamic
 (from the tabular calendar: where months begin with the sighting of the new
-moon, the dates may differ by a day or two), Persian, Chinese (from the
-year table), Christian (Western from the Gregorian computus, Orthodox from
-the Julian) and French Republican. Each is listed with its Gregorian date
-and its date in its own calendar, in order. Hebrew and Islamic days begin at
-sunset on the evening before the date shown.
+moon, the dates may differ by a day or two), Umm al-Qura (Saudi Arabia's
+civil dates), Persian, Chinese (from the year table), Korean, Vietnamese,
+Christian (Western from the Gregorian computus, Orthodox from the Julian),
+Ethiopian and Coptic, Indian national and French Republican. Each is listed
+with its Gregorian date and its date in its own calendar, in order. Hebrew
+and Islamic days begin at sunset on the evening before the date shown.
 )";
 
-constexpr const char *exit_help = R"(
-Exit status: 0 on success, 1 when some dates or lines could not be converted
+constexpr const char *exit_help =
+    R"(Exit status: 0 on success, 1 when some dates or lines could not be converted
 or the output could not be written, 2 when the command line is wrong (an
 unknown calendar or option, an unreadable or malformed file, a missing
-Chinese table that is needed).)";
+Chinese table that is needed).
+)";
 
-// Whether standard output and standard error are one file, as on a
-// terminal or with 2>&1.
-bool errors_share_output() {
+constexpr const char *environment_help =
+    R"(Environment: TESSALY_DATA_DIR names the folder of the shipped Chinese year
+tables, which are otherwise looked for beside the program and in
+../share/tessaly from it.
+)";
+
+constexpr const char *examples_help = R"(Examples:
+  tessaly 2024-03-15                       a date in every calendar
+  tessaly --from hebrew 5785-08-15 --to gregorian,islamic
+  tessaly --column when --to hebrew --format csv < events.csv
+  tessaly --from day-number --to chinese < day-numbers.txt
+  tessaly year hebrew 5785                 the months of a year
+  tessaly month 2025-03 --to hebrew,islamic
+  tessaly holidays 2025 --calendar hebrew --israel
+  tessaly chinese-table --check table.bin  the years a Chinese table covers
+)";
+
+// The help after the options, by heading; the manual page has them all.
+std::vector<help_section> help_sections() {
+  return {
+      {"Examples", examples_help, true},
+      {"Calendars", calendars_help(), true},
+      {"The Chinese calendar", chinese_help, false},
+      {"Batch", batch_help, false},
+      {"Chinese table listings", listing_help, false},
+      {"Holidays", holidays_help, false},
+      {"Environment", environment_help, false},
+      {"Exit status", exit_help, false},
+  };
+}
+
+// What the values of options may be, for the completions.
+completion_words completion_vocabulary() {
+  completion_words words;
+  for (const std::string_view name : tessaly::support::calendar_names_and_aliases()) {
+    words.calendars.emplace_back(name);
+  }
+  for (const char *count : {"day-number", "jdn", "unix"}) {
+    words.calendars.emplace_back(count);
+  }
+  words.countries = {"china", "korea", "vietnam"};
+  words.formats = {"text", "csv", "jsonl"};
+  return words;
+}
+
+// What an unknown option was probably meant to be: the nearest option of
+// the command it was given to.
+std::string unknown_option_hint(const CLI::App &app) {
+  const CLI::App *command = &app;
+  for (const CLI::App *sub : app.get_subcommands()) {
+    command = sub;
+  }
+  std::vector<std::string> names;
+  auto collect = [&names](const CLI::App &from, auto &self) -> void {
+    for (const CLI::Option *option : from.get_options()) {
+      if (option->get_group().empty()) {
+        continue;
+      }
+      for (const std::string &l : option->get_lnames()) {
+        names.push_back("--" + l);
+      }
+    }
+    for (const CLI::App *group :
+         from.get_subcommands([](const CLI::App *s) { return s->get_name().empty(); })) {
+      self(*group, self);
+    }
+  };
+  collect(*command, collect);
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  const std::vector<std::string> extras = app.remaining(true);
+  for (const std::string &extra : extras) {
+    if (extra.size() > 2 && extra.starts_with("--")) {
+      const std::string hint =
+          tessaly::support::did_you_mean(extra.substr(0, extra.find('=')), views);
+      if (!hint.empty()) {
+        return "; " + (extras.size() == 1 ? "" : extra + ": ") + hint;
+      }
+    }
+  }
+  return {};
+}
+
+// A first word that is no date and no command but near a command's name.
+void refuse_mistyped_command(const std::vector<std::string> &dates, const CLI::App &app) {
+  if (dates.empty() || dates.front() == "today" ||
+      dates.front().find_first_of("0123456789") != std::string::npos) {
+    return;
+  }
+  std::vector<std::string> names;
+  for (const CLI::App *command :
+       app.get_subcommands([](const CLI::App *s) { return !s->get_name().empty(); })) {
+    names.push_back(command->get_name());
+  }
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  const std::string hint = tessaly::support::did_you_mean(dates.front(), views);
+  if (!hint.empty()) {
+    throw usage_error("unknown command " + shown_token(dates.front()) + "; " + hint +
+                      " (see tessaly --help)");
+  }
+}
+
+// Where messages about lines go: into the output itself when standard
+// error is the same file (2>&1, the same terminal), at once between the
+// lines around them when it is a terminal of its own, buffered otherwise.
+message_stream where_messages_go() {
 #if defined(_WIN32)
-  return true;
+  return message_stream::terminal;
 #else
   struct stat out_stat {};
   struct stat err_stat {};
   if (fstat(STDOUT_FILENO, &out_stat) != 0 || fstat(STDERR_FILENO, &err_stat) != 0) {
-    return true;
+    return message_stream::terminal;
   }
-  return (out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino) ||
-         isatty(STDERR_FILENO) != 0;
+  if (out_stat.st_dev == err_stat.st_dev && out_stat.st_ino == err_stat.st_ino) {
+    return message_stream::with_output;
+  }
+  return isatty(STDERR_FILENO) != 0 ? message_stream::terminal : message_stream::separate;
 #endif
 }
 
@@ -178,20 +289,16 @@ struct chinese_tables {
     if (!path.empty()) {
       table = chinese_table::load(path); // a bad table given by name is an error
     } else {
-      for (const auto &candidate : shipped_chinese_table_candidates(name)) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(candidate, error)) {
-          continue;
-        }
+      const std::filesystem::path found = tessaly::support::find_data_file(name);
+      if (!found.empty()) {
         try {
-          table = chinese_table::load(candidate);
+          table = chinese_table::load(found);
         } catch (const usage_error &e) {
           missing = e.what();
         }
-        break;
-      }
-      if (!table && missing.empty()) {
-        missing = "the shipped Chinese year table " + std::string(name) + " was not found";
+      } else {
+        missing = "the shipped Chinese year table " + std::string(name) + " is not in " +
+                  tessaly::support::describe_places(tessaly::support::data_file_places(name));
       }
     }
     if (table) {
@@ -280,11 +387,15 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
     if (output.empty()) {
       throw usage_error("chinese-table --from: name the table to write with -o FILE");
     }
+    check_output_file(output);
     const std::string text = read_file(listing, 64u << 20);
     const chinese_table table = chinese_table::encode(read_chinese_listing(text, listing), listing);
     const auto &bytes = table.bytes();
     write_file(output, {reinterpret_cast<const char *>(bytes.data()), bytes.size()});
     return finish_stdout(exit_ok);
+  }
+  if (!output.empty()) {
+    check_output_file(output);
   }
   if (!dump.empty() || !check.empty()) {
     const chinese_table table = chinese_table::load(dump.empty() ? check : dump);
@@ -367,9 +478,21 @@ int run_chinese_table(const std::string &listing, const std::string &dump,
 }
 
 int run(int argc, char **argv) {
-  CLI::App app{"Converts dates between a continuous day count and nine calendars.", "tessaly"};
-  app.footer(calendars_help() + chinese_help + batch_help + exit_help);
-  app.set_version_flag("--version", "tessaly " TESSALY_CLI_VERSION);
+  CLI::App app{"Converts dates between a continuous day count and " +
+                   std::to_string(calendar_count) + " calendars.",
+               "tessaly"};
+  const std::vector<help_section> sections = help_sections();
+  app.footer(help_footer(sections, {"Examples", "Calendars", "The Chinese calendar", "Batch",
+                                    "Environment", "Exit status"}));
+  app.set_version_flag("--version", [] {
+    return std::string("tessaly " TESSALY_CLI_VERSION "\n") + loaded_library_version();
+  });
+  std::string generate;
+  // Hidden (no group): the build writes the manual page and the completions
+  // with it.
+  app.add_option("--generate", generate, "Print the manual page or a shell completion")
+      ->check(CLI::IsMember({"man", "bash", "zsh"}))
+      ->group("");
   app.get_formatter()->column_width(32);
 
   std::vector<std::string> dates;
@@ -377,6 +500,22 @@ int run(int argc, char **argv) {
   std::string lunisolar_calendar = "china";
   bool header = false, no_header = false, keep_going = false, replace = false, iso = false,
        ascii = false;
+  std::string months_form = "position", years_form = "era";
+  auto add_form_options = [&](CLI::App *command) {
+    command
+        ->add_option("--months", months_form,
+                     "Months as positions in the year (the default) or as people number them "
+                     "(ordinary: a leap month written with an L, 4662-L06-15)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember({"position", "ordinary"}));
+    command
+        ->add_option("--years", years_form,
+                     "Years in the calendar's era (the default) or, for the Chinese, Korean and "
+                     "Vietnamese calendars, as the Gregorian year in which the year begins "
+                     "(gregorian: 2025 for 4662)")
+        ->type_name("FORM")
+        ->check(CLI::IsMember({"era", "gregorian"}));
+  };
   const auto formats = CLI::IsMember({"text", "csv", "jsonl"});
   auto add_table_option = [&](CLI::App *command) {
     command
@@ -397,8 +536,9 @@ int run(int argc, char **argv) {
       app.add_option("-f,--from", from, "Calendar of the dates, or day-number or unix")
           ->type_name("CALENDAR")
           ->capture_default_str();
-  app.add_option("-t,--to", to, "Calendars to convert to, comma-separated (default: all)")
-      ->type_name("CALENDARS");
+  const CLI::Option *to_option =
+      app.add_option("-t,--to", to, "Calendars to convert to, comma-separated (default: all)")
+          ->type_name("CALENDARS");
   app.add_option("--format", format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats)
@@ -422,29 +562,38 @@ int run(int argc, char **argv) {
   app.add_flag("--ascii", ascii,
                "Chinese names in plain ASCII only (no stem-branch characters, month or day names)");
   add_table_option(&app);
+  add_form_options(&app);
+  std::string names;
+  app.add_option("--names", names,
+                 "Each date also as its calendar's users write it: native (each calendar's "
+                 "own script and numerals), en, or a locale tag such as ar-u-nu-latn")
+      ->type_name("LOCALE");
 
   CLI::App *year = app.add_subcommand("year", "The months of a year, with their first days");
   std::string year_calendar, year_number, year_format = "text";
-  year->footer(calendars_help() + chinese_help + exit_help);
-  year->add_option("calendar", year_calendar, "Calendar name or number")
-      ->type_name("CALENDAR")
-      ->required();
-  year->add_option("year", year_number, "Year, or \"today\" (default: the year of today)")
-      ->type_name("YEAR");
+  year->footer(help_footer(sections, {"Calendars", "The Chinese calendar", "Exit status"}));
+  const CLI::Option *year_calendar_option =
+      year->add_option("calendar", year_calendar, "Calendar name or number (default: gregorian)")
+          ->type_name("CALENDAR");
+  const CLI::Option *year_option =
+      year->add_option("year", year_number, "Year, or \"today\" (default: the year of today)")
+          ->type_name("YEAR");
   year->add_option("--format", year_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats);
   year->add_flag("--ascii", ascii, "Chinese names in plain ASCII only");
   add_table_option(year);
+  add_form_options(year);
 
   CLI::App *month = app.add_subcommand("month", "A month as a grid of weeks");
   std::string month_text, month_from = "gregorian", also, month_format = "text";
   bool sunday = false;
-  month->footer(calendars_help() + exit_help);
-  month
-      ->add_option("month", month_text,
-                   "Year and month, such as 2025-03, or \"today\" (default: this month)")
-      ->type_name("YEAR-MONTH");
+  month->footer(help_footer(sections, {"Calendars", "Exit status"}));
+  const CLI::Option *month_option =
+      month
+          ->add_option("month", month_text,
+                       "Year and month, such as 2025-03, or \"today\" (default: this month)")
+          ->type_name("YEAR-MONTH");
   month->add_option("-f,--from", month_from, "Calendar of the month")
       ->type_name("CALENDAR")
       ->capture_default_str();
@@ -462,9 +611,10 @@ int run(int argc, char **argv) {
   std::string holidays_year, holidays_format = "text";
   std::vector<std::string> holidays_calendars;
   bool israel = false, diaspora = false, holidays_iso = false;
-  holidays->footer(std::string(holidays_help) + chinese_help + exit_help);
-  holidays->add_option("year", holidays_year, "Gregorian year (default: this year)")
-      ->type_name("YEAR");
+  holidays->footer(help_footer(sections, {"Holidays", "The Chinese calendar", "Exit status"}));
+  const CLI::Option *holidays_option =
+      holidays->add_option("year", holidays_year, "Gregorian year (default: this year)")
+          ->type_name("YEAR");
   holidays
       ->add_option("-c,--calendar", holidays_calendars,
                    "Only the holidays of these calendars (repeat, or comma-separated); china, "
@@ -474,6 +624,12 @@ int run(int argc, char **argv) {
   holidays->add_flag("--israel", israel, "Hebrew holidays as kept in Israel only");
   holidays->add_flag("--iso", holidays_iso, "Text output with ISO 8601 dates");
   holidays->add_flag("--diaspora", diaspora, "Hebrew holidays as kept outside Israel only");
+  std::string region;
+  holidays
+      ->add_option("--region", region,
+                   "Hebrew holidays as kept in one region only: israel or diaspora")
+      ->type_name("REGION")
+      ->check(CLI::IsMember({"israel", "diaspora", "everywhere"}));
   holidays->add_option("--format", holidays_format, "Output: text, csv or jsonl")
       ->type_name("FORMAT")
       ->check(formats);
@@ -486,7 +642,8 @@ int run(int argc, char **argv) {
 
   CLI::App *tables_command = app.add_subcommand(
       "chinese-table", "Make, print or check a Chinese year table in the library's byte format");
-  tables_command->footer(std::string(listing_help) + chinese_help + exit_help);
+  tables_command->footer(
+      help_footer(sections, {"Chinese table listings", "The Chinese calendar", "Exit status"}));
   std::string listing, dump, icu_years, check, output;
   auto *action = tables_command->add_option_group("action");
   action
@@ -515,8 +672,9 @@ int run(int argc, char **argv) {
                            "With --compute: list the new moons and principal terms within ten "
                            "minutes of midnight");
   action->require_option(1);
-  tables_command->add_option("-o,--output", output, "File to write (- for standard output)")
-      ->type_name("FILE");
+  const CLI::Option *output_option =
+      tables_command->add_option("-o,--output", output, "File to write (- for standard output)")
+          ->type_name("FILE");
   add_table_option(tables_command);
 
   try {
@@ -538,13 +696,24 @@ int run(int argc, char **argv) {
     std::cout.flush();
     return finish_stdout(exit_ok);
   } catch (const CLI::ParseError &e) {
-    throw usage_error(std::string(e.what()) + " (see tessaly --help)");
+    throw usage_error(std::string(e.what()) + unknown_option_hint(app) + " (see tessaly --help)");
+  }
+  if (!generate.empty()) {
+    output_buffer page(stdout);
+    page.put(generate == "man"    ? man_page(app, TESSALY_CLI_VERSION, sections)
+             : generate == "bash" ? bash_completion(app, completion_vocabulary())
+                                  : zsh_completion(app, completion_vocabulary()));
+    return finish_output(page, exit_ok);
   }
 
   chinese_tables tables;
   output_buffer out(stdout);
   use_ascii_names(ascii);
+  const date_form form{months_form == "ordinary", years_form == "gregorian"};
   if (tables_command->parsed()) {
+    if (output_option->count() > 0 && output.empty()) {
+      throw usage_error("chinese-table: -o \"\" names no file (- for standard output)");
+    }
     if (!compute_years.empty()) {
       return finish_output(out, run_compute_table(compute_years[0], compute_years[1],
                                                   lunisolar_calendar, output, close_cases));
@@ -553,9 +722,25 @@ int run(int argc, char **argv) {
                                                 table_path, lunisolar_calendar, out));
   }
 
+  // An argument given empty is not one left out: it names no year or month.
+  const auto require_given = [](const CLI::Option *option, const std::string &value,
+                                const char *command, const char *what) {
+    if (option->count() > 0 && value.empty()) {
+      throw usage_error(std::string(command) + ": \"\": not " + what);
+    }
+  };
   int status = exit_ok;
   if (year->parsed()) {
-    const calendar_id id = parse_calendar(year_calendar);
+    require_given(year_option, year_number, "year", "a year");
+    // Alone, a number beyond the calendars' is a year meant for Gregorian.
+    if (const auto number = parse_int32(year_calendar);
+        number && *number > calendar_count && year_number.empty()) {
+      throw usage_error("year: " + shown_token(year_calendar) +
+                        " is not a calendar; for the Gregorian year " + year_calendar +
+                        ": tessaly year gregorian " + year_calendar);
+    }
+    const calendar_id id =
+        parse_calendar(year_calendar_option->count() > 0 ? year_calendar : "gregorian");
     if (id.kind != scale::calendar) {
       throw usage_error("year: " + shown_token(year_calendar) + " is a day count, not a calendar");
     }
@@ -563,8 +748,9 @@ int run(int argc, char **argv) {
     if (id.number == chinese) {
       tables.require();
     }
-    status = show_year(id.number, year_number, parse_format(year_format), out);
+    status = show_year(id.number, year_number, parse_format(year_format), form, out);
   } else if (holidays->parsed()) {
+    require_given(holidays_option, holidays_year, "holidays", "a year");
     holidays_view view;
     for (const std::string &name : holidays_calendars) {
       if (name == "china" || name == "korea" || name == "vietnam") {
@@ -576,8 +762,22 @@ int run(int argc, char **argv) {
       if (id.kind != scale::calendar) {
         throw usage_error("holidays: " + shown_token(name) + " is a day count, not a calendar");
       }
+      if (!tessaly::support::has_holidays(id.number)) {
+        std::string with;
+        for (std::int32_t number = 1; number <= calendar_count; ++number) {
+          if (tessaly::support::has_holidays(number)) {
+            with += std::string(with.empty() ? "" : ", ") +
+                    std::string(calendar_name(as_calendar(number)));
+          }
+        }
+        throw usage_error(
+            "holidays: the " + std::string(calendar_name(id)) +
+            " calendar has no holidays of its own (the calendars that have them: " + with + ")");
+      }
       view.calendars.push_back(id.number);
     }
+    israel = israel || region == "israel";
+    diaspora = diaspora || region == "diaspora";
     view.flags = (israel ? std::uint32_t{TESSALY_HOLIDAY_ISRAEL} : 0u) |
                  (diaspora ? std::uint32_t{TESSALY_HOLIDAY_DIASPORA} : 0u);
     view.format = parse_format(holidays_format);
@@ -590,6 +790,7 @@ int run(int argc, char **argv) {
     }
     status = show_holidays(view, holidays_year, out);
   } else if (month->parsed()) {
+    require_given(month_option, month_text, "month", "a month (year-month, such as 2025-03)");
     month_view view;
     const calendar_id id = parse_calendar(month_from);
     if (id.kind != scale::calendar) {
@@ -605,6 +806,7 @@ int run(int argc, char **argv) {
     }
     status = show_month(view, month_text, out);
   } else {
+    refuse_mistyped_command(dates, app);
     conversion plan;
     plan.from = parse_calendar(from);
     // Numbers alone, without --from, are day numbers.
@@ -618,13 +820,15 @@ int run(int argc, char **argv) {
       plan.from = parse_calendar("day-number");
     }
     plan.iso = iso;
-    plan.targets_named = !to.empty();
-    plan.to = to.empty() ? every_calendar() : parse_calendar_list(to);
+    plan.form = form;
+    plan.names = names;
+    plan.targets_named = to_option->count() > 0;
+    plan.to = plan.targets_named ? parse_calendar_list(to) : every_calendar();
     plan.format = parse_format(format);
     plan.print_header = !no_header;
     plan.keep_going = keep_going;
-    plan.errors_share_output = errors_share_output();
-    if (!plan.errors_share_output) {
+    plan.messages = where_messages_go();
+    if (plan.messages == message_stream::separate) {
       std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
     }
     tables.load(table_path, lunisolar_calendar);
@@ -699,6 +903,10 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "tessaly: %s\n", e.what());
     return cli::exit_usage;
+  } catch (const cli::write_error &e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "tessaly: %s\n", e.what());
+    return cli::exit_some_failed;
   } catch (const std::bad_alloc &) {
     std::fprintf(stderr, "tessaly: out of memory\n");
     return cli::exit_some_failed;

@@ -33,7 +33,7 @@ namespace {
 
 // Writes `year` as ISO 8601 does: at least four digits, a sign outside 0 to
 // 9999. Returns the end.
-char *put_iso_year(char *p, std::int32_t year) {
+char *put_iso_year(char *p, std::int64_t year) {
   const std::int64_t y = year;
   if (y < 0 || y > 9999) {
     *p++ = y < 0 ? '-' : '+';
@@ -47,16 +47,22 @@ char *put_iso_year(char *p, std::int32_t year) {
 
 } // namespace
 
-void output_buffer::put_date(std::int32_t year, std::int32_t month, std::int32_t day) {
-  char digits[40];
+void output_buffer::put_date(std::int64_t year, std::int32_t month, std::int32_t day, bool leap) {
+  char digits[48];
   char *p = put_iso_year(digits, year);
-  for (const std::int32_t part : {month, day}) {
-    *p++ = '-';
+  *p++ = '-';
+  if (leap) {
+    *p++ = 'L';
+  }
+  auto put_two_digits = [&p](std::int32_t part) {
     if (part >= 0 && part < 10) {
       *p++ = '0';
     }
     p = std::to_chars(p, p + 12, part).ptr;
-  }
+  };
+  put_two_digits(month);
+  *p++ = '-';
+  put_two_digits(day);
   text_.append(digits, p);
   maybe_flush();
 }
@@ -260,28 +266,51 @@ std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t da
   return text;
 }
 
-std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso) {
-  return iso ? iso_date_text(year, month, day) : date_text(year, month, day);
+std::string date_text(std::int64_t year, std::int32_t month, std::int32_t day, bool iso,
+                      bool leap) {
+  char digits[48];
+  char *p = iso ? put_iso_year(digits, year) : std::to_chars(digits, digits + 24, year).ptr;
+  std::string text(digits, p);
+  text += leap ? "-L" : "-";
+  text += month >= 0 && month < 10 ? "0" : "";
+  text += std::to_string(month);
+  text += day >= 0 && day < 10 ? "-0" : "-";
+  text += std::to_string(day);
+  return text;
 }
 
-std::string shown_token(std::string_view token) {
+void append_shown_token(std::string &text, std::string_view token) {
   static constexpr char hex[] = "0123456789abcdef";
   constexpr std::size_t longest = 64;
-  std::string text = "\"";
-  for (std::size_t i = 0; i < token.size() && i < longest; ++i) {
-    const auto c = static_cast<unsigned char>(token[i]);
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7f) {
-      text += "\\x";
-      text += hex[c >> 4];
-      text += hex[c & 15];
-    } else {
-      text += static_cast<char>(c);
+  const std::string_view shown = token.substr(0, std::min(token.size(), longest));
+  text += '"';
+  // Most tokens need no escape: one append.
+  if (std::all_of(shown.begin(), shown.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+      })) {
+    text += shown;
+  } else {
+    for (const char character : shown) {
+      const auto c = static_cast<unsigned char>(character);
+      if (c == '"' || c == '\\') {
+        text += '\\';
+        text += character;
+      } else if (c < 0x20 || c >= 0x7f) {
+        text += "\\x";
+        text += hex[c >> 4];
+        text += hex[c & 15];
+      } else {
+        text += character;
+      }
     }
   }
   text += token.size() > longest ? "\"..." : "\"";
+}
+
+std::string shown_token(std::string_view token) {
+  std::string text;
+  append_shown_token(text, token);
   return text;
 }
 

@@ -31,8 +31,9 @@ public:
   void put_int(std::int64_t value);
   // Pads with spaces to `width` characters after writing `s`.
   void put_padded(std::string_view s, std::size_t width);
-  // A date in ISO 8601 form (iso_date_text).
-  void put_date(std::int32_t year, std::int32_t month, std::int32_t day);
+  // A date in ISO 8601 form (iso_date_text); a leap month as people number
+  // it with an L before its number (4662-L06-15).
+  void put_date(std::int64_t year, std::int32_t month, std::int32_t day, bool leap = false);
   void put_csv_field(std::string_view s);
   void put_json_string(std::string_view s);
 
@@ -74,8 +75,9 @@ std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day);
 // (0999-01-01, -0044-03-15, +10000-01-01), as CSV and JSON output and
 // --iso print them.
 std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t day);
-// date_text or iso_date_text.
-std::string date_text(std::int32_t year, std::int32_t month, std::int32_t day, bool iso);
+// date_text or iso_date_text; a leap month with an L before its number.
+std::string date_text(std::int64_t year, std::int32_t month, std::int32_t day, bool iso,
+                      bool leap = false);
 
 } // namespace cli
 

@@ -69,7 +69,8 @@ struct given_day {
 
 // The day a token names in the calendar or day count `from`, or the reason
 // it names none.
-std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_view token) {
+std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_view token,
+                                                  const date_form &form) {
   const std::string_view text = trim(token);
   if (text == "today") {
     return given_day{static_cast<std::int32_t>(today_unix_day() + unix_epoch_day_number), {}};
@@ -89,14 +90,29 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
     }
     return given_day{static_cast<std::int32_t>(day_number), {}};
   }
-  const auto d = parse_date(text);
-  if (!d) {
-    return std::string("not a date (year-month-day, such as 2024-03-15)");
+  const auto written = parse_written_date(text, form.ordinary_months);
+  if (!written) {
+    return std::string(form.ordinary_months ? "not a date (year-month-day, such as 2024-03-15, a "
+                                              "leap month as 4662-L06-15)"
+                                            : "not a date (year-month-day, such as 2024-03-15)");
   }
-  if (auto problem = date_problem(from.number, *d)) {
+  const auto year = era_year(from.number, written->d.year, form);
+  if (!year) {
+    return "year " + std::to_string(written->d.year) + " is outside the " +
+           year_range_text(from.number);
+  }
+  date d{*year, written->d.month, written->d.day};
+  if (form.ordinary_months) {
+    const tessaly::support::ordinary_month month{written->d.month, written->leap};
+    if (auto problem = tessaly::support::ordinary_date_problem(from.number, d.year, month, d.day)) {
+      return std::move(*problem);
+    }
+    d.month = tessaly::support::position_of(*layout_of(from.number, d.year), month);
+  }
+  if (auto problem = date_problem(from.number, d)) {
     return std::move(*problem);
   }
-  const auto day_number = day_number_of(from.number, *d);
+  const auto day_number = day_number_of(from.number, d);
   if (!day_number) {
     return std::string("no day number for this date");
   }
@@ -109,7 +125,7 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
   int status = exit_ok;
   layouts years;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const auto given = day_of_token(plan.from, tokens[i]);
+    const auto given = day_of_token(plan.from, tokens[i], plan.form);
     if (const auto *problem = std::get_if<std::string>(&given)) {
       out.flush();
       report(tokens[i], *problem);
@@ -155,9 +171,18 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
         }
         continue;
       }
-      const std::string numbers = date_text(d->year, d->month, d->day, plan.iso);
+      const std::string numbers = written_date_text(target.number, *d, plan.form, plan.iso);
       out.put_padded(numbers, std::max<std::size_t>(13, numbers.size() + 2));
-      out.put(named_date(*layout, *d));
+      const std::string named = named_date(*layout, *d);
+      out.put(named);
+      if (!plan.names.empty()) {
+        // The calendars written with these names have nothing to add.
+        const auto written = written_text(plan, target.number, *d);
+        if (written && named.compare(0, written->size(), *written) != 0) {
+          out.put("  ");
+          out.put(*written);
+        }
+      }
       out.put('\n');
     }
     if (status != exit_ok && !plan.keep_going) {
@@ -168,16 +193,21 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
 }
 
 int show_year(std::int32_t number, std::string_view year_token, output_format format,
-              output_buffer &out) {
+              const date_form &form, output_buffer &out) {
   const auto today = today_in(number);
   const bool this_year = year_token.empty() || trim(year_token) == "today";
   if (this_year && !today) {
     report("today", "today has no " + std::string(calendar_title(as_calendar(number))) + " date");
     return exit_some_failed;
   }
-  const auto year = this_year ? std::optional<std::int32_t>(today->year) : parse_int32(year_token);
+  const auto given = this_year ? std::optional<std::int32_t>(today->year) : parse_int32(year_token);
+  if (!given) {
+    throw usage_error(shown_token(year_token) + ": not a year");
+  }
+  const auto year = this_year ? given : era_year(number, *given, form);
   if (!year) {
-    report(year_token, "not a year");
+    report(year_token,
+           "year " + std::to_string(*given) + " is outside the " + year_range_text(number));
     return exit_some_failed;
   }
   const auto layout = layout_of(number, *year);
@@ -193,6 +223,10 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     out.put_int(*year);
     if (number == chinese) {
       out.put(" (" + chinese_year_text(*year) + ")");
+    }
+    if (tessaly::support::gregorian_year_offset(number)) {
+      out.put(", the year that began in ");
+      out.put_int(written_year(number, *year, {false, true}));
     }
     out.put(": ");
     out.put_int(layout->days());
@@ -229,7 +263,7 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     }
     out.put("month  name                   days  first day   weekday    day number\n");
   } else if (format == output_format::csv) {
-    out.put("month,name,days,first_day_gregorian,first_day_number\n");
+    out.put("month,name,days,first_day_gregorian,first_day_number,ordinary_month,leap_month\n");
   }
   for (std::int32_t position = 1; position <= 13; ++position) {
     const auto i = static_cast<std::size_t>(position - 1);
@@ -238,9 +272,13 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     }
     const std::int32_t first = layout->month_first[i];
     const std::string name = month_name(*layout, position);
+    const auto ordinary = tessaly::support::ordinary_of(*layout, position);
     switch (format) {
     case output_format::text: {
-      const std::string month = std::to_string(position);
+      std::string month = std::to_string(form.ordinary_months ? ordinary.month : position);
+      if (form.ordinary_months && ordinary.leap) {
+        month.insert(month.begin(), 'L');
+      }
       out.put_padded(std::string(5 - std::min<std::size_t>(5, month.size()), ' ') + month, 7);
       out.put_padded(name, 23);
       const std::string days = std::to_string(layout->month_length[i]);
@@ -260,6 +298,9 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       out.put(gregorian_text(first, true).value_or(""));
       out.put(',');
       out.put_int(first);
+      out.put(',');
+      out.put_int(ordinary.month);
+      out.put(ordinary.leap ? ",true" : ",false");
       break;
     case output_format::jsonl:
       out.put("{\"calendar\":\"");
@@ -280,7 +321,9 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
       }
       out.put(",\"first_day_number\":");
       out.put_int(first);
-      out.put('}');
+      out.put(",\"ordinary_month\":");
+      out.put_int(ordinary.month);
+      out.put(ordinary.leap ? ",\"leap_month\":true}" : ",\"leap_month\":false}");
       break;
     }
     out.put('\n');
@@ -299,8 +342,7 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
   const auto month = this_month ? std::optional<date>(date{today->year, today->month, 1})
                                 : parse_year_month(month_token);
   if (!month) {
-    report(month_token, "not a month (year-month, such as 2025-03)");
-    return exit_some_failed;
+    throw usage_error(shown_token(month_token) + ": not a month (year-month, such as 2025-03)");
   }
   if (auto problem = date_problem(view.number, *month)) {
     report(month_token, *problem);

@@ -20,7 +20,7 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
 
 // The months of one year of a calendar.
 int show_year(std::int32_t number, std::string_view year_token, output_format format,
-              output_buffer &out);
+              const date_form &form, output_buffer &out);
 
 // One month of a calendar as a grid of weeks, each day with its dates in the
 // calendars `also`.

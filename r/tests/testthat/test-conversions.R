@@ -10,7 +10,7 @@ test_that("one day in every calendar, and back", {
     day = c(15L, 2L, 5L, 5L, 25L, 25L, 15L, 6L, 25L))
   for (i in seq_len(nrow(cases))) {
     calendar <- cases$calendar[i]
-    expect_identical(to_calendar(day, calendar), data.frame(year = cases$year[i],
+    expect_identical(ymd(to_calendar(day, calendar)), data.frame(year = cases$year[i],
       month = cases$month[i], day = cases$day[i]), info = calendar)
     expect_identical(from_calendar(cases$year[i], cases$month[i], cases$day[i], calendar), day,
                      info = calendar)
@@ -26,7 +26,7 @@ test_that("Dates, Unix days and day numbers name the same days", {
   expect_identical(to_calendar(unix + 2440588L, "hebrew", unit = "day-number"), expected)
   # A Date within a day is that day, as R shows it.
   expect_identical(to_calendar(days + 0.75, "hebrew"), expected)
-  expect_identical(to_calendar(structure(-0.5, class = "Date"), "gregorian"),
+  expect_identical(ymd(to_calendar(structure(-0.5, class = "Date"), "gregorian")),
                    data.frame(year = 1969L, month = 12L, day = 31L))
 })
 
@@ -41,22 +41,22 @@ test_that("calendars by name, alias, number and in any case", {
 })
 
 test_that("the reform-joined calendar and its gap", {
-  expect_identical(to_calendar(as.Date(c("1582-10-14", "1582-10-15")), "julian-gregorian"),
+  expect_identical(ymd(to_calendar(as.Date(c("1582-10-14", "1582-10-15")), "julian-gregorian")),
                    data.frame(year = 1582L, month = 10L, day = c(4L, 15L)))
   expect_identical(from_calendar(1582, 10, c(4, 5, 14, 15), "julian-gregorian"),
                    as.Date(c("1582-10-14", NA, NA, "1582-10-15")))
 })
 
 test_that("NA in, NA out; a day with no date is NA", {
-  expect_identical(to_calendar(as.Date(c(NA, "2024-03-15")), "islamic"),
+  expect_identical(ymd(to_calendar(as.Date(c(NA, "2024-03-15")), "islamic")),
                    data.frame(year = c(NA, 1445L), month = c(NA, 9L), day = c(NA, 5L)))
   expect_identical(to_calendar(c(NA_integer_, 0L), "gregorian")$year, c(NA, 1970L))
   expect_identical(to_calendar(c(NaN, Inf, -Inf, 1e10, NA), "gregorian")$day, rep(NA_integer_, 5))
   expect_identical(to_calendar(NA, "gregorian")$day, NA_integer_)
   # The installed Chinese table starts on 1645-01-28; days convert back to
   # 2302-07-28.
-  expect_identical(to_calendar(as.Date(c("1645-01-27", "1645-01-28", "2302-07-28",
-                                         "2302-07-29")), "chinese"),
+  expect_identical(ymd(to_calendar(as.Date(c("1645-01-27", "1645-01-28", "2302-07-28",
+                                         "2302-07-29")), "chinese")),
                    data.frame(year = c(NA, 4282L, 4939L, NA), month = c(NA, 1L, 7L, NA),
                               day = c(NA, 1L, 3L, NA)))
   # Day numbers that leave 32 bits as Unix days.
@@ -72,7 +72,7 @@ test_that("the last years of the Chinese table convert to days only", {
 })
 
 test_that("empty columns and recycling", {
-  expect_identical(to_calendar(as.Date(character()), "hebrew"),
+  expect_identical(ymd(to_calendar(as.Date(character()), "hebrew")),
                    data.frame(year = integer(), month = integer(), day = integer()))
   expect_identical(from_calendar(integer(), 1, 1, "hebrew"), as.Date(character()))
   expect_identical(from_calendar(2024, 1, 1:3, "gregorian"),
@@ -116,7 +116,7 @@ test_that("columns of millions convert as their pieces do", {
 })
 
 test_that("a Date stored as integers is a Date", {
-  expect_identical(to_calendar(structure(19797L, class = "Date"), "hebrew"),
+  expect_identical(ymd(to_calendar(structure(19797L, class = "Date"), "hebrew")),
                    data.frame(year = 5784L, month = 7L, day = 5L))
 })
 

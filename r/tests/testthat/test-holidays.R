@@ -10,7 +10,7 @@ test_that("the holidays of a year in one calendar", {
   expect_identical(passover$days, c(8L, 7L))
   expect_identical(passover$region, c("diaspora", "israel"))
   expect_identical(as.list(passover[1, c("year", "month", "day")]),
-                   as.list(to_calendar(as.Date("2025-04-13"), "hebrew")))
+                   as.list(ymd(to_calendar(as.Date("2025-04-13"), "hebrew"))))
   expect_false(is.unsorted(h$date))
   expect_identical(unique(h$calendar), "hebrew")
 })
