@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace fuzz;
 
@@ -84,7 +85,7 @@ void vector_from_calendar(FuzzedDataProvider &in) {
   const int32_t shared_year = any_year(in);
   for (int32_t i = 0; i < n; ++i) {
     day[i] = any_small_or_large(in, -40, 400);
-    month[i] = any_small_or_large(in, -2, 15);
+    month[i] = any_small_or_large(in, -2, 56);
     year[i] = one_year && in.ConsumeIntegralInRange(0, 7) != 0 ? shared_year : any_year(in);
     days[i] = unwritten;
   }
@@ -105,15 +106,85 @@ void vector_from_calendar(FuzzedDataProvider &in) {
   }
 }
 
+// The vector calls over columns that share memory, placed at small offsets
+// of each other in one allocation that ends where they end: the memory
+// after the call is what one scalar call per element in order leaves, and
+// so is the Chinese leap month.
+void vector_over_shared_memory(FuzzedDataProvider &in) {
+  const int32_t n = in.ConsumeIntegralInRange(1, 600);
+  const int32_t number = any_small_or_large(in, 0, tessaly::calendar_count + 1);
+  const bool to = in.ConsumeBool();
+  // Column k begins at starts[k] elements; small offsets between them
+  // make them overlap, in both directions.
+  int64_t starts[4];
+  int64_t low = 0, high = 0;
+  for (int k = 0; k < 4; ++k) {
+    starts[k] = in.ConsumeBool() ? in.ConsumeIntegralInRange<int64_t>(-5, 5)
+                                 : in.ConsumeIntegralInRange<int64_t>(-2, 2) * (n + 3);
+    low = std::min(low, starts[k]);
+    high = std::max(high, starts[k] + n);
+  }
+  std::vector<int32_t> memory(static_cast<std::size_t>(high - low));
+  for (auto &v : memory) {
+    v = in.ConsumeBool() ? static_cast<int32_t>(int64_t{any_day_number(in)} - unix_epoch) // wraps
+                         : (in.ConsumeBool() ? any_year(in) : in.ConsumeIntegralInRange(-3, 40));
+  }
+  std::vector<int32_t> expected = memory;
+  const auto column = [&](std::vector<int32_t> &m, int k) { return m.data() + (starts[k] - low); };
+  const uint32_t index = static_cast<uint32_t>(number) - 1u;
+  if (to) {
+    to_calendar(column(memory, 0), &n, &number, column(memory, 1), column(memory, 2),
+                column(memory, 3));
+    const int32_t leap = get_chinese_intercalary_month();
+    int32_t *days = column(expected, 0), *day = column(expected, 1), *month = column(expected, 2),
+            *year = column(expected, 3);
+    for (int32_t i = 0; i < n; ++i) {
+      int32_t d = -1, m = 0, y = 0;
+      const int64_t day_number = int64_t{days[i]} + unix_epoch;
+      if (index < tessaly::calendar_count && fits_int32(day_number)) {
+        day_to_dmy(static_cast<int32_t>(day_number), &d, &m, &y, index);
+        m = d == -1 ? 0 : m;
+      }
+      day[i] = d;
+      month[i] = m;
+      year[i] = y;
+    }
+    FUZZ_REQUIRE(memory == expected && leap == get_chinese_intercalary_month(),
+                 "to_calendar over shared memory (number %d, %d elements, columns at %lld %lld "
+                 "%lld %lld) differs from one scalar call per element",
+                 number, n, static_cast<long long>(starts[0]), static_cast<long long>(starts[1]),
+                 static_cast<long long>(starts[2]), static_cast<long long>(starts[3]));
+  } else {
+    from_calendar(column(memory, 0), &n, &number, column(memory, 1), column(memory, 2),
+                  column(memory, 3));
+    const int32_t leap = get_chinese_intercalary_month();
+    int32_t *days = column(expected, 0), *day = column(expected, 1), *month = column(expected, 2),
+            *year = column(expected, 3);
+    for (int32_t i = 0; i < n; ++i) {
+      const int64_t unix_day =
+          int64_t{dmy_to_day(day[i], month[i], year[i], static_cast<int32_t>(index))} - unix_epoch;
+      days[i] = fits_int32(unix_day) ? static_cast<int32_t>(unix_day) : -unix_epoch;
+    }
+    FUZZ_REQUIRE(memory == expected && leap == get_chinese_intercalary_month(),
+                 "from_calendar over shared memory (number %d, %d elements, columns at %lld %lld "
+                 "%lld %lld) differs from one scalar call per element",
+                 number, n, static_cast<long long>(starts[0]), static_cast<long long>(starts[1]),
+                 static_cast<long long>(starts[2]), static_cast<long long>(starts[3]));
+  }
+}
+
 // A valid date converts to a day number and, where the search reaches it
 // over years that join up, back to itself.
 void date_round_trip(FuzzedDataProvider &in, bool table_joined) {
   const uint32_t calendar = in.ConsumeIntegralInRange<uint32_t>(0, tessaly::calendar_count - 1);
   const int32_t year = any_year(in);
-  const int32_t month = in.ConsumeIntegralInRange(1, 13);
+  const int32_t month = in.ConsumeIntegralInRange(1, tessaly::most_month_positions);
   auto rule = calendar;
   if (rule == tessaly::julian_gregorian) {
     rule = before_reform(1, month, year) ? tessaly::julian : tessaly::gregorian;
+  }
+  if (month > positions_of(rule)) {
+    return;
   }
   const layout l = lay_out(year, rule);
   if (l.status != tessaly::layout_ok || l.months[month - 1] == 0) {
@@ -177,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   set_chinese_calendar_data(nullptr);
   table.installed = false;
   for (int calls = 0; calls < 64 && in.remaining_bytes() > 0; ++calls) {
-    switch (in.ConsumeIntegralInRange(0, 7)) {
+    switch (in.ConsumeIntegralInRange(0, 8)) {
     case 0:
       checked_day_to_dmy(any_day_number(in), any_calendar(in), table);
       break;
@@ -207,6 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       break;
     case 6:
       persian_day_zero(in);
+      break;
+    case 7:
+      vector_over_shared_memory(in);
       break;
     default:
       date_round_trip(in, table_joined);

@@ -4,7 +4,7 @@
 #ifndef TESSALY_FUZZ_INVARIANTS_HPP
 #define TESSALY_FUZZ_INVARIANTS_HPP
 
-#include "calendar.hpp"
+#include "core/calendars.hpp"
 #include "tessaly.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -40,16 +40,22 @@ template <typename... Args> [[noreturn]] void violated(const char *format, Args.
     }                                                                                              \
   } while (false)
 
+// A layout with room for every calendar's positions (13; 53 ISO weeks, 20
+// Bahá'í months) and one byte more.
 struct layout {
   int32_t status;
   int32_t bounds[2];
-  std::int8_t months[14];
+  std::int8_t months[tessaly::long_month_slots];
 };
 
 inline layout lay_out(int64_t year, uint32_t calendar) {
   layout l{};
-  l.status = tessaly::year_layout(static_cast<int32_t>(year), l.bounds, l.months, calendar);
+  l.status = tessaly::long_year_layout(static_cast<int32_t>(year), l.bounds, l.months, calendar);
   return l;
+}
+
+inline int32_t positions_of(uint32_t rule) {
+  return tessaly::month_positions_of(rule);
 }
 
 inline bool fits_int32(int64_t v) {
@@ -64,8 +70,17 @@ inline uint32_t any_calendar(FuzzedDataProvider &in) {
                           : in.ConsumeIntegral<uint32_t>();
 }
 
+// The edges of the column forms' reach: the 32-bit forms' Unix days and
+// years, and the years of the tables of years (Hebrew, French Republican,
+// range-table Persian, Umm al-Qura, the Bahá'í Naw-Rúz days).
+inline constexpr int32_t reach_unix_days[] = {-12000000, 12000000};
+inline constexpr int32_t reach_years[] = {-30000, 30000, -1000, 10999, -6000, 6000, -1096,
+                                          2327,   1300,  1600,  -13,   13,    172,  1221};
+
 inline int32_t any_day_number(FuzzedDataProvider &in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+  switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+  case 5:
+    return unix_epoch + in.PickValueInArray(reach_unix_days) + in.ConsumeIntegralInRange(-40, 40);
   case 0:
     return unix_epoch + in.ConsumeIntegral<std::int16_t>() * 16 + in.ConsumeIntegralInRange(0, 15);
   case 1:
@@ -80,7 +95,9 @@ inline int32_t any_day_number(FuzzedDataProvider &in) {
 }
 
 inline int32_t any_year(FuzzedDataProvider &in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+  switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+  case 4:
+    return in.PickValueInArray(reach_years) + in.ConsumeIntegralInRange(-3, 3);
   case 0:
     return in.ConsumeIntegral<std::int16_t>();
   case 1: // near the edges of the 32-bit domains
@@ -185,7 +202,7 @@ inline int32_t checked_dmy_to_day(int32_t day, int32_t month, int32_t year, int3
                  "Chinese year %d: status %d", year, l.status);
   }
   int64_t expected = 0;
-  if (l.status == tessaly::layout_ok && month <= 13) {
+  if (l.status == tessaly::layout_ok && month <= positions_of(rule)) {
     expected = int64_t{l.bounds[0]} + day - 1;
     for (int32_t m = 1; m < month; ++m) {
       expected += l.months[m - 1];
@@ -253,8 +270,8 @@ inline date checked_day_to_dmy(int32_t n, uint32_t calendar, const chinese_table
     return r;
   }
   const uint32_t rule = rule_for_day(calendar, n);
-  FUZZ_REQUIRE(r.month >= 1 && r.month <= 13 && r.day >= 1, "day_to_dmy(%d, %u) gave %d-%d-%d", n,
-               calendar, r.year, r.month, r.day);
+  FUZZ_REQUIRE(r.month >= 1 && r.month <= positions_of(rule) && r.day >= 1,
+               "day_to_dmy(%d, %u) gave %d-%d-%d", n, calendar, r.year, r.month, r.day);
   if (rule == tessaly::chinese) {
     FUZZ_REQUIRE(get_chinese_intercalary_month() == table.intercalary(r.year),
                  "intercalary month %d after converting day %d to Chinese year %d",

@@ -1,6 +1,8 @@
 // year_layout with arbitrary years, calendar indices and Chinese tables:
 // the months are cleared first, a layout that succeeds adds up and joins
 // the years beside it, and a failure carries a status the index allows.
+// The fourteen bytes of year_layout hold the layouts of up to thirteen
+// positions, the same as the long layout's, and refuse the longer ones.
 #include "invariants.hpp"
 
 #include <cstring>
@@ -14,13 +16,32 @@ chinese_table table;
 void check_layout(int32_t year, uint32_t calendar) {
   layout l;
   std::memset(&l, 0x7f, sizeof l); // garbage the call must clear or overwrite
-  l.status = tessaly::year_layout(year, l.bounds, l.months, calendar);
+  l.status = tessaly::long_year_layout(year, l.bounds, l.months, calendar);
+  {
+    int32_t bounds[2];
+    std::int8_t months[tessaly::month_slots];
+    std::memset(months, 0x7f, sizeof months);
+    const int32_t status = tessaly::year_layout(year, bounds, months, calendar);
+    const bool fits = positions_of(calendar) <= tessaly::month_positions;
+    FUZZ_REQUIRE(status == (fits ? l.status : tessaly::layout_unavailable),
+                 "index %u year %d: year_layout status %d, long layout %d", calendar, year, status,
+                 l.status);
+    FUZZ_REQUIRE(status != tessaly::layout_ok ||
+                     (std::memcmp(months, l.months, sizeof months) == 0 &&
+                      bounds[0] == l.bounds[0] && bounds[1] == l.bounds[1]),
+                 "index %u year %d: year_layout differs from the long layout", calendar, year);
+    if (!fits) {
+      for (const std::int8_t m : months) {
+        FUZZ_REQUIRE(m == 0, "index %u: a refused layout left months", calendar);
+      }
+    }
+  }
   const bool rule_exists =
       calendar < tessaly::calendar_count && calendar != tessaly::julian_gregorian;
   if (!rule_exists) {
     FUZZ_REQUIRE(l.status == tessaly::layout_unavailable, "index %u: status %d", calendar,
                  l.status);
-    for (int m = 0; m < 14; ++m) {
+    for (int m = 0; m < tessaly::long_month_slots; ++m) {
       FUZZ_REQUIRE(l.months[m] == 0, "index %u: month %d not cleared", calendar, m + 1);
     }
     return;
@@ -40,6 +61,10 @@ void check_layout(int32_t year, uint32_t calendar) {
     const bool in_tables = year >= 1300 && year <= 1600;
     FUZZ_REQUIRE((l.status == tessaly::layout_ok) == in_tables, "Umm al-Qura year %d: status %d",
                  year, l.status);
+  } else if (calendar == tessaly::bahai) {
+    // Nothing beyond the shipped Naw-Rúz days.
+    FUZZ_REQUIRE(year <= 1221 || l.status == tessaly::layout_unavailable,
+                 "Bahá'í year %d: status %d", year, l.status);
   }
   FUZZ_REQUIRE(l.status == tessaly::layout_ok || l.status == tessaly::layout_unavailable ||
                    (calendar == tessaly::chinese && l.status == tessaly::layout_outside_table),
@@ -49,12 +74,16 @@ void check_layout(int32_t year, uint32_t calendar) {
   }
 
   int64_t sum = 0;
-  for (int m = 0; m < 13; ++m) {
+  const int32_t positions = positions_of(calendar);
+  for (int m = 0; m < positions; ++m) {
     FUZZ_REQUIRE(l.months[m] >= 0 && l.months[m] <= 31, "index %u year %d: month %d of %d days",
                  calendar, year, m + 1, l.months[m]);
     sum += l.months[m];
   }
-  FUZZ_REQUIRE(l.months[13] == 0, "index %u year %d: slot 14 is %d", calendar, year, l.months[13]);
+  for (int m = positions; m < tessaly::long_month_slots; ++m) {
+    FUZZ_REQUIRE(l.months[m] == 0, "index %u year %d: slot %d is %d", calendar, year, m + 1,
+                 l.months[m]);
+  }
   FUZZ_REQUIRE(int64_t{l.bounds[1]} == l.bounds[0] + sum,
                "index %u year %d: bounds %d to %d, months of %lld days", calendar, year,
                l.bounds[0], l.bounds[1], static_cast<long long>(sum));

@@ -1,5 +1,5 @@
 /*
- * Tessaly: dates between a continuous day count and seventeen calendars.
+ * Tessaly: dates between a continuous day count and many calendars.
  *
  * Two units of day count appear below:
  *   - a day number is the Julian Day Number of the day's noon
@@ -7,30 +7,15 @@
  *   - a Unix day is a day number minus 2440588 (days since 1 January 1970).
  *
  * Calendars are chosen by a 0-based calendar index in the scalar calls and by
- * a 1-based calendar number (index + 1) in the vector calls:
- *
- *   index number calendar
- *     0     1    proleptic Gregorian
- *     1     2    proleptic Julian
- *     2     3    Hebrew
- *     3     4    tabular Islamic (Friday epoch)
- *     4     5    French Republican
- *     5     6    Persian, range-table form (years -1096 to 2327)
- *     6     7    Julian before the reform of October 1582, Gregorian from it
- *     7     8    Chinese, from a year table the host installs
- *     8     9    Persian, 2820-year arithmetic form
- *     9    10    Coptic (Era of the Martyrs)
- *    10    11    Ethiopic, Amete Mihret era
- *    11    12    Ethiopic, Amete Alem era (Amete Mihret year + 5500)
- *    12    13    Indian national (Saka)
- *    13    14    tabular Islamic (Thursday epoch)
- *    14    15    Umm al-Qura (years 1300 to 1600)
- *    15    16    Thai solar (Gregorian year + 543)
- *    16    17    Minguo (Gregorian year - 1911)
+ * a 1-based calendar number (index + 1) in the vector calls: the numbers of
+ * enum tessaly_calendar_number below. Any other index or number names no
+ * calendar, and every conversion with it fails.
  *
  * Months are positions 1 to 13 in the year's layout and are never renumbered:
  * a Hebrew common year has no month 7, a Chinese year without a leap month
- * has no month 13.
+ * has no month 13. Two calendars have more positions: the ISO weeks 1 to 52
+ * or 53 (a year of 52 has no week 53), and the Baha'i months 1 to 18, 19
+ * for the intercalary days (Ayyam-i-Ha) and 20 for the last month (Ala).
  *
  * Failures are values: a day of -1 from a conversion to a date, a day number
  * of 0 from a conversion to a day number. The library allocates nothing, does
@@ -59,27 +44,29 @@ extern "C" {
 
 /* Calendar numbers of the vector calls; the scalar calls take number - 1. */
 enum tessaly_calendar_number {
-  TESSALY_GREGORIAN = 1,
-  TESSALY_JULIAN = 2,
-  TESSALY_HEBREW = 3,
-  TESSALY_ISLAMIC = 4,
-  TESSALY_FRENCH_REPUBLICAN = 5,
-  TESSALY_PERSIAN = 6,
-  TESSALY_JULIAN_GREGORIAN = 7,
-  TESSALY_CHINESE = 8,
-  TESSALY_PERSIAN_MODERN = 9,
-  TESSALY_COPTIC = 10,
-  TESSALY_ETHIOPIC = 11,
-  TESSALY_ETHIOPIC_AMETE_ALEM = 12,
-  TESSALY_INDIAN = 13,
-  TESSALY_ISLAMIC_THURSDAY = 14,
-  TESSALY_UMM_AL_QURA = 15,
-  TESSALY_THAI_SOLAR = 16,
-  TESSALY_MINGUO = 17
+  TESSALY_GREGORIAN = 1,         /* proleptic Gregorian */
+  TESSALY_JULIAN = 2,            /* proleptic Julian */
+  TESSALY_HEBREW = 3,            /* Hebrew */
+  TESSALY_ISLAMIC = 4,           /* tabular Islamic (Friday epoch) */
+  TESSALY_FRENCH_REPUBLICAN = 5, /* French Republican */
+  TESSALY_PERSIAN = 6,           /* Persian, range-table form (years -1096 to 2327) */
+  TESSALY_JULIAN_GREGORIAN = 7,  /* Julian before the reform of October 1582, Gregorian from it */
+  TESSALY_CHINESE = 8,           /* Chinese, from a year table the host installs */
+  TESSALY_PERSIAN_MODERN = 9,    /* Persian, 2820-year arithmetic form */
+  TESSALY_COPTIC = 10,           /* Coptic (Era of the Martyrs) */
+  TESSALY_ETHIOPIC = 11,         /* Ethiopic, Amete Mihret era */
+  TESSALY_ETHIOPIC_AMETE_ALEM = 12, /* Ethiopic, Amete Alem era (Amete Mihret year + 5500) */
+  TESSALY_INDIAN = 13,              /* Indian national (Saka) */
+  TESSALY_ISLAMIC_THURSDAY = 14,    /* tabular Islamic (Thursday epoch) */
+  TESSALY_UMM_AL_QURA = 15,         /* Umm al-Qura (years 1300 to 1600) */
+  TESSALY_THAI_SOLAR = 16,          /* Thai solar (Gregorian year + 543) */
+  TESSALY_MINGUO = 17,              /* Minguo (Gregorian year - 1911) */
+  TESSALY_ISO_WEEK = 20,            /* ISO 8601 week dates: week-numbering year, week, weekday */
+  TESSALY_BAHAI = 21                /* Baha'i (Badi'), years to 1221 BE (March 3065) */
 };
 
 /*
- * Converts *n Unix days to dates of calendar number *calendar (1 to 17).
+ * Converts *n Unix days to dates of calendar number *calendar.
  * For each element i: day[i], month[i], year[i]. A failed element has
  * day[i] == -1; its month[i] is 0, and year[i] is the year the search last
  * tried (0 when the calendar number is invalid or the day number does not
@@ -89,7 +76,7 @@ TESSALY_API void to_calendar(const int32_t *days, const int32_t *n, const int32_
                              int32_t *day, int32_t *month, int32_t *year);
 
 /*
- * Converts *n dates of calendar number *calendar (1 to 17) to Unix days.
+ * Converts *n dates of calendar number *calendar to Unix days.
  * Dates are not validated: a day past the end of its month runs on into the
  * following months, a day of 0 or below runs back, a month of 0 or below is
  * month 1. An element that cannot be converted gets -2440588 (day number 0).
@@ -98,7 +85,7 @@ TESSALY_API void from_calendar(int32_t *days, const int32_t *n, const int32_t *c
                                const int32_t *day, const int32_t *month, const int32_t *year);
 
 /*
- * The day number of a date of calendar index `calendar` (0 to 16), or 0 when
+ * The day number of a date of calendar index `calendar`, or 0 when
  * the year cannot be laid out, the month is above 13, or the result does not
  * fit in 32 bits. Day number 0 is also a real date (1 January 4713 BC,
  * Julian); the two are not told apart.
@@ -106,9 +93,9 @@ TESSALY_API void from_calendar(int32_t *days, const int32_t *n, const int32_t *c
 TESSALY_API int32_t dmy_to_day(int32_t day, int32_t month, int32_t year, int32_t calendar);
 
 /*
- * The date of a day number in calendar index `calendar` (0 to 16). Writes -1
+ * The date of a day number in calendar index `calendar`. Writes -1
  * to *day on failure; then *month is unwritten, and *year is unwritten for an
- * index above 16 and otherwise holds the year the search last tried.
+ * index that names no calendar and otherwise holds the year the search last tried.
  */
 TESSALY_API void day_to_dmy(int32_t day_number, int32_t *day, int32_t *month, int32_t *year,
                             uint32_t calendar);

@@ -70,18 +70,28 @@ TESSALY_SUPPORT_API size_t tessaly_calendar_name_problem(const char *name, char 
  * 0 for an invalid number. Either pointer may be null. */
 TESSALY_SUPPORT_API int tessaly_calendar_years(int32_t number, int32_t *first, int32_t *last);
 
+/* The most month positions of any calendar: the 53 weeks of an ISO year. */
+#define TESSALY_MOST_MONTH_POSITIONS 53
+
+/* The month positions of a calendar's layouts: 13, 53 for the ISO weeks, 20
+ * for the Baha'i months; 0 for an invalid number. A month above them gives
+ * day number 0 from dmy_to_day (-2440588 from from_calendar). */
+TESSALY_SUPPORT_API int32_t tessaly_calendar_positions(int32_t number);
+
 /* One year of a calendar as day numbers: months are layout positions 1 to 13
- * (index 0 to 12 here), a length of 0 for a position the year does not use. */
+ * (index 0 to 12 here), 1 to 53 for the ISO weeks and 1 to 20 for the Baha'i
+ * months; a length of 0 for a position the year does not use. */
 typedef struct tessaly_year {
-  int32_t number;          /* calendar number */
-  int32_t year;            /* year in the calendar's era */
-  int32_t first_day;       /* day number of the year's first day */
-  int32_t end_day;         /* day number of the first day of the year after */
-  int32_t month_first[13]; /* day number of each position's first day */
-  int32_t month_length[13];
+  int32_t number;    /* calendar number */
+  int32_t year;      /* year in the calendar's era */
+  int32_t first_day; /* day number of the year's first day */
+  int32_t end_day;   /* day number of the first day of the year after */
+  int32_t month_first[TESSALY_MOST_MONTH_POSITIONS]; /* day number of each position's first day */
+  int32_t month_length[TESSALY_MOST_MONTH_POSITIONS];
   int32_t leap_position; /* the position of the leap month: Hebrew 7 (Adar II) in a
                             leap year; Chinese the slot the leap month takes (2 to
                             13); 0 for none */
+  int32_t positions;     /* the calendar's month positions: 13, 53 or 20 */
 } tessaly_year;
 
 /* Lays out a year; 1 on success, 0 (and *out unspecified) when the year does
@@ -291,6 +301,125 @@ TESSALY_SUPPORT_API size_t tessaly_data_file(const char *name, char *out, size_t
 
 /* The places looked in, for a message: "PATH or PATH". */
 TESSALY_SUPPORT_API size_t tessaly_data_places(const char *name, char *out, size_t size);
+/* Japanese era dates (令和8年12月25日): a view of the Gregorian calendar from
+ * 1 January 1873 (Meiji 6), when Japan adopted it; before then Japan used a
+ * lunisolar calendar, which is not converted. Eras are numbered in order
+ * from 1 (Meiji) to tessaly_japanese_era_count(): 1 Meiji, 2 Taishō (from 30
+ * July 1912), 3 Shōwa (25 December 1926), 4 Heisei (8 January 1989), 5 Reiwa
+ * (1 May 2019); a new era only adds a number. An era date is the era, the
+ * year of the era (the first year is written 元年) and the Gregorian month
+ * and day. Its written forms: */
+#define TESSALY_JAPANESE_KANJI 0  /* 令和8年12月25日 */
+#define TESSALY_JAPANESE_LETTER 1 /* R8.12.25 */
+#define TESSALY_JAPANESE_ROMAJI 2 /* Reiwa 8-12-25 */
+
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_count(void);
+
+/* The name of an era in a form: "令和", "R", "Reiwa" (Hepburn with macrons:
+ * "Shōwa"); null for an era or a form outside the ranges. */
+TESSALY_SUPPORT_API const char *tessaly_japanese_era_name(int32_t era, int form);
+
+/* The era date of a Gregorian date: 1, and *era and *era_year set (either
+ * may be null); 0 for a date before 1873 or one that does not exist
+ * (tessaly_japanese_problem says which). */
+TESSALY_SUPPORT_API int tessaly_japanese_from_gregorian(int32_t year, int32_t month, int32_t day,
+                                                        int32_t *era, int32_t *era_year);
+
+/* The Gregorian year of an era date (the month and day are the same): 1 and
+ * *year set (it may be null); 0 for a date the era does not have, such as
+ * Shōwa 65 or Reiwa 1-04-30 (tessaly_japanese_era_problem says why). */
+TESSALY_SUPPORT_API int tessaly_japanese_to_gregorian(int32_t era, int32_t era_year, int32_t month,
+                                                      int32_t day, int32_t *year);
+
+/* Why a Gregorian date has no era date, snprintf-style; 0 and an empty text
+ * when it has one. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_problem(int32_t year, int32_t month, int32_t day,
+                                                    char *out, size_t size);
+
+/* Why an era date is not a date ("Shōwa 65-01-01 does not exist: Shōwa ended
+ * on 7 January 1989 (Shōwa 64-01-07); ..."), snprintf-style; 0 and an empty
+ * text when it is one. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_era_problem(int32_t era, int32_t era_year,
+                                                        int32_t month, int32_t day, char *out,
+                                                        size_t size);
+
+/* A Gregorian date written as an era date in a form, snprintf-style; 0 and
+ * an empty text for a date without one or a form outside the range. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_text(int32_t year, int32_t month, int32_t day, int form,
+                                                 char *out, size_t size);
+
+/* Reads an era date written in any of the forms (digits ASCII or
+ * full-width, 元 or 1 for the first year, the letter in either case, the
+ * name with or without macrons) into its Gregorian date: 1 and *year,
+ * *month, *day set (any may be null); 0 and the reason in `problem`
+ * (snprintf-style; it may be null with size 0) for a text that is not one,
+ * a null text included. */
+TESSALY_SUPPORT_API int tessaly_japanese_read(const char *text, int32_t *year, int32_t *month,
+                                              int32_t *day, char *problem, size_t size);
+
+/* The era of a name in any of its forms ("令和", "R" or "r", "Reiwa", "Shōwa"
+ * or "Showa", in any case, blanks around it ignored); 0 for anything else,
+ * a null pointer included. */
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_number(const char *name);
+/* Why a name is no era's ("'Kyoho' is not a Japanese era; the eras are
+ * Meiji, ..."), snprintf-style; 0 and an empty text when it is one. A null
+ * pointer names none. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_era_name_problem(const char *name, char *out,
+                                                             size_t size);
+
+/* Columns of era dates, for hosts that convert many at once. Days are Unix
+ * days, as in to_calendar; TESSALY_JAPANESE_NO_DAY (day number 0, long
+ * before 1873) stands for none. */
+#define TESSALY_JAPANESE_NO_DAY (-2440588)
+
+/* The Unix day of an era's first day (1 January 1873 for Meiji, the first
+ * it converts) and of its last; TESSALY_JAPANESE_NO_DAY for an era outside
+ * the range, and as the last day of the era that has not ended. */
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_first_day(int32_t era);
+TESSALY_SUPPORT_API int32_t tessaly_japanese_era_last_day(int32_t era);
+
+/* The era dates of n Unix days: era[i], era_year[i], month[i], day[i], all
+ * 0 for a day without one. The columns may share memory. */
+TESSALY_SUPPORT_API void tessaly_to_japanese(size_t n, const int32_t *unix_days, int32_t *era,
+                                             int32_t *era_year, int32_t *month, int32_t *day);
+
+/* The Unix days of n era dates; TESSALY_JAPANESE_NO_DAY for one that is not
+ * a date (tessaly_japanese_era_problem says why). The columns may share
+ * memory. */
+TESSALY_SUPPORT_API void tessaly_from_japanese(size_t n, const int32_t *era,
+                                               const int32_t *era_year, const int32_t *month,
+                                               const int32_t *day, int32_t *unix_days);
+
+/* Every text of an era date fits in this many bytes of UTF-8, or code
+ * points of UTF-32, with its NUL. */
+#define TESSALY_JAPANESE_TEXT_SIZE 32
+#define TESSALY_JAPANESE_TEXT_POINTS 24
+
+/* The texts of n Unix days in a form, in records of `width` bytes each (as
+ * numpy's fixed-width byte strings hold them): the text, then NULs to the
+ * end of the record; a text of exactly `width` bytes fills it. A day
+ * without an era date, a text longer than `width` or a form outside the
+ * range leaves its record empty. Returns the number of texts written.
+ * `out` must not share memory with `unix_days`. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_texts(size_t n, const int32_t *unix_days, int form,
+                                                  char *out, size_t width);
+
+/* The Unix days of n texts in records of `width` bytes (each ending at its
+ * first NUL, or filling its record), read as tessaly_japanese_read reads
+ * them; TESSALY_JAPANESE_NO_DAY for a text that is not an era date
+ * (tessaly_japanese_read says why). Returns the number read. `unix_days`
+ * must not share memory with `texts`. */
+TESSALY_SUPPORT_API size_t tessaly_read_japanese_texts(size_t n, const char *texts, size_t width,
+                                                       int32_t *unix_days);
+
+/* The same two in records of `width` UTF-32 code points in the machine's
+ * byte order, as numpy's str arrays hold text: the texts need no decoding
+ * on the host's side. A code point that is none (a surrogate, beyond U+10FFFF)
+ * makes its text no era date. */
+TESSALY_SUPPORT_API size_t tessaly_japanese_texts_utf32(size_t n, const int32_t *unix_days,
+                                                        int form, uint32_t *out, size_t width);
+TESSALY_SUPPORT_API size_t tessaly_read_japanese_texts_utf32(size_t n, const uint32_t *texts,
+                                                             size_t width, int32_t *unix_days);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -750,3 +750,199 @@ Datum tessaly_holidays_in(PG_FUNCTION_ARGS) {
   put_holidays(fcinfo, PG_GETARG_INT32(0), number, flags);
   return (Datum)0;
 }
+
+/* Japanese era dates: a view of the Gregorian calendar from 1873 on, through
+ * the support library. PostgreSQL dates are days from 2000-01-01, Unix days
+ * 10957 later. */
+#define UNIX_DAY_OF_POSTGRES_EPOCH 10957
+
+PG_FUNCTION_INFO_V1(tessaly_to_japanese_row);
+PG_FUNCTION_INFO_V1(tessaly_from_japanese_named);
+PG_FUNCTION_INFO_V1(tessaly_from_japanese_numbered);
+PG_FUNCTION_INFO_V1(tessaly_japanese_text_of);
+PG_FUNCTION_INFO_V1(tessaly_read_japanese_text);
+PG_FUNCTION_INFO_V1(tessaly_japanese_problem_named);
+PG_FUNCTION_INFO_V1(tessaly_japanese_problem_numbered);
+PG_FUNCTION_INFO_V1(tessaly_japanese_eras);
+
+/* The Unix day of a finite date; false for an infinite one. Finite dates
+ * are Julian day numbers 0 to 2147483493, whose Unix days fit. */
+static bool unix_day_of(DateADT date, int32 *unix_day) {
+  if (DATE_NOT_FINITE(date))
+    return false;
+  *unix_day = date + UNIX_DAY_OF_POSTGRES_EPOCH;
+  return true;
+}
+
+/* A Unix day as a date, NULL where PostgreSQL has none. */
+static bool date_of_unix_day(int32 unix_day, DateADT *date) {
+  int64 days = (int64)unix_day - UNIX_DAY_OF_POSTGRES_EPOCH;
+
+  if (!IS_VALID_DATE(days))
+    return false;
+  *date = (DateADT)days;
+  return true;
+}
+
+/* The era of a text argument: a name in any form ("令和", "R", "Reiwa",
+ * "Showa"), 0 for none. */
+static int32 era_arg(FunctionCallInfo fcinfo, int argno) {
+  return tessaly_japanese_era_number(text_to_cstring(PG_GETARG_TEXT_PP(argno)));
+}
+
+/* A form by name: kanji, letter or romaji; anything else is an error. */
+static int form_arg(FunctionCallInfo fcinfo, int argno) {
+  static const char *const forms[] = {"kanji", "letter", "romaji"};
+  const char *name = text_to_cstring(PG_GETARG_TEXT_PP(argno));
+  int form;
+
+  for (form = 0; form < 3; ++form)
+    if (strcmp(name, forms[form]) == 0)
+      return form;
+  ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                  errmsg("unknown form of Japanese era dates \"%s\"", name),
+                  errhint("The forms are kanji (令和8年12月25日), letter (R8.12.25) and romaji "
+                          "(Reiwa 8-12-25).")));
+  return 0;
+}
+
+/* tessaly_to_japanese(date) -> (era, era_name, year, month, day), NULL
+ * before 1873. */
+Datum tessaly_to_japanese_row(PG_FUNCTION_ARGS) {
+  call_cache *cache = cache_of(fcinfo);
+  int32 unix_day, era = 0, year = 0, month = 0, day = 0;
+  Datum values[5];
+  bool nulls[5] = {false, false, false, false, false};
+
+  if (!unix_day_of(PG_GETARG_DATEADT(0), &unix_day))
+    PG_RETURN_NULL();
+  tessaly_to_japanese(1, &unix_day, &era, &year, &month, &day);
+  if (era == 0)
+    PG_RETURN_NULL();
+  if (cache->row_type == NULL) {
+    TupleDesc row_type;
+    MemoryContext old;
+
+    if (get_call_result_type(fcinfo, NULL, &row_type) != TYPEFUNC_COMPOSITE)
+      ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+                      errmsg("tessaly_to_japanese must return the type tessaly_japanese_date")));
+    old = MemoryContextSwitchTo(fcinfo->flinfo->fn_mcxt);
+    cache->row_type = BlessTupleDesc(CreateTupleDescCopy(row_type));
+    MemoryContextSwitchTo(old);
+  }
+  values[0] = Int32GetDatum(era);
+  values[1] = CStringGetTextDatum(tessaly_japanese_era_name(era, TESSALY_JAPANESE_ROMAJI));
+  values[2] = Int32GetDatum(year);
+  values[3] = Int32GetDatum(month);
+  values[4] = Int32GetDatum(day);
+  PG_RETURN_DATUM(HeapTupleGetDatum(heap_form_tuple(cache->row_type, values, nulls)));
+}
+
+static Datum from_japanese(FunctionCallInfo fcinfo, int32 era) {
+  int32 year = PG_GETARG_INT32(1), month = PG_GETARG_INT32(2), day = PG_GETARG_INT32(3);
+  int32 unix_day = TESSALY_JAPANESE_NO_DAY;
+  DateADT date;
+
+  tessaly_from_japanese(1, &era, &year, &month, &day, &unix_day);
+  if (unix_day == TESSALY_JAPANESE_NO_DAY || !date_of_unix_day(unix_day, &date))
+    PG_RETURN_NULL();
+  PG_RETURN_DATEADT(date);
+}
+
+/* tessaly_from_japanese(era, year, month, day) -> date, NULL for what is
+ * not an era date (Shōwa 65, an unknown era). */
+Datum tessaly_from_japanese_named(PG_FUNCTION_ARGS) {
+  return from_japanese(fcinfo, era_arg(fcinfo, 0));
+}
+
+Datum tessaly_from_japanese_numbered(PG_FUNCTION_ARGS) {
+  return from_japanese(fcinfo, PG_GETARG_INT32(0));
+}
+
+/* tessaly_japanese_text(date, form) -> the date written in the form, NULL
+ * before 1873. */
+Datum tessaly_japanese_text_of(PG_FUNCTION_ARGS) {
+  int form = form_arg(fcinfo, 1);
+  int32 unix_day;
+  char record[TESSALY_JAPANESE_TEXT_SIZE];
+
+  if (!unix_day_of(PG_GETARG_DATEADT(0), &unix_day))
+    PG_RETURN_NULL();
+  if (tessaly_japanese_texts(1, &unix_day, form, record, sizeof record) == 0)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(cstring_to_text(record));
+}
+
+/* tessaly_read_japanese(text) -> the date of an era date in any form, NULL
+ * for a text that is not one. */
+Datum tessaly_read_japanese_text(PG_FUNCTION_ARGS) {
+  text *arg = PG_GETARG_TEXT_PP(0);
+  int32 unix_day = TESSALY_JAPANESE_NO_DAY;
+  DateADT date;
+
+  tessaly_read_japanese_texts(1, VARDATA_ANY(arg), VARSIZE_ANY_EXHDR(arg), &unix_day);
+  if (unix_day == TESSALY_JAPANESE_NO_DAY || !date_of_unix_day(unix_day, &date))
+    PG_RETURN_NULL();
+  PG_RETURN_DATEADT(date);
+}
+
+static size_t write_japanese_problem(int32 era, int32 year, int32 month, int32 day, char *out,
+                                     size_t size) {
+  return tessaly_japanese_era_problem(era, year, month, day, out, size);
+}
+
+static Datum japanese_problem(FunctionCallInfo fcinfo, int32 era) {
+  text *problem = support_text(write_japanese_problem, era, PG_GETARG_INT32(1), PG_GETARG_INT32(2),
+                               PG_GETARG_INT32(3));
+
+  if (problem == NULL)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(problem);
+}
+
+/* tessaly_japanese_problem(era, year, month, day) -> why it is not an era
+ * date; NULL when it is one. */
+Datum tessaly_japanese_problem_named(PG_FUNCTION_ARGS) {
+  const char *name = text_to_cstring(PG_GETARG_TEXT_PP(0));
+  char buffer[256];
+  size_t length = tessaly_japanese_era_name_problem(name, buffer, sizeof buffer);
+
+  if (length > 0) {
+    char *longer = palloc(length + 1);
+
+    tessaly_japanese_era_name_problem(name, longer, length + 1);
+    PG_RETURN_TEXT_P(cstring_to_text(longer));
+  }
+  return japanese_problem(fcinfo, tessaly_japanese_era_number(name));
+}
+
+Datum tessaly_japanese_problem_numbered(PG_FUNCTION_ARGS) {
+  return japanese_problem(fcinfo, PG_GETARG_INT32(0));
+}
+
+/* tessaly_japanese_eras() -> (number, name, kanji, letter, first_day,
+ * last_day), the last day NULL for the era that has not ended. */
+Datum tessaly_japanese_eras(PG_FUNCTION_ARGS) {
+  ReturnSetInfo *rsinfo = (ReturnSetInfo *)fcinfo->resultinfo;
+  int32 count = tessaly_japanese_era_count();
+  int32 era;
+
+  InitMaterializedSRF(fcinfo, 0);
+  for (era = 1; era <= count; ++era) {
+    Datum values[6];
+    bool nulls[6] = {false, false, false, false, false, false};
+    int32 last = tessaly_japanese_era_last_day(era);
+    DateADT first_date = 0, last_date = 0;
+
+    values[0] = Int32GetDatum(era);
+    values[1] = CStringGetTextDatum(tessaly_japanese_era_name(era, TESSALY_JAPANESE_ROMAJI));
+    values[2] = CStringGetTextDatum(tessaly_japanese_era_name(era, TESSALY_JAPANESE_KANJI));
+    values[3] = CStringGetTextDatum(tessaly_japanese_era_name(era, TESSALY_JAPANESE_LETTER));
+    nulls[4] = !date_of_unix_day(tessaly_japanese_era_first_day(era), &first_date);
+    values[4] = DateADTGetDatum(first_date);
+    nulls[5] = last == TESSALY_JAPANESE_NO_DAY || !date_of_unix_day(last, &last_date);
+    values[5] = DateADTGetDatum(last_date);
+    tuplestore_putvalues(rsinfo->setResult, rsinfo->setDesc, values, nulls);
+  }
+  return (Datum)0;
+}

@@ -2,10 +2,12 @@
 #include "date_checks.hpp"
 #include "holidays.hpp"
 #include "native_names.hpp"
+#include "japanese_eras.hpp"
 #include "tessaly_support.hpp"
 
 #include <tessaly_support.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -61,6 +63,11 @@ int tessaly_calendar_years(int32_t number, int32_t *first, int32_t *last) {
   return 1;
 }
 
+int32_t tessaly_calendar_positions(int32_t number) {
+  const auto *entry = tessaly::support::calendar_of(number);
+  return entry != nullptr ? entry->positions : 0;
+}
+
 int tessaly_year_of(int32_t number, int32_t year, tessaly_year *out) {
   const auto layout = tessaly::support::layout_of(number, year);
   if (!layout || out == nullptr) {
@@ -70,11 +77,13 @@ int tessaly_year_of(int32_t number, int32_t year, tessaly_year *out) {
   out->year = layout->year;
   out->first_day = layout->first_day;
   out->end_day = layout->end_day;
-  for (std::size_t i = 0; i < 13; ++i) {
+  static_assert(TESSALY_MOST_MONTH_POSITIONS == tessaly::support::most_month_positions);
+  for (std::size_t i = 0; i < tessaly::support::most_month_positions; ++i) {
     out->month_first[i] = layout->month_first[i];
     out->month_length[i] = layout->month_length[i];
   }
   out->leap_position = layout->leap_position();
+  out->positions = tessaly::support::calendar_of(number)->positions;
   return 1;
 }
 
@@ -185,6 +194,167 @@ int tessaly_calendar_has_holidays(int32_t number) {
 
 void tessaly_use_chinese_table(const void *table) {
   tessaly::support::use_chinese_table(table);
+}
+
+int32_t tessaly_japanese_era_count(void) {
+  return tessaly::support::japanese_era_count;
+}
+
+const char *tessaly_japanese_era_name(int32_t era, int form) {
+  const auto *entry = tessaly::support::japanese_era_of(era);
+  if (entry == nullptr) {
+    return nullptr;
+  }
+  switch (form) {
+  case TESSALY_JAPANESE_KANJI:
+    return entry->kanji.data();
+  case TESSALY_JAPANESE_LETTER:
+    return entry->letter.data();
+  case TESSALY_JAPANESE_ROMAJI:
+    return entry->name.data();
+  default:
+    return nullptr;
+  }
+}
+
+int tessaly_japanese_from_gregorian(int32_t year, int32_t month, int32_t day, int32_t *era,
+                                    int32_t *era_year) {
+  const auto date = tessaly::support::japanese_of({year, month, day});
+  if (!date) {
+    return 0;
+  }
+  if (era != nullptr) {
+    *era = date->era;
+  }
+  if (era_year != nullptr) {
+    *era_year = date->year;
+  }
+  return 1;
+}
+
+int tessaly_japanese_to_gregorian(int32_t era, int32_t era_year, int32_t month, int32_t day,
+                                  int32_t *year) {
+  const auto date = tessaly::support::gregorian_of({era, era_year, month, day});
+  if (!date) {
+    return 0;
+  }
+  if (year != nullptr) {
+    *year = date->year;
+  }
+  return 1;
+}
+
+size_t tessaly_japanese_problem(int32_t year, int32_t month, int32_t day, char *out, size_t size) {
+  const auto problem =
+      tessaly::support::japanese_problem(tessaly::support::gregorian_date{year, month, day});
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+size_t tessaly_japanese_era_problem(int32_t era, int32_t era_year, int32_t month, int32_t day,
+                                    char *out, size_t size) {
+  const auto problem = tessaly::support::japanese_problem(
+      tessaly::support::japanese_date{era, era_year, month, day});
+  return copy_text(problem ? *problem : std::string{}, out, size);
+}
+
+size_t tessaly_japanese_text(int32_t year, int32_t month, int32_t day, int form, char *out,
+                             size_t size) {
+  const auto date = tessaly::support::japanese_of({year, month, day});
+  const bool known_form = form >= TESSALY_JAPANESE_KANJI && form <= TESSALY_JAPANESE_ROMAJI;
+  return copy_text(date && known_form
+                       ? tessaly::support::japanese_text(
+                             *date, static_cast<tessaly::support::japanese_form>(form))
+                       : std::string{},
+                   out, size);
+}
+
+int tessaly_japanese_read(const char *text, int32_t *year, int32_t *month, int32_t *day,
+                          char *problem, size_t size) {
+  const auto reading = tessaly::support::read_japanese(text != nullptr ? text : "");
+  const auto date = reading.date ? tessaly::support::gregorian_of(*reading.date) : std::nullopt;
+  copy_text(date ? std::string{} : reading.problem, problem, size);
+  if (!date) {
+    return 0;
+  }
+  if (year != nullptr) {
+    *year = date->year;
+  }
+  if (month != nullptr) {
+    *month = date->month;
+  }
+  if (day != nullptr) {
+    *day = date->day;
+  }
+  return 1;
+}
+
+static_assert(TESSALY_JAPANESE_NO_DAY == tessaly::support::no_japanese_day);
+
+int32_t tessaly_japanese_era_number(const char *name) {
+  return name != nullptr ? tessaly::support::japanese_era_named(name) : 0;
+}
+
+size_t tessaly_japanese_era_name_problem(const char *name, char *out, size_t size) {
+  const auto problem = tessaly::support::japanese_era_name_problem(name != nullptr ? name : "");
+  return copy_text(problem.value_or(std::string{}), out, size);
+}
+
+int32_t tessaly_japanese_era_first_day(int32_t era) {
+  return tessaly::support::japanese_era_first_day(era);
+}
+
+int32_t tessaly_japanese_era_last_day(int32_t era) {
+  const bool ended = era >= 1 && era < tessaly::support::japanese_era_count;
+  return ended ? tessaly::support::japanese_era_first_day(era + 1) - 1 : TESSALY_JAPANESE_NO_DAY;
+}
+
+void tessaly_to_japanese(size_t n, const int32_t *unix_days, int32_t *era, int32_t *era_year,
+                         int32_t *month, int32_t *day) {
+  if (n > 0) {
+    tessaly::support::japanese_dates_of_days(n, unix_days, era, era_year, month, day);
+  }
+}
+
+void tessaly_from_japanese(size_t n, const int32_t *era, const int32_t *era_year,
+                           const int32_t *month, const int32_t *day, int32_t *unix_days) {
+  if (n > 0) {
+    tessaly::support::days_of_japanese_dates(n, era, era_year, month, day, unix_days);
+  }
+}
+
+size_t tessaly_japanese_texts(size_t n, const int32_t *unix_days, int form, char *out,
+                              size_t width) {
+  if (n == 0) {
+    return 0;
+  }
+  if (form < TESSALY_JAPANESE_KANJI || form > TESSALY_JAPANESE_ROMAJI) {
+    std::memset(out, 0, n * width);
+    return 0;
+  }
+  return tessaly::support::japanese_texts_of_days(
+      n, unix_days, static_cast<tessaly::support::japanese_form>(form), out, width);
+}
+
+size_t tessaly_read_japanese_texts(size_t n, const char *texts, size_t width, int32_t *unix_days) {
+  return n > 0 ? tessaly::support::days_of_japanese_texts(n, texts, width, unix_days) : 0;
+}
+
+size_t tessaly_japanese_texts_utf32(size_t n, const int32_t *unix_days, int form, uint32_t *out,
+                                    size_t width) {
+  if (n == 0) {
+    return 0;
+  }
+  if (form < TESSALY_JAPANESE_KANJI || form > TESSALY_JAPANESE_ROMAJI) {
+    std::fill_n(out, n * width, 0u);
+    return 0;
+  }
+  return tessaly::support::japanese_utf32_texts_of_days(
+      n, unix_days, static_cast<tessaly::support::japanese_form>(form), out, width);
+}
+
+size_t tessaly_read_japanese_texts_utf32(size_t n, const uint32_t *texts, size_t width,
+                                         int32_t *unix_days) {
+  return n > 0 ? tessaly::support::days_of_japanese_utf32_texts(n, texts, width, unix_days) : 0;
 }
 
 } // extern "C"

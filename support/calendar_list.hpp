@@ -16,9 +16,10 @@ namespace tessaly::support {
 
 // How month positions are named beyond the list's names.
 enum class month_naming {
-  plain,  // the list's name for each position
-  hebrew, // position 6 is Adar I in a leap year
-  chinese // numbered months, the leap month after the month it repeats
+  plain,   // the list's name for each position
+  hebrew,  // position 6 is Adar I in a leap year
+  chinese, // numbered months, the leap month after the month it repeats
+  weeks    // the positions are numbered weeks ("Week 52", "W52")
 };
 
 // Which years lay out: a fixed range, or the years of the Chinese table.
@@ -45,7 +46,13 @@ struct month_numbering {
   std::span<const std::array<std::int32_t, 2>> fixed_numbers = {};
 };
 
-using month_names = std::array<std::string_view, 13>;
+// A layout has thirteen month positions but in the calendars of more: the
+// ISO weeks (53), the Bahá'í months and Ayyám-i-Há (20). The library's most
+// (year_layout tests it); a calendar names at most named_positions, past
+// which its positions are numbered.
+inline constexpr std::int32_t most_month_positions = 53;
+inline constexpr std::int32_t named_positions = 20;
+using month_names = std::array<std::string_view, named_positions>;
 
 struct calendar_entry {
   std::int32_t number;      // the vector calls' calendar number (index + 1)
@@ -56,17 +63,28 @@ struct calendar_entry {
   year_range years;
   std::int32_t first_year; // the years that lay out, for a fixed range
   std::int32_t last_year;
-  const month_names *months; // position 1 to 13; empty where none
+  const month_names *months; // position 1 on; empty where none
   const month_names *short_months;
   month_naming naming;
-  // The fewest and most days of month 13 where a year has one: the last
-  // year that lays out cannot take its end from the year after it, which
-  // does not lay out. {0, 0}: no month 13, or the list does not know.
+  // The fewest and most days of the last position (month 13, the Bahá'í
+  // ʻAláʼ) where a year has one: the last year that lays out cannot take
+  // its end from the year after it, which does not lay out. {0, 0}: no such
+  // month, or the list does not know.
   std::array<std::int32_t, 2> last_month_days = {0, 0};
   month_numbering numbering = {};
   // Years counted in step with the Gregorian year in which they begin: the
   // year is that Gregorian year plus this offset (0: not counted so).
   std::int32_t gregorian_year_offset = 0;
+  // Where the conversion of a day number begins, and where it fails when
+  // the year there does not lay out: its estimate of the year,
+  // (day number - offset) / divisor truncated toward zero. The library's
+  // rule of the calendar holds the same (the layout tests check it).
+  struct year_estimate {
+    std::int32_t offset;
+    std::int32_t divisor;
+  } estimate = {0, 0};
+  // The month positions of its layouts.
+  std::int32_t positions = 13;
 };
 
 inline constexpr month_names solar_months = {
@@ -123,6 +141,13 @@ inline constexpr month_names indian_months = {
     "Kartika", "Agrahayana", "Pausa",     "Magha",  "Phalguna", ""};
 inline constexpr month_names indian_short_months = {"Cha", "Vai", "Jya", "Asa", "Sra", "Bha", "Asv",
                                                     "Kar", "Agr", "Pau", "Mag", "Pha", ""};
+inline constexpr month_names bahai_months = {
+    "Bahá",    "Jalál",  "Jamál",  "ʻAẓamat",   "Núr",        "Raḥmat", "Kalimát",
+    "Kamál",   "Asmáʼ",  "ʻIzzat", "Mashíyyat", "ʻIlm",       "Qudrat", "Qawl",
+    "Masáʼil", "Sharaf", "Sulṭán", "Mulk",      "Ayyám-i-Há", "ʻAláʼ"};
+inline constexpr month_names bahai_short_months = {
+    "Baha", "Jal", "Jam", "Azam", "Nur", "Rah",  "Kal",  "Kam",  "Asma", "Izz",
+    "Mash", "Ilm", "Qud", "Qawl", "Mas", "Shar", "Sult", "Mulk", "AyHa", "Ala"};
 inline constexpr month_names no_month_names = {};
 
 // The Chinese era of the year tables: year 4662 began in 2025.
@@ -139,7 +164,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874897,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
     {.number = 2,
      .name = "julian",
      .title = "Julian",
@@ -150,7 +176,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874776,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
     {.number = 3,
      .name = "hebrew",
      .title = "Hebrew",
@@ -164,7 +191,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .short_months = &hebrew_short_months,
      .naming = month_naming::hebrew,
      .last_month_days = {29, 29}, // Elul
-     .numbering = {.added = added_month::before_namesake, .shift_from_leap_position = -1}},
+     .numbering = {.added = added_month::before_namesake, .shift_from_leap_position = -1},
+     .estimate = {347996, 365}},
     {.number = 4,
      .name = "islamic",
      .title = "Islamic",
@@ -175,7 +203,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 6054562,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1948086, 354}},
     {.number = 5,
      .name = "french-republican",
      .title = "French Republican",
@@ -187,7 +216,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .months = &french_months,
      .short_months = &french_short_months,
      .naming = month_naming::plain,
-     .last_month_days = {5, 6}}, // the complementary days
+     .last_month_days = {5, 6}, // the complementary days
+     .estimate = {2375475, 365}},
     {.number = 6,
      .name = "persian",
      .title = "Persian",
@@ -199,7 +229,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 2327,
      .months = &persian_months,
      .short_months = &persian_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1947954, 365}},
     {.number = 7,
      .name = "julian-gregorian",
      .title = "Julian-Gregorian",
@@ -211,7 +242,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874897,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
     {.number = 8,
      .name = "chinese",
      .title = "Chinese",
@@ -224,7 +256,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .short_months = &no_month_names,
      .naming = month_naming::chinese,
      .numbering = {.added = added_month::after_namesake},
-     .gregorian_year_offset = chinese_era_offset},
+     .gregorian_year_offset = chinese_era_offset,
+     .estimate = {757862, 365}},
     {.number = 9,
      .name = "persian-modern",
      .title = "Persian (2820-year)",
@@ -235,7 +268,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874281,
      .months = &persian_months,
      .short_months = &persian_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1947954, 365}},
     {.number = 10,
      .name = "coptic",
      .title = "Coptic",
@@ -247,7 +281,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874493,
      .months = &coptic_months,
      .short_months = &coptic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1825100, 365}},
     {.number = 11,
      .name = "ethiopic",
      .title = "Ethiopic",
@@ -259,7 +294,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874769,
      .months = &ethiopic_months,
      .short_months = &ethiopic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1724360, 365}},
     {.number = 12,
      .name = "ethiopic-amete-alem",
      .title = "Ethiopic (Amete Alem)",
@@ -270,7 +306,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5880269,
      .months = &ethiopic_months,
      .short_months = &ethiopic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {-283140, 365}},
     {.number = 13,
      .name = "indian",
      .title = "Indian national",
@@ -282,7 +319,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5874819,
      .months = &indian_months,
      .short_months = &indian_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1750101, 365}},
     {.number = 14,
      .name = "islamic-thursday",
      .title = "Islamic (Thursday epoch)",
@@ -295,7 +333,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 6054562,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1948615, 354}},
     {.number = 15,
      .name = "umm-al-qura",
      .title = "Umm al-Qura",
@@ -306,7 +345,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 1600,
      .months = &islamic_months,
      .short_months = &islamic_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1947166, 355}},
     {.number = 16,
      .name = "thai-solar",
      .title = "Thai solar",
@@ -317,7 +357,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5875440,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {1523356, 365}},
     {.number = 17,
      .name = "minguo",
      .title = "Minguo",
@@ -329,7 +370,65 @@ inline constexpr calendar_entry calendar_list[] = {
      .last_year = 5872986,
      .months = &solar_months,
      .short_months = &solar_short_months,
-     .naming = month_naming::plain},
+     .naming = month_naming::plain,
+     .estimate = {2419066, 365}},
+    // Numbers 18 and 19 belong to the Korean and Vietnamese calendars of
+    // the lunisolar tables; until they come these placeholders repeat the
+    // Gregorian calendar.
+    {.number = 18,
+     .name = "placeholder-18",
+     .title = "(number 18: reserved)",
+     .summary = "reserved for the Korean calendar; the Gregorian calendar until then",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -5884322,
+     .last_year = 5874897,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
+    {.number = 19,
+     .name = "placeholder-19",
+     .title = "(number 19: reserved)",
+     .summary = "reserved for the Vietnamese calendar; the Gregorian calendar until then",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = -5884322,
+     .last_year = 5874897,
+     .months = &solar_months,
+     .short_months = &solar_short_months,
+     .naming = month_naming::plain,
+     .estimate = {1721060, 365}},
+    {.number = 20,
+     .name = "iso-week",
+     .title = "ISO week date",
+     .summary = "ISO 8601 week-numbering year, week 1 to 52 or 53 as the month, weekday 1 "
+                "(Monday) to 7 (Sunday) as the day; written 2026-W52-5",
+     .aliases = {"iso8601-week", "isoweek"},
+     .years = year_range::fixed,
+     .first_year = -5884322,
+     .last_year = 5874897,
+     .months = &no_month_names,
+     .short_months = &no_month_names,
+     .naming = month_naming::weeks,
+     .estimate = {1721060, 365},
+     .positions = 53},
+    {.number = 21,
+     .name = "bahai",
+     .title = "Bahá'í",
+     .summary = "Badí' calendar from 21 March 1844: months 1 to 18, 19 Ayyám-i-Há, 20 ʻAláʼ; "
+                "from 172 (2015) each year begins at the March equinox at Tehran, from the "
+                "shipped table, to 1221 (3064)",
+     .aliases = {"badi"},
+     .years = year_range::fixed,
+     .first_year = -5886165,
+     .last_year = 1221,
+     .months = &bahai_months,
+     .short_months = &bahai_short_months,
+     .naming = month_naming::plain,
+     .last_month_days = {19, 19}, // ʻAláʼ
+     .estimate = {2394577, 365},
+     .positions = 20},
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);
@@ -362,6 +461,16 @@ constexpr bool numbered_in_order() {
   return true;
 }
 static_assert(numbered_in_order(), "calendar_list rows are in calendar-number order");
+
+constexpr bool every_estimate_given() {
+  for (const calendar_entry &entry : calendar_list) {
+    if (entry.estimate.divisor <= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(every_estimate_given(), "every calendar_list row gives its estimate");
 
 } // namespace tessaly::support
 

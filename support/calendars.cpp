@@ -73,6 +73,11 @@ bool has_position(const year_layout &layout, std::int32_t position) {
   return layout.uses(position);
 }
 
+// The month positions of a calendar's layouts.
+std::int32_t positions_of(const calendar_entry &entry) {
+  return entry.positions;
+}
+
 std::string named_month(const year_layout &layout, std::int32_t position, bool short_form) {
   const calendar_entry *entry = calendar_of(layout.number);
   if (entry == nullptr || !has_position(layout, position)) {
@@ -90,18 +95,22 @@ std::string named_month(const year_layout &layout, std::int32_t position, bool s
       return short_form ? "AdrI" : "Adar I";
     }
     break;
+  case month_naming::weeks:
+    return (short_form ? (position < 10 ? "W0" : "W") : "Week ") + std::to_string(position);
   case month_naming::plain:
     break;
   }
   const month_names &names = short_form ? *entry->short_months : *entry->months;
-  const std::string_view name = names[static_cast<std::size_t>(position - 1)];
+  const std::string_view name = position <= named_positions
+                                    ? names[static_cast<std::size_t>(position - 1)]
+                                    : std::string_view{};
   return name.empty() ? std::to_string(position) : std::string(name);
 }
 
 // The positions a year uses, as runs: "1 to 12", "1 to 6 and 8 to 13".
 std::string month_positions_text(const year_layout &layout) {
   std::string text;
-  for (std::int32_t position = 1; position <= 13; ++position) {
+  for (std::int32_t position = 1; position <= most_month_positions; ++position) {
     if (!has_position(layout, position) || has_position(layout, position - 1)) {
       continue;
     }
@@ -204,7 +213,8 @@ std::int32_t year_layout::leap_position() const {
 
 std::optional<std::int32_t> day_number_of(std::int32_t number, std::int32_t year,
                                           std::int32_t month, std::int32_t day) {
-  if (calendar_of(number) == nullptr || month > 13) {
+  const calendar_entry *entry = calendar_of(number);
+  if (entry == nullptr || month > positions_of(*entry)) {
     return std::nullopt;
   }
   const std::int32_t day_number = dmy_to_day(day, month, year, number - 1);
@@ -238,7 +248,9 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   layout.chinese_leap_position = chinese ? get_chinese_intercalary_month() : 0;
   layout.first_day = *first;
   layout.month_first[0] = *first;
-  for (std::int32_t month = 2; month <= 13; ++month) {
+  const std::int32_t positions = positions_of(*entry);
+  const auto last = static_cast<std::size_t>(positions - 1);
+  for (std::int32_t month = 2; month <= positions; ++month) {
     const auto month_first = day_number_of(number, year, month, 1);
     if (!month_first) {
       return std::nullopt;
@@ -250,7 +262,7 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   // thirteenth begins, and the last year of a Chinese table takes its length
   // from the table itself.
   auto end = day_number_of(number, year + 1, 1, 1);
-  const bool twelve_months = !chinese && (*entry->months)[12].empty();
+  const bool twelve_months = !chinese && positions == 13 && (*entry->months)[12].empty();
   if (!end && twelve_months) {
     end = layout.month_first[12];
   }
@@ -261,14 +273,14 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   }
   const auto [fewest, most] = entry->last_month_days;
   if (!end && fewest > 0 && fewest == most) {
-    end = layout.month_first[12] + fewest;
+    end = layout.month_first[last] + fewest;
   }
   if (!end) {
     return std::nullopt;
   }
   layout.end_day = *end;
-  for (std::size_t i = 0; i < 13; ++i) {
-    const std::int32_t next = i < 12 ? layout.month_first[i + 1] : layout.end_day;
+  for (std::size_t i = 0; i <= last; ++i) {
+    const std::int32_t next = i < last ? layout.month_first[i + 1] : layout.end_day;
     layout.month_length[i] = next - layout.month_first[i];
     if (layout.month_length[i] < 0 || layout.month_length[i] > 31) {
       return std::nullopt; // years that do not join up: nothing to show
@@ -293,22 +305,24 @@ std::optional<std::string> date_problem(std::int32_t number, std::int32_t year, 
     const bool julian_date = year < 1582 || (year == 1582 && month < 10);
     return date_problem(julian_date ? TESSALY_JULIAN : TESSALY_GREGORIAN, year, month, day);
   }
+  const std::int32_t last = positions_of(*entry);
+  const std::string last_text = std::to_string(last);
   const auto layout = layout_of(number, year);
   if (!layout) {
-    // The last year of a calendar whose month 13 may have either length:
-    // its other months are known, and so are the days every month 13 has.
+    // The last year of a calendar whose last month may have either length:
+    // its other months are known, and so are the days every last month has.
     const auto [fewest, most] = entry->last_month_days;
-    const auto month_13 = day_number_of(number, year, 13, 1);
-    if (fewest > 0 && month_13 && !day_number_of(number, year + 1, 1, 1)) {
-      if (month == 13 && day > fewest && day <= most) {
-        return "day " + std::to_string(day) + " of month 13 cannot be checked in " + year_text +
-               ", the last year of the " + std::string(entry->title) +
+    const auto last_month = day_number_of(number, year, last, 1);
+    if (fewest > 0 && last_month && !day_number_of(number, year + 1, 1, 1)) {
+      if (month == last && day > fewest && day <= most) {
+        return "day " + std::to_string(day) + " of month " + last_text + " cannot be checked in " +
+               year_text + ", the last year of the " + std::string(entry->title) +
                " calendar: the library lays out no year after it to tell where it ends";
       }
-      if (month == 13 && day >= 1 && day <= fewest) {
+      if (month == last && day >= 1 && day <= fewest) {
         return std::nullopt;
       }
-      if (month >= 1 && month < 13) {
+      if (month >= 1 && month < last) {
         const auto start = day_number_of(number, year, month, 1);
         const auto next = day_number_of(number, year, month + 1, 1);
         const std::int32_t length = start && next ? *next - *start : 0;
@@ -319,7 +333,7 @@ std::optional<std::string> date_problem(std::int32_t number, std::int32_t year, 
                " of " + year_text + " has " + std::to_string(length) + " days";
       }
       return "month " + std::to_string(month) + " does not exist; the months of " + year_text +
-             " are 1 to 13";
+             " are 1 to " + last_text;
     }
     return "year " + year_text + " is outside the " + year_range_text(number) +
            gregorian_year_hint(*entry, year);
@@ -333,10 +347,18 @@ std::optional<std::string> date_problem(std::int32_t number, std::int32_t year, 
       return "month 13 does not exist in " + year_text +
              ", a year without a leap month; its months are 1 to 12";
     }
+    if (entry->naming == month_naming::weeks) {
+      return "week " + std::to_string(month) + " does not exist: " + year_text + " has " +
+             std::to_string(layout->months()) + " weeks";
+    }
     return "month " + std::to_string(month) + " does not exist; the months of " + year_text +
            " are " + month_positions_text(*layout);
   }
   const std::int32_t length = layout->month_length[static_cast<std::size_t>(month - 1)];
+  if (entry->naming == month_naming::weeks && (day < 1 || day > length)) {
+    return "day " + std::to_string(day) +
+           " does not exist: the days of a week are 1 (Monday) to 7 (Sunday)";
+  }
   if (day < 1 || day > length) {
     return "day " + std::to_string(day) + " does not exist: month " + std::to_string(month) + " (" +
            month_name(*layout, month) + ") of " + year_text + " has " + std::to_string(length) +

@@ -21,15 +21,16 @@ namespace tessaly::support {
 // surrounding blanks ignored) or of a number in decimal; 0 for none.
 std::int32_t calendar_number_of(std::string_view name);
 
-// A year as day numbers: months in layout positions 1 to 13, with a length
-// of 0 for a position the year does not use.
+// A year as day numbers: months in layout positions 1 to 13 (to 53 in the
+// calendars of more), with a length of 0 for a position the year does not
+// use.
 struct year_layout {
   std::int32_t number = 0;
   std::int32_t year = 0;
   std::int32_t first_day = 0; // day number of the first day
   std::int32_t end_day = 0;   // day number of the first day of the next year
-  std::array<std::int32_t, 13> month_first{};
-  std::array<std::int32_t, 13> month_length{};
+  std::array<std::int32_t, most_month_positions> month_first{};
+  std::array<std::int32_t, most_month_positions> month_length{};
   // Chinese years: the position of the leap month, as
   // get_chinese_intercalary_month reports it (0 for none).
   std::int32_t chinese_leap_position = 0;

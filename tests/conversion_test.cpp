@@ -105,7 +105,7 @@ TEST(Conversion, ResultsBeyondThirtyTwoBitsFail) {
 }
 
 TEST(Conversion, InvalidCalendarIndex) {
-  for (std::uint32_t calendar : {17u, 18u, 0xffffffffu, 0x80000000u}) {
+  for (std::uint32_t calendar : {calendar_count, calendar_count + 1, 0xffffffffu, 0x80000000u}) {
     EXPECT_EQ(dmy_to_day(1, 1, 1970, static_cast<std::int32_t>(calendar)), 0) << calendar;
     // Only the day is written.
     EXPECT_EQ(to_date(2440588, calendar), (date{-1, unwritten, unwritten})) << calendar;

@@ -4,6 +4,7 @@
 // millions of day numbers per calendar, both ends of the 32-bit range, the
 // regions where the search fails, sorted and shuffled columns, and Chinese
 // tables whose years overlap, leave gaps or hold extreme codes.
+#include "calendar_list.hpp"
 #include "reference/lunar_table.hpp"
 #include "reference/naive.hpp"
 #include "tessaly.h"
@@ -21,8 +22,8 @@ namespace {
 
 constexpr std::int32_t unwritten = 0x5eed;
 constexpr std::int64_t unix_epoch = 2440588;
-// Calendar indices 0 to 16 name calendars (the header's numbers 1 to 17).
-constexpr std::uint32_t calendar_count = 17;
+// Every calendar of the list, by index (its number less 1).
+constexpr auto calendar_count = static_cast<std::uint32_t>(tessaly::support::calendar_count);
 
 // Day numbers of a few years around the era of each calendar are where
 // hosts live; the far ones are where the search walks or gives up.
@@ -144,8 +145,8 @@ void expect_same_days(const columns &dates, std::int32_t number) {
 std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
   auto lays_out = [index](std::int64_t year) {
     std::int32_t bounds[2];
-    std::int8_t month_days[14];
-    return naive::year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
+    std::int8_t month_days[54];
+    return naive::long_year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) == 0;
   };
   // Every rule but the Chinese lays out year 1400.
   std::int64_t good = 1400, bad = INT32_MIN;
@@ -166,21 +167,17 @@ std::pair<std::int32_t, std::int32_t> years_that_lay_out(std::uint32_t index) {
 // first and the last year that lay out, and where those years begin and
 // end: the shortcuts must hand over to the search exactly there.
 void add_range_edges(std::vector<std::int32_t> &out, std::uint32_t index) {
-  constexpr std::int32_t offsets[calendar_count] = {
-      1721060, 1721060, 347996,  1948086, 2375475, 1947954, 1721060, 757862, 1947954,
-      1825100, 1724360, -283140, 1750101, 1948615, 1947166, 1523356, 2419066};
-  constexpr std::int32_t divisors[calendar_count] = {365, 365, 365, 354, 365, 365, 365, 365, 365,
-                                                     365, 365, 365, 365, 354, 355, 365, 365};
+  const auto &estimate = tessaly::support::calendar_list[index].estimate;
   const auto [first, last] = years_that_lay_out(index);
   std::vector<std::int64_t> centres = {
-      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * first,
-      std::int64_t{offsets[index]} + std::int64_t{divisors[index]} * last};
+      std::int64_t{estimate.offset} + std::int64_t{estimate.divisor} * first,
+      std::int64_t{estimate.offset} + std::int64_t{estimate.divisor} * last};
   std::int32_t bounds[2];
-  std::int8_t month_days[14];
-  if (naive::year_layout(first, bounds, month_days, index) == 0) {
+  std::int8_t month_days[54];
+  if (naive::long_year_layout(first, bounds, month_days, index) == 0) {
     centres.push_back(bounds[0]);
   }
-  if (naive::year_layout(last, bounds, month_days, index) == 0) {
+  if (naive::long_year_layout(last, bounds, month_days, index) == 0) {
     centres.push_back(bounds[1]);
   }
   for (const std::int64_t centre : centres) {
@@ -259,10 +256,17 @@ columns calendar_dates(const std::vector<std::int32_t> &unix_days, std::int32_t 
   return dates;
 }
 
+// The month positions of a calendar number's layouts (13 but for the ISO
+// weeks and the Bahá'í months).
+std::int32_t positions_of(std::int32_t number) {
+  return tessaly::support::calendar_of(number)->positions;
+}
+
 columns dates_around(const std::vector<std::int32_t> &unix_days, std::int32_t number,
                      std::mt19937 &random) {
   columns dates = calendar_dates(unix_days, number);
-  std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, 16), shake(-3, 3);
+  std::uniform_int_distribution<std::int32_t> day(-400, 400), month(-3, positions_of(number) + 3),
+      shake(-3, 3);
   std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
   std::uniform_int_distribution<int> choice(0, 3);
   for (std::size_t i = 0; i < dates.day.size(); ++i) {
@@ -339,21 +343,21 @@ TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
   expect_same_days(dates_around(unix_days, number, random), number);
 }
 
-// The column forms of the Hebrew, French Republican, range-table Persian
-// and Umm al-Qura calendars read tables of years that end at these years
-// (the Persian one also where its search stops reaching the day's year, and
-// both it and Umm al-Qura have no years beyond). Every day around each end,
-// sorted and shuffled, and the dates around them.
+// The column forms of the Hebrew, French Republican, range-table Persian,
+// Umm al-Qura and Bahá'í calendars read tables of years that end at these
+// years (the Persian one also where its search stops reaching the day's
+// year, and it, Umm al-Qura and the Bahá'í calendar have no years beyond).
+// Every day around each end, sorted and shuffled, and the dates around
+// them.
 TEST(Differential, ColumnFormsAroundTheirYearTables) {
   struct table_ends {
     std::uint32_t index;
     std::vector<std::int32_t> years;
   };
   const std::vector<table_ends> all = {
-      {2, {-1000, -998, 11285, 11287}},
-      {4, {-6000, 6001}},
-      {5, {-1096, -1083, 2315, 2328}},
-      {14, {1300, 1301, 1600, 1601}},
+      {2, {-1000, -998, 11285, 11287}}, {4, {-6000, 6001}},
+      {5, {-1096, -1083, 2315, 2328}},  {14, {1300, 1301, 1600, 1601}},
+      {20, {171, 172, 1221, 1222}},
   };
   std::mt19937 random(17);
   for (const table_ends &ends : all) {
@@ -378,9 +382,10 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
   }
 }
 
-// Columns of plain dates only (months 1 to 13, days within 2^30 of 0), which
-// the column forms convert a whole block at a time without the clamp and
-// overflow checks: the calendar's own dates, thirteenth months, days run on
+// Columns of plain dates only (months 1 to 13, or to the calendar's last
+// position, days within 2^30 of 0), which the column forms convert a whole
+// block at a time without the clamp and overflow checks: the calendar's own
+// dates, last months (the thirteenth), days run on
 // or back, and days near 2^30. Consecutive days give blocks of one or two
 // years (so blocks that end in the first year of a new range of a
 // calendar's formula); days 37 apart, blocks of some 50 years across the
@@ -405,7 +410,7 @@ TEST_P(Differential, PlainDateColumns) {
   for (std::size_t i = 0; i < dates.day.size(); ++i) {
     switch (choice(random)) {
     case 0:
-      dates.month[i] = 13;
+      dates.month[i] = positions_of(number);
       dates.day[i] = month_day(random);
       break;
     case 1:
@@ -458,10 +463,11 @@ TEST(Differential, InvalidCalendars) {
   for (std::int32_t i = -1000; i < 1000; ++i) {
     days.push_back(i * 9973);
   }
-  for (const std::uint32_t index : {17u, 18u, 0xffffffffu, 0x80000000u}) {
+  for (const std::uint32_t index : {calendar_count, calendar_count + 1, 0xffffffffu, 0x80000000u}) {
     expect_same_scalar(days, index);
   }
-  for (const std::int32_t number : {0, 18, -1, INT32_MIN, INT32_MAX}) {
+  for (const std::int32_t number :
+       {0, static_cast<std::int32_t>(calendar_count) + 1, -1, INT32_MIN, INT32_MAX}) {
     expect_same_vector(days, number, random);
     columns dates(days.size());
     for (std::size_t i = 0; i < days.size(); ++i) {
@@ -632,7 +638,7 @@ TEST(Differential, ColumnsThatShareMemory) {
       {2 * n, 0, n, 2 * n},     // the year column is the input
       {5, 2, 4, 6},             // all interleaved
   };
-  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+  for (std::int32_t number = 1; number <= static_cast<std::int32_t>(calendar_count); ++number) {
     for (const auto &at : placements) {
       std::vector<std::int32_t> buffer(4 * n + 8);
       for (auto &v : buffer) {
@@ -679,7 +685,7 @@ TEST(Differential, RunsBrokenByOtherYears) {
       days.push_back(far(random));
     }
   }
-  for (const std::int32_t number : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+  for (std::int32_t number = 1; number <= static_cast<std::int32_t>(calendar_count); ++number) {
     expect_same_vector(days, number, random);
     expect_same_days(dates_around(days, number, random), number);
   }

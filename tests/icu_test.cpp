@@ -230,6 +230,33 @@ TEST(Icu, RepublicOfChinaEveryDayOfGregorianYearsMinus10000To10000) {
   compare_gregorian_era("en@calendar=roc", tessaly::minguo, -1911);
 }
 
+// ISO 8601 weeks as ICU's proleptic Gregorian calendar counts them with
+// weeks from Monday whose first week has four days: the week-numbering
+// year, the week and the weekday of every day of years 2 to 9999 (ICU
+// counts its years within eras, so that years before 1 need more).
+TEST(Icu, IsoWeeksEveryDayOfYears2To9999) {
+  icu_calendar icu("en@calendar=gregorian");
+  auto *gregorian = dynamic_cast<icu::GregorianCalendar *>(&icu.get());
+  ASSERT_NE(gregorian, nullptr);
+  UErrorCode status = U_ZERO_ERROR;
+  gregorian->setGregorianChange(-std::numeric_limits<double>::max(), status);
+  gregorian->setFirstDayOfWeek(UCAL_MONDAY);
+  gregorian->setMinimalDaysInFirstWeek(4);
+  ASSERT_TRUE(U_SUCCESS(status));
+  const std::uint32_t iso_week = TESSALY_ISO_WEEK - 1;
+  const std::int32_t first = dmy_to_day(1, 1, 2, tessaly::gregorian);
+  const std::int32_t last = dmy_to_day(31, 12, 9999, tessaly::gregorian);
+  for (std::int32_t n = first; n <= last; ++n) {
+    gregorian->setTime((n - 2440588.0) * millis_per_day + millis_per_day / 2, status);
+    const date expected{gregorian->get(UCAL_DOW_LOCAL, status),
+                        gregorian->get(UCAL_WEEK_OF_YEAR, status),
+                        gregorian->get(UCAL_YEAR_WOY, status)};
+    ASSERT_TRUE(U_SUCCESS(status)) << n;
+    ASSERT_EQ(to_date(n, iso_week), expected) << "day number " << n;
+    ASSERT_EQ(to_day(expected, iso_week), n) << expected;
+  }
+}
+
 // ICU carries the published Umm al-Qura tables for AH 1300 to 1600 and an
 // arithmetic calendar outside them; the library has the tables alone.
 TEST(Icu, UmmAlQuraEveryDayOfAh1300To1600) {

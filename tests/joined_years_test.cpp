@@ -4,8 +4,8 @@
 // within it each year ends where the next begins. Checked here directly on
 // the layouts: every year near the era, every year near both ends of the
 // range, and a random sample of the rest.
-#include "calendar.hpp"
 #include "calendar_list.hpp"
+#include "core/calendars.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ struct year_range {
 };
 
 bool lays_out(std::uint32_t index, std::int64_t year, std::int32_t bounds[2]) {
-  std::int8_t month_days[14];
+  std::int8_t month_days[tessaly::long_month_slots];
   return year >= INT32_MIN && year <= INT32_MAX &&
-         tessaly::year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) ==
+         tessaly::long_year_layout(static_cast<std::int32_t>(year), bounds, month_days, index) ==
              tessaly::layout_ok;
 }
 
@@ -79,5 +79,37 @@ std::vector<year_range> listed_ranges() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRuleButTheChinese, JoinedYears, ::testing::ValuesIn(listed_ranges()));
+
+} // namespace
+
+namespace {
+
+// The calendar list documents each calendar's estimate, which the sweep and
+// the differential test take from it: the rules' own. The reform-joined
+// calendar estimates as the Julian and Gregorian ones do.
+TEST(CalendarList, EstimatesAreTheRules) {
+  for (const auto &entry : tessaly::support::calendar_list) {
+    const auto index = static_cast<std::uint32_t>(entry.number - 1);
+    const tessaly::calendar_rule *rule =
+        tessaly::calendars[index == tessaly::julian_gregorian ? tessaly::gregorian : index].rule;
+    ASSERT_NE(rule, nullptr) << entry.name;
+    EXPECT_EQ(entry.estimate.offset, rule->estimate_offset) << entry.name;
+    EXPECT_EQ(entry.estimate.divisor, rule->estimate_divisor) << entry.name;
+  }
+}
+
+// And the month positions of each calendar's layouts, which hosts read from
+// the list; none beyond the most a layout holds.
+TEST(CalendarList, PositionsAreTheRules) {
+  static_assert(tessaly::support::most_month_positions == tessaly::most_month_positions);
+  for (const auto &entry : tessaly::support::calendar_list) {
+    const auto index = static_cast<std::uint32_t>(entry.number - 1);
+    const std::uint32_t rule = index == tessaly::julian_gregorian ? tessaly::gregorian : index;
+    EXPECT_EQ(entry.positions, tessaly::month_positions_of(rule)) << entry.name;
+    EXPECT_LE(entry.positions, tessaly::most_month_positions) << entry.name;
+  }
+  EXPECT_EQ(tessaly::month_positions_of(tessaly::julian_gregorian), 0);
+  EXPECT_EQ(tessaly::month_positions_of(tessaly::calendar_count), 0);
+}
 
 } // namespace

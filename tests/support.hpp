@@ -2,7 +2,8 @@
 #ifndef TESSALY_TEST_SUPPORT_HPP
 #define TESSALY_TEST_SUPPORT_HPP
 
-#include "calendar.hpp" // calendar index names only
+#include "calendar_list.hpp"
+#include "core/calendars.hpp" // calendar index names and count only
 #include "tessaly.h"
 
 #include <cstdint>
@@ -16,6 +17,12 @@
 namespace test {
 
 using tessaly::calendar_index;
+
+// The calendars, as the calendar list has them: the first index (and the
+// number) beyond them names none.
+inline constexpr auto calendar_count = static_cast<std::uint32_t>(tessaly::support::calendar_count);
+static_assert(calendar_count == tessaly::calendar_count,
+              "the calendar list has a row for every calendar of the library");
 
 struct date {
   std::int32_t day;
@@ -40,11 +47,11 @@ inline std::int32_t to_day(const date &d, std::uint32_t calendar) {
   return dmy_to_day(d.day, d.month, d.year, static_cast<std::int32_t>(calendar));
 }
 
-// Rows of a tab-separated file from the test data, without its header line.
-inline std::vector<std::vector<std::string>> read_tsv(const std::string &name) {
-  std::ifstream in(std::string(TESSALY_TEST_DATA_DIR) + "/" + name);
+// Rows of a tab-separated file, without its header line.
+inline std::vector<std::vector<std::string>> read_tsv_file(const std::string &path) {
+  std::ifstream in(path);
   if (!in) {
-    throw std::runtime_error("cannot open test data " + name);
+    throw std::runtime_error("cannot open " + path);
   }
   std::vector<std::vector<std::string>> rows;
   std::string line;
@@ -59,6 +66,11 @@ inline std::vector<std::vector<std::string>> read_tsv(const std::string &name) {
     rows.push_back(fields);
   }
   return rows;
+}
+
+// The same of a file from the test data.
+inline std::vector<std::vector<std::string>> read_tsv(const std::string &name) {
+  return read_tsv_file(std::string(TESSALY_TEST_DATA_DIR) + "/" + name);
 }
 
 // A Chinese year table in the library's byte format.

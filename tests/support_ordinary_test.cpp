@@ -131,9 +131,11 @@ TEST_F(SupportOrdinary, EveryYearNumbersItsMonthsOnceEach) {
       }
       SCOPED_TRACE(std::to_string(number) + " " + std::to_string(year));
       std::int32_t previous = 0, leap_months = 0;
-      for (std::int32_t position = 0; position <= 14; ++position) {
+      const std::int32_t positions = tessaly_calendar_positions(number);
+      for (std::int32_t position = 0; position <= positions + 1; ++position) {
         const ordinary month = ordinary_of(number, year, position);
-        const bool used = position >= 1 && position <= 13 && layout.month_length[position - 1] > 0;
+        const bool used =
+            position >= 1 && position <= positions && layout.month_length[position - 1] > 0;
         column_years.push_back(year);
         column_positions.push_back(position);
         expected.push_back(month);
@@ -151,7 +153,7 @@ TEST_F(SupportOrdinary, EveryYearNumbersItsMonthsOnceEach) {
           previous = month.month;
         }
       }
-      EXPECT_EQ(leap_months, layout.leap_position != 0 && layout.leap_position <= 13 ? 1 : 0);
+      EXPECT_EQ(leap_months, layout.leap_position != 0 ? 1 : 0);
       EXPECT_GE(previous, 12);
     }
     // The column forms give what one call per element gives, in place too.

@@ -1,5 +1,5 @@
 // The vector entry points: every argument by address, Unix days on the
-// host's side, calendar numbers 1 to 9.
+// host's side, calendar numbers from 1.
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST(Vector, AgreesWithScalarConversions) {
   for (std::int32_t d = -800000; d <= 800000; d += 997) {
     days.push_back(d);
   }
-  for (std::int32_t number = 1; number <= 9; ++number) {
+  for (std::int32_t number = 1; number <= static_cast<std::int32_t>(calendar_count); ++number) {
     const auto index = static_cast<std::uint32_t>(number - 1);
     const columns out = convert_to(days, number);
     for (std::size_t i = 0; i < days.size(); ++i) {
@@ -79,7 +79,8 @@ TEST(Vector, AgreesWithScalarConversions) {
 }
 
 TEST(Vector, InvalidCalendarNumbersFailEveryElement) {
-  for (std::int32_t number : {0, 18, -1, INT_MIN, INT_MAX}) {
+  for (std::int32_t number :
+       {0, static_cast<std::int32_t>(calendar_count) + 1, -1, INT_MIN, INT_MAX}) {
     const columns out = convert_to({0, 1, 2}, number);
     columns dates(3, 1);
     dates.year = {1970, 1970, 1970};

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <numeric>
 #include <set>
+#include <tuple>
+#include <vector>
 
 using namespace tessaly;
 
@@ -128,11 +131,74 @@ TEST(YearLayout, PublishedYears) {
 }
 
 TEST(YearLayout, RejectedIndices) {
-  for (std::uint32_t calendar : {6u, 17u, 18u, 0xffffffffu, 0x80000000u}) {
+  for (std::uint32_t calendar :
+       {6u, calendar_count, calendar_count + 1, 0xffffffffu, 0x80000000u}) {
     const layout l = lay_out(2000, calendar);
     EXPECT_EQ(l.status, -1) << calendar;
     EXPECT_EQ(l.months, months{}) << calendar; // zeroed even when rejected
   }
+}
+
+// Layouts of more than thirteen positions (the ISO weeks, the Bahá'í
+// months): only long_year_layout lays them out, and every byte past the
+// calendar's positions is zero; year_layout's fourteen bytes hold none.
+TEST(YearLayout, LongLayouts) {
+  auto long_layout = [](std::int32_t year, std::uint32_t calendar) {
+    std::array<std::int8_t, long_month_slots> months{};
+    months.fill(99);
+    std::int32_t bounds[2] = {INT_MIN, INT_MIN};
+    const std::int32_t status = long_year_layout(year, bounds, months.data(), calendar);
+    return std::tuple{status, bounds[0], bounds[1], months};
+  };
+  for (const std::uint32_t calendar : {iso_week, bahai}) {
+    const layout l = lay_out(2026, calendar);
+    EXPECT_EQ(l.status, -1) << calendar;
+    EXPECT_EQ(l.months, months{}) << calendar;
+  }
+  EXPECT_EQ(month_positions_of(iso_week), 53);
+  EXPECT_EQ(month_positions_of(bahai), 20);
+  EXPECT_EQ(month_positions_of(hebrew), 13);
+  struct expected_long_year {
+    std::uint32_t calendar;
+    std::int32_t year;
+    std::int32_t first, next;
+    std::vector<std::int8_t> lengths;
+  };
+  const std::vector<std::int8_t> weeks_52(52, 7), weeks_53(53, 7);
+  std::vector<std::int8_t> bahai_182(20, 19), bahai_183(20, 19);
+  bahai_182[18] = 5; // Ayyám-i-Há to Naw-Rúz on 21 March 2026
+  bahai_183[18] = 4;
+  const expected_long_year years[] = {
+      {iso_week, 2025, 2460675, 2461039, weeks_52}, // 30 December 2024 to 28 December 2025
+      {iso_week, 2026, 2461039, 2461410, weeks_53}, // to 3 January 2027
+      {iso_week, 1, 1721426, 1721790, weeks_52},    // 1 January 1, a Monday
+      {bahai, 182, 2460755, 2461121, bahai_182},    // 20 March 2025
+      {bahai, 183, 2461121, 2461486, bahai_183},    // 21 March 2026
+      {bahai, 1, 2394647, 2395012,
+       std::vector<std::int8_t>{19, 19, 19, 19, 19, 19, 19, 19, 19, 19,
+                                19, 19, 19, 19, 19, 19, 19, 19, 4,  19}},
+  };
+  for (const expected_long_year &e : years) {
+    const auto [status, first, next, lengths] = long_layout(e.year, e.calendar);
+    ASSERT_EQ(status, 0) << e.calendar << " " << e.year;
+    EXPECT_EQ(first, e.first) << e.year;
+    EXPECT_EQ(next, e.next) << e.year;
+    for (std::size_t m = 0; m < lengths.size(); ++m) {
+      EXPECT_EQ(lengths[m], m < e.lengths.size() ? e.lengths[m] : 0) << e.year << " " << m;
+    }
+  }
+  EXPECT_EQ(std::get<0>(long_layout(1222, bahai)), -1);
+  EXPECT_EQ(std::get<0>(long_layout(1221, bahai)), 0);
+  EXPECT_EQ(std::get<0>(long_layout(2026, julian_gregorian)), -1);
+  // The thirteen-position calendars lay out the same either way.
+  const layout short_form = lay_out(5784, hebrew);
+  const auto [status, first, next, lengths] = long_layout(5784, hebrew);
+  EXPECT_EQ(status, short_form.status);
+  EXPECT_EQ(first, short_form.first);
+  EXPECT_EQ(next, short_form.next);
+  EXPECT_TRUE(std::equal(short_form.months.begin(), short_form.months.end(), lengths.begin()));
+  EXPECT_TRUE(
+      std::all_of(lengths.begin() + 14, lengths.end(), [](std::int8_t m) { return m == 0; }));
 }
 
 TEST(YearLayout, HebrewMoladAtEighteenHours) {

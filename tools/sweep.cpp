@@ -4,9 +4,10 @@
 // day_to_dmy and each 32-bit year through year_layout. What must hold:
 //
 // - Years: the years that lay out form one interval, the calendar's domain;
-//   inside it every layout has month lengths of 0 to 31, an empty slot 14,
-//   bounds[1] = bounds[0] + the month lengths, and ends where the next year
-//   begins. Outside it the layout fails with the documented status.
+//   inside it every layout has month lengths of 0 to 31, empty slots past
+//   the calendar's positions (13, 53 for ISO weeks, 20 Bahá'í), bounds[1] =
+//   bounds[0] + the month lengths, and ends where the next year begins.
+//   Outside it the layout fails with the documented status.
 // - Days: the search starts at the year estimate (day - offset) / divisor,
 //   truncated, and walks one year at a time. Over a domain of contiguous
 //   years it must therefore succeed exactly when both the estimate and the
@@ -25,8 +26,8 @@
 // The default is the full run; --stride N checks every Nth day and year
 // plus every one in windows at both ends of the 32-bit range, around the
 // domain's edges and around the points where the estimate leaves it.
-#include "calendar.hpp"
 #include "calendar_list.hpp"
+#include "core/calendars.hpp"
 #include "tessaly.h"
 
 #include <algorithm>
@@ -55,20 +56,17 @@ constexpr int64_t int32_min = std::numeric_limits<int32_t>::min();
 constexpr int64_t int32_max = std::numeric_limits<int32_t>::max();
 constexpr int32_t unwritten = 0x5eed5eed;
 
-// The day-to-date search's year estimate per calendar index, as the library
-// documents it.
-struct estimate_rule {
-  int64_t offset;
-  int64_t divisor;
-};
-constexpr estimate_rule estimates[tessaly::calendar_count] = {
-    {1721060, 365}, {1721060, 365}, {347996, 365},  {1948086, 354}, {2375475, 365}, {1947954, 365},
-    {1721060, 365}, {757862, 365},  {1947954, 365}, {1825100, 365}, {1724360, 365}, {-283140, 365},
-    {1750101, 365}, {1948615, 354}, {1947166, 355}, {1523356, 365}, {2419066, 365},
-};
+// The day-to-date search's year estimate per calendar index, as the
+// calendar list documents it: a row for every calendar of the library.
+static_assert(tessaly::calendar_count == tessaly::support::calendar_count,
+              "the calendar list has a row for every calendar of the library");
+using estimate_rule = tessaly::support::calendar_entry::year_estimate;
+constexpr const estimate_rule &estimate_of(uint32_t calendar) {
+  return tessaly::support::calendar_list[calendar].estimate;
+}
 
 int64_t estimated_year(int32_t day_number, uint32_t calendar) {
-  const estimate_rule &e = estimates[calendar];
+  const estimate_rule &e = estimate_of(calendar);
   return (int64_t{day_number} - e.offset) / e.divisor; // truncating, as the search does
 }
 
@@ -84,13 +82,18 @@ uint32_t rule_for_day(uint32_t calendar, int32_t day_number) {
 struct layout {
   int32_t status;
   int32_t bounds[2];
-  std::int8_t months[14];
+  std::int8_t months[tessaly::long_month_slots];
 };
 
 layout lay_out(int64_t year, uint32_t calendar) {
   layout l{};
-  l.status = tessaly::year_layout(static_cast<int32_t>(year), l.bounds, l.months, calendar);
+  l.status = tessaly::long_year_layout(static_cast<int32_t>(year), l.bounds, l.months, calendar);
   return l;
+}
+
+// The month positions of a rule's layouts.
+int positions_of(uint32_t rule) {
+  return tessaly::month_positions_of(rule);
 }
 
 struct date {
@@ -365,13 +368,13 @@ bool follows(const target &t, const date &previous, const date &next, int32_t ne
   if (previous.day < l.months[previous.month - 1]) {
     return next == date{previous.day + 1, previous.month, previous.year};
   }
-  for (int m = previous.month; m < 13; ++m) {
+  for (int m = previous.month; m < positions_of(rule); ++m) {
     if (l.months[m] > 0) {
       return next == date{1, m + 1, previous.year};
     }
   }
   const layout following = lay_out(int64_t{previous.year} + 1, rule);
-  for (int m = 0; m < 13; ++m) {
+  for (int m = 0; m < positions_of(rule); ++m) {
     if (following.months[m] > 0) {
       return next == date{1, m + 1, previous.year + 1};
     }
@@ -459,7 +462,7 @@ day_outcome check_day(const target &t, int32_t n) {
   if (!t.joined) {
     check_hostile_search(t, n, r, true);
   }
-  if (r.month < 1 || r.month > 13 || r.day < 1) {
+  if (r.month < 1 || r.month > positions_of(rule) || r.day < 1) {
     fault("%s day %d: invalid date %d-%d-%d", t.name.c_str(), n, r.year, r.month, r.day);
     return {r, false};
   }
@@ -551,14 +554,16 @@ void check_years(const target &t, uint32_t rule, const run &piece, std::atomic<u
         fault("%s rule %u year %" PRId64 ": status %d, not %d", t.name.c_str(), rule, y, l.status,
               expected);
       }
-      if (!valid_rule &&
-          std::any_of(l.months, l.months + 14, [](std::int8_t m) { return m != 0; })) {
+      if (!valid_rule && std::any_of(l.months, l.months + tessaly::long_month_slots,
+                                     [](std::int8_t m) { return m != 0; })) {
         fault("%s rule %u year %" PRId64 ": months not cleared", t.name.c_str(), rule, y);
       }
     } else {
       int64_t sum = 0;
-      bool lengths_ok = l.months[13] == 0;
-      for (int m = 0; m < 13; ++m) {
+      const int positions = positions_of(rule);
+      bool lengths_ok = std::all_of(l.months + positions, l.months + tessaly::long_month_slots,
+                                    [](std::int8_t m) { return m == 0; });
+      for (int m = 0; m < positions; ++m) {
         lengths_ok = lengths_ok && l.months[m] >= 0 && l.months[m] <= 31;
         sum += l.months[m];
       }
@@ -738,11 +743,11 @@ std::vector<int64_t> day_centres(const target &t) {
     if (d.empty() || !relevant_rule(t, rule)) {
       continue;
     }
-    const estimate_rule &e = estimates[t.index];
+    const estimate_rule &e = estimate_of(t.index);
     centres.push_back(d.first_day);
     centres.push_back(d.end_day);
-    centres.push_back(e.offset + e.divisor * d.first_year);
-    centres.push_back(e.offset + e.divisor * (d.last_year + 1));
+    centres.push_back(int64_t{e.offset} + int64_t{e.divisor} * d.first_year);
+    centres.push_back(int64_t{e.offset} + int64_t{e.divisor} * (d.last_year + 1));
   }
   return centres;
 }

@@ -18,6 +18,10 @@ number in every function. `tessaly.pandas` (Series and DataFrames) and
 Wrong types raise TypeError, wrong values ValueError naming the argument
 (integers that do not fit 32 bits: OutOfRangeError, a ValueError and an
 OverflowError). `Library` is the library's C interface one for one.
+
+Japanese era dates are a view of the Gregorian calendar from 1873 on:
+to_japanese, from_japanese, japanese_text and read_japanese, in the forms
+令和8年12月25日, R8.12.25 and Reiwa 8-12-25.
 """
 
 from __future__ import annotations
@@ -57,6 +61,17 @@ from ._api import (
     year_name,
 )
 from ._calendars import CalendarEnum
+from ._japanese import (
+    NO_JAPANESE_DAY,
+    JapaneseDate,
+    JapaneseEra,
+    from_japanese,
+    japanese_eras,
+    japanese_problem,
+    japanese_text,
+    read_japanese,
+    to_japanese,
+)
 from ._library import (
     LIBRARY_ENVIRONMENT_VARIABLE,
     UNIX_EPOCH_DAY_NUMBER,
@@ -83,10 +98,13 @@ __all__ = [
     "Dates",
     "FAILED_UNIX_DAY",
     "Holiday",
+    "JapaneseDate",
+    "JapaneseEra",
     "LIBRARY_ENVIRONMENT_VARIABLE",
     "Library",
     "LibraryError",
     "Month",
+    "NO_JAPANESE_DAY",
     "OutOfRangeError",
     "UNIX_EPOCH_DAY_NUMBER",
     "YearLayout",
@@ -99,13 +117,19 @@ __all__ = [
     "date_problem",
     "encode_chinese_table",
     "from_calendar",
+    "from_japanese",
     "holidays",
     "is_valid",
+    "japanese_eras",
+    "japanese_problem",
+    "japanese_text",
     "library",
     "month_name",
     "month_names",
     "native_locale",
+    "read_japanese",
     "to_calendar",
+    "to_japanese",
     "use_chinese_table",
     "written_date",
     "year_layout",

@@ -843,9 +843,9 @@ def _from_calendar_sequence(state, number, columns, errors, written=None) -> arr
 def _failed(state, number, columns, i) -> bool:
     """Whether a result of -2440588 is a failure rather than day number 0
     itself (1 January 4713 BC in the Julian calendar): it is one when the
-    month is above 13 or the year does not lay out."""
+    month is above the calendar's positions or the year does not lay out."""
     year, month = columns[0][i], columns[1][i]
-    if month > 13:
+    if month > state.support().calendar_positions(number):
         return True
     layout = YearStruct()
     with _Uses(state, number):
@@ -934,7 +934,8 @@ def _from_calendar_numpy(numpy, state, number, inputs, raw, errors, out=None, wr
 
 def _failures_among(numpy, state, number, columns):
     """Which of these dates, each converted to -2440588, failed rather than
-    fell on day number 0 itself: those with a month above 13 and those
+    fell on day number 0 itself: those with a month above the calendar's
+    positions (13; 53 ISO weeks, 20 Bahá'í months) and those
     whose year does not lay out, which the library tells by giving the
     failure value for both the year's first and second day (a year that
     lays out gives day number 0 for at most one of them)."""
@@ -946,7 +947,8 @@ def _failures_among(numpy, state, number, columns):
     with _Uses(state, number):
         _call_from_calendar(state, number, year, ones, ones, first, n)
         _call_from_calendar(state, number, year, ones, twos, second, n)
-    return (month > 13) | ((first == FAILED_UNIX_DAY) & (second == FAILED_UNIX_DAY))
+    positions = state.support().calendar_positions(number)
+    return (month > positions) | ((first == FAILED_UNIX_DAY) & (second == FAILED_UNIX_DAY))
 
 
 # ---------------------------------------------------------------------------
@@ -1051,12 +1053,14 @@ def month_name(calendar: CalendarLike, year: int, month: int, *, short: bool = F
 
 def month_names(calendar: CalendarLike, year: int, *, short: bool = False,
                 locale: Optional[str] = None) -> Tuple[Optional[str], ...]:
-    """The names of positions 1 to 13 in `year` (None where it has none)."""
+    """The names of positions 1 to 13 in `year` (to 53 for the ISO weeks,
+    20 for the Bahá'í months; None where it has none)."""
     number = _number(calendar)
     y = _scalar_int32(year, "year")
     if short and locale is not None:
         raise ValueError("short names are the English ones; give short or locale")
-    return tuple(_text(number, y, m, short, locale) for m in range(1, 14))
+    positions = _state().support().calendar_positions(number)
+    return tuple(_text(number, y, m, short, locale) for m in range(1, positions + 1))
 
 
 def native_locale(calendar: CalendarLike) -> str:
@@ -1146,7 +1150,7 @@ def year_layout(calendar: CalendarLike, year: int) -> YearLayout:
         months = tuple(
             Month(p + 1, support.text(support.month_name, number, y, p + 1),
                   layout.month_first[p] - UNIX_EPOCH_DAY_NUMBER, layout.month_length[p])
-            for p in range(13)
+            for p in range(layout.positions)
             if layout.month_length[p] > 0
         )
     return YearLayout(_member(number), y, layout.first_day - UNIX_EPOCH_DAY_NUMBER,

@@ -107,15 +107,20 @@ def load_library(path=None) -> ctypes.CDLL:
 _int32_p = ctypes.POINTER(ctypes.c_int32)
 
 
+# TESSALY_MOST_MONTH_POSITIONS: the 53 weeks of an ISO year.
+MOST_MONTH_POSITIONS = 53
+
+
 class YearStruct(ctypes.Structure):
     _fields_ = [
         ("number", ctypes.c_int32),
         ("year", ctypes.c_int32),
         ("first_day", ctypes.c_int32),
         ("end_day", ctypes.c_int32),
-        ("month_first", ctypes.c_int32 * 13),
-        ("month_length", ctypes.c_int32 * 13),
+        ("month_first", ctypes.c_int32 * MOST_MONTH_POSITIONS),
+        ("month_length", ctypes.c_int32 * MOST_MONTH_POSITIONS),
         ("leap_position", ctypes.c_int32),
+        ("positions", ctypes.c_int32),
     ]
 
 
@@ -125,6 +130,7 @@ _SUPPORT_EXPORTS = {
     "tessaly_calendar_title": (ctypes.c_char_p, [ctypes.c_int32]),
     "tessaly_calendar_number": (ctypes.c_int32, [ctypes.c_char_p]),
     "tessaly_calendar_years": (ctypes.c_int, [ctypes.c_int32, _int32_p, _int32_p]),
+    "tessaly_calendar_positions": (ctypes.c_int32, [ctypes.c_int32]),
     "tessaly_year_of": (ctypes.c_int, [ctypes.c_int32, ctypes.c_int32, ctypes.POINTER(YearStruct)]),
     "tessaly_month_name": (
         ctypes.c_size_t,

@@ -8,6 +8,7 @@ convert), and such a frame back to datetimes.
     tessaly.pandas.from_calendar(frame, "hebrew")
     s.tessaly.to("hebrew")                  # the same, as an accessor
     frame.tessaly.days("hebrew")
+    tessaly.pandas.japanese_text(s)         # 令和6年3月15日, <NA>
 
 Importing this module registers the `.tessaly` accessors of Series and
 DataFrame.
@@ -20,11 +21,11 @@ from typing import Optional, Union
 import numpy
 import pandas
 
-from . import _api
+from . import _api, _japanese
 from ._calendars import CalendarLike
 
 __all__ = ["to_calendar", "from_calendar", "is_valid", "month_names", "date_problems",
-           "holidays"]
+           "holidays", "to_japanese", "from_japanese", "japanese_text", "read_japanese"]
 
 _PANDAS_2 = int(pandas.__version__.split(".")[0]) >= 2
 _NS_PER_DAY = 86_400 * 10**9
@@ -204,11 +205,17 @@ def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: st
     to_calendar.
     """
     dates = _frame_dates(frame, calendar, errors, months, years)
+    return _datetimes(dates, frame.index, unix_days, "frame", "tessaly.from_calendar")
+
+
+def _datetimes(dates, index, unix_days: bool, what: str, numpy_function: str) -> pandas.Series:
+    """A masked datetime64[D] array as a Series of datetimes in pandas' own
+    unit (NaT where masked), or of Int32 Unix days."""
     mask = numpy.ma.getmaskarray(dates)
     days = numpy.ma.getdata(dates).view(numpy.int64)
     if unix_days:
         data = numpy.where(mask, 0, days).astype(numpy.int32)
-        return pandas.Series(pandas.arrays.IntegerArray(data, mask.copy()), index=frame.index)
+        return pandas.Series(pandas.arrays.IntegerArray(data, mask.copy()), index=index)
     if _PANDAS_2:
         values = numpy.ma.getdata(dates).astype("datetime64[s]")
     else:
@@ -216,17 +223,17 @@ def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: st
         if outside.any():
             row = int(numpy.flatnonzero(outside)[0])
             raise ValueError(
-                f"frame: the date of row {frame.index[row]!r} "
+                f"{what}: the date of row {index[row]!r} "
                 f"({numpy.ma.getdata(dates)[row]}) lies outside what pandas' datetime64[ns] "
                 "holds (1677-09-22 to 2262-04-11); use unix_days=True, or "
-                "tessaly.from_calendar for numpy's datetime64[D]"
+                f"{numpy_function} for numpy's datetime64[D]"
             )
         # Days to nanoseconds by one multiplication (numpy's cast is slower);
         # the range is checked above.
         ticks = numpy.where(mask, 0, days) * _NS_PER_DAY
         ticks[mask] = numpy.iinfo(numpy.int64).min
         values = ticks.view("datetime64[ns]")
-    return pandas.Series(values, index=frame.index)
+    return pandas.Series(values, index=index)
 
 
 def is_valid(frame: pandas.DataFrame, calendar: CalendarLike) -> pandas.Series:
@@ -303,6 +310,64 @@ def holidays(years, calendar: Optional[CalendarLike] = None, *, where: Optional[
     return frame
 
 
+def _index_of(values):
+    return values.index if isinstance(values, pandas.Series) else pandas.RangeIndex(len(values))
+
+
+def to_japanese(values: Union[pandas.Series, pandas.Index]) -> pandas.DataFrame:
+    """A Series (or Index) of dates, as to_calendar takes them, to a
+    DataFrame of Japanese era dates: `era` (1 Meiji to 5 Reiwa), `era_name`
+    ("Shōwa"), `year` (of the era), `month` and `day`, <NA> where a date is
+    missing or has no era date (before 1873)."""
+    result = _japanese.to_japanese(_series_values(values, "values"))
+    columns = {name: _int32_array(getattr(result, name))
+               for name in ("era", "year", "month", "day")}
+    names = numpy.array([None] + [e.name for e in _japanese.japanese_eras()], dtype=object)
+    eras = numpy.ma.getdata(result.era)
+    columns["era_name"] = pandas.array(
+        names[numpy.where(numpy.ma.getmaskarray(result.era), 0, eras)], dtype="string")
+    frame = pandas.DataFrame(columns, index=_index_of(values), copy=False)
+    return frame[["era", "era_name", "year", "month", "day"]]
+
+
+def from_japanese(frame: pandas.DataFrame, *, errors: str = "coerce", unix_days: bool = False
+                  ) -> pandas.Series:
+    """The `era` (numbers, or names in any form: "令和", "R", "Reiwa"),
+    `year`, `month` and `day` columns of `frame` as a Series of datetimes
+    (NaT where a value is missing or the row is not an era date;
+    errors="raise" raises ValueError with the first one's problem), or of
+    Int32 Unix days with unix_days=True."""
+    if not isinstance(frame, pandas.DataFrame):
+        raise TypeError(f"frame must be a DataFrame, not {type(frame).__name__}")
+    if "era" not in frame.columns:
+        raise ValueError(f"frame lacks the column 'era' (it has {', '.join(map(str, frame.columns))})")
+    year, month, day = (_int_column(frame, c) for c in ("year", "month", "day"))
+    dates = _japanese.from_japanese(frame["era"], year, month, day, errors=errors)
+    return _datetimes(dates, frame.index, unix_days, "frame", "tessaly.from_japanese")
+
+
+def japanese_text(values: Union[pandas.Series, pandas.Index], form: str = "kanji"
+                  ) -> pandas.Series:
+    """Dates written as Japanese era dates in a form ("kanji":
+    令和8年12月25日, "letter": R8.12.25, "romaji": Reiwa 8-12-25), a string
+    Series with <NA> where a date is missing or has none."""
+    texts = _japanese.japanese_text(_series_values(values, "values"), form)
+    data = numpy.ma.getdata(texts).astype(object)
+    data[numpy.ma.getmaskarray(texts)] = None
+    return pandas.Series(data, index=_index_of(values), dtype="string")
+
+
+def read_japanese(values: Union[pandas.Series, pandas.Index], *, errors: str = "coerce",
+                  unix_days: bool = False) -> pandas.Series:
+    """A Series of era dates written in any of the forms to datetimes (NaT
+    where a text is missing or not an era date; errors="raise" raises
+    ValueError with its problem), or Int32 Unix days with unix_days=True."""
+    if not isinstance(values, (pandas.Series, pandas.Index)):
+        raise TypeError(f"values must be a Series or Index, not {type(values).__name__}")
+    dates = _japanese.read_japanese(values, errors=errors)
+    return _datetimes(dates, _index_of(values), unix_days, "values", "tessaly.read_japanese")
+
+
 @pandas.api.extensions.register_series_accessor("tessaly")
 class SeriesAccessor:
     """`series.tessaly.to(calendar)`: the dates in a calendar."""
@@ -312,6 +377,12 @@ class SeriesAccessor:
 
     def to(self, calendar) -> pandas.DataFrame:
         return to_calendar(self._series, calendar)
+
+    def to_japanese(self) -> pandas.DataFrame:
+        return to_japanese(self._series)
+
+    def japanese_text(self, form: str = "kanji") -> pandas.Series:
+        return japanese_text(self._series, form)
 
 
 @pandas.api.extensions.register_dataframe_accessor("tessaly")
@@ -333,3 +404,6 @@ class FrameAccessor:
 
     def month_names(self, calendar, *, short: bool = False) -> pandas.Series:
         return month_names(self._frame, calendar, short=short)
+
+    def japanese_days(self, **options) -> pandas.Series:
+        return from_japanese(self._frame, **options)

@@ -33,6 +33,9 @@
 #include <tessaly.h>
 #include <tessaly_support.h>
 
+#include "errors.h"
+#include "japanese_r.h"
+
 /* The Chinese year table the package installs, from the library's own
  * installation, which the support library finds relative to itself. */
 #define CHINESE_TABLE_NAME "chinese-4282-4942.bin"
@@ -56,19 +59,8 @@
 
 static unsigned char *chinese_table = NULL;
 
-/* The classes of the package's errors (r/R/conditions.R). */
-#define TYPE_ERROR "tessaly_type_error"
-#define VALUE_ERROR "tessaly_value_error"
-#define LIBRARY_ERROR "tessaly_library_error"
-
-/* Raises an R error of class `kind` (and "tessaly_error") with a message in
- * printf's form, through the package's abort(), so that handlers can tell
- * the kinds apart as the R functions' own errors are told apart. */
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-static _Noreturn void
-raise_error(const char *kind, const char *format, ...) {
+/* Declared in errors.h for the package's other C files. */
+_Noreturn void raise_error(const char *kind, const char *format, ...) {
   va_list arguments;
   va_start(arguments, format);
   char probe[1];
@@ -897,7 +889,10 @@ static const R_CallMethodDef call_methods[] = {
     CALL_METHOD(tessaly_r_valid_date, 7),  CALL_METHOD(tessaly_r_date_problem, 7),
     CALL_METHOD(tessaly_r_month_name, 5),  CALL_METHOD(tessaly_r_written_date, 8),
     CALL_METHOD(tessaly_r_year_name, 4),   CALL_METHOD(tessaly_r_calendars, 0),
-    CALL_METHOD(tessaly_r_holidays, 3),    {NULL, NULL, 0}};
+    CALL_METHOD(tessaly_r_holidays, 3),    CALL_METHOD(tessaly_r_to_japanese, 2),
+    CALL_METHOD(tessaly_r_from_japanese, 4), CALL_METHOD(tessaly_r_japanese_text, 3),
+    CALL_METHOD(tessaly_r_read_japanese, 1), CALL_METHOD(tessaly_r_japanese_problem, 4),
+    CALL_METHOD(tessaly_r_japanese_eras, 0), {NULL, NULL, 0}};
 
 void R_init_tessaly(DllInfo *info) {
   R_registerRoutines(info, NULL, call_methods, NULL, NULL);

@@ -13,7 +13,7 @@ r_include=$(Rscript -e 'cat(R.home("include"))')
 for cc in gcc clang; do
   "$cc" -fsyntax-only -std=c11 -Wall -Wextra -Wpedantic -Wconversion -Werror \
     -isystem "$r_include" -I"$prefix/include" \
-    r/src/tessaly_r.c
+    r/src/*.c
 done
 
 rm -rf build/r

@@ -127,7 +127,7 @@ class VectorCalls(HostState):
         self.assertEqual(lib.dmy_to_day(day[0], month[0], year[0], Calendar.HEBREW), EPOCH + 19796)
 
     def test_invalid_calendar_numbers_fail_every_element(self):
-        for number in (0, 18, -1, 2**31 - 1):
+        for number in (0, len(tessaly.calendars()) + 1, -1, 2**31 - 1):
             day, month, year = lib.to_calendar([0, 1, 2], number)
             self.assertEqual(list(day), [-1, -1, -1], number)
             self.assertEqual(list(month), [0, 0, 0], number)
@@ -200,6 +200,22 @@ class VectorCalls(HostState):
         day, month, year = lib.to_calendar([2**31 - 1, 2**31 - 1 - EPOCH], Calendar.GREGORIAN)
         self.assertEqual((day[0], month[0], year[0]), (-1, 0, 0))
         self.assertEqual(day[1], -1)
+
+
+class IsoWeeks(HostState):
+    def test_every_day_of_years_1_to_9999_as_python_counts_them(self):
+        import datetime
+        ordinal_of_epoch = datetime.date(1970, 1, 1).toordinal()
+        first, last = datetime.date(1, 1, 1).toordinal(), datetime.date(9999, 12, 31).toordinal()
+        days = array.array("i", range(first - ordinal_of_epoch, last - ordinal_of_epoch + 1))
+        day, month, year = lib.to_calendar(days, Calendar.ISO_WEEK)
+        wrong = [
+            (ordinal, (year[i], month[i], day[i]))
+            for i, ordinal in enumerate(range(first, last + 1))
+            if tuple(datetime.date.fromordinal(ordinal).isocalendar()) != (year[i], month[i], day[i])
+        ]
+        self.assertEqual(wrong[:5], [])
+        self.assertEqual(list(lib.from_calendar(day, month, year, Calendar.ISO_WEEK)), list(days))
 
 
 class BadInput(HostState):
@@ -312,7 +328,7 @@ class ScalarCalls(HostState):
             ((1, 0, 1970, Calendar.GREGORIAN), 2440588),
             ((1, 1, 1393, Calendar.PERSIAN), 2456738),
             ((1, 1, 1, Calendar.PERSIAN_ARITHMETIC), 1948321),
-            ((1, 1, 1970, 17), 0),
+            ((1, 1, 1970, len(tessaly.calendars())), 0),
             ((1, 1, 1970, -1), 0),
             ((1, 14, 1970, 0), 0),
         ]
@@ -324,7 +340,7 @@ class ScalarCalls(HostState):
         self.assertEqual(lib.day_to_dmy(2440588, 0), Date(1, 1, 1970))
         self.assertEqual(lib.day_to_dmy(2299160, Calendar.JULIAN_GREGORIAN), (4, 10, 1582))
         self.assertEqual(lib.day_to_dmy(2456926, Calendar.HEBREW), (1, 1, 5775))
-        for calendar in (17, -1, 2**32 - 1, 2**31):
+        for calendar in (len(tessaly.calendars()), -1, 2**32 - 1, 2**31):
             self.assertIsNone(lib.day_to_dmy(2440588, calendar), calendar)
         self.assertIsNone(lib.day_to_dmy(2797674, Calendar.PERSIAN))
         self.assertIsNone(lib.day_to_dmy(2440588, Calendar.CHINESE))  # no table

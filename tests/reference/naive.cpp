@@ -9,8 +9,13 @@
 #include "naive.hpp"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace naive {
 namespace {
@@ -18,7 +23,7 @@ namespace {
 constexpr std::int32_t layout_ok = 0;
 constexpr std::int32_t layout_unavailable = -1;
 constexpr std::int32_t layout_outside_table = -2;
-constexpr std::uint32_t calendar_count = 17;
+constexpr std::uint32_t calendar_count = 21;
 constexpr std::uint32_t gregorian = 0, julian = 1, julian_gregorian = 6;
 
 bool store_day_number(std::int64_t day_number, std::int32_t &out) {
@@ -37,12 +42,15 @@ constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
   return a - b * floor_div(a, b);
 }
 
-using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2],
-                               std::int8_t month_days[14]);
+// A layout holds thirteen month positions but for the calendars of more (ISO
+// weeks: 53); month_days has room for the most and one byte more.
+constexpr std::int32_t most_positions = 53;
+using year_rule = std::int32_t(std::int32_t year, std::int32_t bounds[2], std::int8_t *month_days);
 struct calendar_rule {
   year_rule *layout;
   std::int32_t estimate_offset;
   std::int32_t estimate_divisor;
+  std::int32_t positions = 13;
 };
 
 constexpr std::int64_t unix_epoch_day_number = 2440588;
@@ -316,6 +324,115 @@ std::int32_t minguo_year(std::int32_t year, std::int32_t bounds[2], std::int8_t 
 } // namespace
 } // namespace gregorian_era_rule
 
+namespace iso_week_rule {
+namespace {
+
+// Week 1 is the week, Monday to Sunday, that holds the year's first
+// Thursday: it begins on the Monday of 1 January's week when 1 January is a
+// Monday to Thursday, else on the Monday after. Day number 0 was a Monday.
+std::int64_t week_one(std::int64_t year) {
+  const std::int64_t january_1 = gregorian_era_rule::gregorian_first_day(year);
+  const std::int64_t weekday = floor_mod(january_1, 7);
+  return weekday <= 3 ? january_1 - weekday : january_1 + 7 - weekday;
+}
+
+std::int32_t iso_week_year(std::int32_t year, std::int32_t bounds[2], std::int8_t *month_days) {
+  const std::int64_t first = week_one(year);
+  if (!store_day_number(first, bounds[0])) {
+    return layout_unavailable;
+  }
+  const std::int64_t weeks = (week_one(std::int64_t{year} + 1) - first) / 7;
+  for (std::int64_t w = 0; w < weeks; ++w) {
+    month_days[w] = 7;
+  }
+  return layout_ok;
+}
+
+} // namespace
+} // namespace iso_week_rule
+
+namespace bahai_rule {
+namespace {
+
+// Naw-Rúz of the years 172 to 1222 as the shipped listing gives them (its
+// naw_ruz column, and the Naw-Rúz after its last year from that year's
+// Ayyám-i-Há), read once.
+constexpr std::int64_t first_listed_year = 172;
+
+std::int64_t day_number_of_text(const std::string &text) {
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d) != 3) {
+    return 0;
+  }
+  constexpr int before_month[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+  return gregorian_era_rule::gregorian_first_day(y) + before_month[m - 1] + (leap && m > 2) + d - 1;
+}
+
+const std::vector<std::int64_t> &listed_naw_ruz() {
+  static const std::vector<std::int64_t> days = [] {
+    const std::string path = std::string(TESSALY_DATA_DIR) + "/bahai-years-172-1221.tsv";
+    std::ifstream in(path);
+    std::vector<std::int64_t> out;
+    std::string line;
+    std::getline(in, line); // header: year, naw_ruz, ..., ayyam_i_ha (7th)
+    std::int64_t last_end = 0;
+    while (std::getline(in, line)) {
+      std::vector<std::string> fields;
+      std::size_t at = 0;
+      for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1) {
+        fields.push_back(line.substr(at, tab - at));
+      }
+      fields.push_back(line.substr(at));
+      if (fields.size() < 7 ||
+          std::stoll(fields[0]) != first_listed_year + static_cast<std::int64_t>(out.size())) {
+        break;
+      }
+      out.push_back(day_number_of_text(fields[1]));
+      last_end = out.back() + 361 + std::stoll(fields[6]);
+    }
+    if (out.size() != 1050) {
+      std::fprintf(stderr, "naive: cannot read the Bahá'í years of %s\n", path.c_str());
+      std::abort();
+    }
+    out.push_back(last_end);
+    return out;
+  }();
+  return days;
+}
+
+// Years before 172 begin on 21 March (Gregorian), later ones on the listed
+// day; the years that lay out end with the listing's last.
+std::int64_t naw_ruz(std::int64_t year) {
+  if (year < first_listed_year) {
+    const std::int64_t g = year + 1843;
+    const bool leap = floor_mod(g, 4) == 0 && (floor_mod(g, 100) != 0 || floor_mod(g, 400) == 0);
+    return gregorian_era_rule::gregorian_first_day(g) + 31 + 28 + (leap ? 1 : 0) + 20;
+  }
+  return listed_naw_ruz()[static_cast<std::size_t>(year - first_listed_year)];
+}
+
+// Eighteen months of nineteen days, Ayyám-i-Há, and the last month.
+std::int32_t bahai_year(std::int32_t year, std::int32_t bounds[2], std::int8_t *month_days) {
+  const std::int64_t last_year =
+      first_listed_year + static_cast<std::int64_t>(listed_naw_ruz().size()) - 2;
+  if (year > last_year) {
+    return layout_unavailable;
+  }
+  const std::int64_t first = naw_ruz(year);
+  if (!store_day_number(first, bounds[0])) {
+    return layout_unavailable;
+  }
+  for (int m = 0; m < 20; ++m) {
+    month_days[m] = 19;
+  }
+  month_days[18] = static_cast<std::int8_t>(naw_ruz(std::int64_t{year} + 1) - first - 19 * 19);
+  return layout_ok;
+}
+
+} // namespace
+} // namespace bahai_rule
+
 namespace french_republican_rule {
 namespace {
 
@@ -500,6 +617,8 @@ const calendar_rule islamic_thursday_calendar = {islamic_rule::islamic_thursday_
 const calendar_rule umm_al_qura_calendar = {islamic_rule::umm_al_qura_year, 1947166, 355};
 const calendar_rule thai_solar_calendar = {gregorian_era_rule::thai_solar_year, 1523356, 365};
 const calendar_rule minguo_calendar = {gregorian_era_rule::minguo_year, 2419066, 365};
+const calendar_rule iso_week_calendar = {iso_week_rule::iso_week_year, 1721060, 365, 53};
+const calendar_rule bahai_calendar = {bahai_rule::bahai_year, 2394577, 365, 20};
 
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
@@ -521,6 +640,10 @@ constexpr const calendar_rule *calendars[calendar_count] = {
     &umm_al_qura_calendar,
     &thai_solar_calendar,
     &minguo_calendar,
+    &gregorian_calendar, // 18 and 19: placeholders until the Korean and
+    &gregorian_calendar, // Vietnamese calendars come
+    &iso_week_calendar,
+    &bahai_calendar,
 };
 
 const calendar_rule *rule_of(std::uint32_t calendar) {
@@ -529,9 +652,10 @@ const calendar_rule *rule_of(std::uint32_t calendar) {
 
 } // namespace
 
-std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
-                         std::uint32_t calendar) {
-  std::memset(month_days, 0, 14);
+// Lays out a year into room for every calendar's positions.
+std::int32_t lay_out(std::int32_t year, std::int32_t bounds[2],
+                     std::int8_t (&month_days)[most_positions + 1], std::uint32_t calendar) {
+  std::memset(month_days, 0, sizeof month_days);
   const calendar_rule *rule = rule_of(calendar);
   if (rule == nullptr) {
     return layout_unavailable;
@@ -541,10 +665,36 @@ std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t 
     return status;
   }
   std::int64_t next_year = bounds[0];
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < rule->positions; ++i) {
     next_year += month_days[i];
   }
   return store_day_number(next_year, bounds[1]) ? layout_ok : layout_unavailable;
+}
+
+std::int32_t positions_of(std::uint32_t calendar) {
+  const calendar_rule *rule = rule_of(calendar);
+  return rule != nullptr ? rule->positions : 0;
+}
+
+// A calendar of more than thirteen positions does not fit fourteen bytes.
+std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
+                         std::uint32_t calendar) {
+  std::int8_t all[most_positions + 1];
+  std::int32_t status = lay_out(year, bounds, all, calendar);
+  if (positions_of(calendar) > 13) {
+    std::memset(all, 0, sizeof all);
+    status = layout_unavailable;
+  }
+  std::memcpy(month_days, all, 14);
+  return status;
+}
+
+std::int32_t long_year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[54],
+                              std::uint32_t calendar) {
+  std::int8_t all[most_positions + 1];
+  const std::int32_t status = lay_out(year, bounds, all, calendar);
+  std::memcpy(month_days, all, sizeof all);
+  return status;
 }
 
 std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
@@ -554,13 +704,13 @@ std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
     index = before_reform(day, month, year) ? julian : gregorian;
   }
   std::int32_t bounds[2];
-  std::int8_t month_days[14];
-  if (year_layout(year, bounds, month_days, index) != layout_ok) {
+  std::int8_t month_days[most_positions + 1];
+  if (lay_out(year, bounds, month_days, index) != layout_ok) {
     return 0;
   }
-  // No calendar has a month beyond position 13, and the layout holds no
+  // No month lies beyond the calendar's positions, and the layout holds no
   // lengths to run on with.
-  if (month > 13) {
+  if (month > positions_of(index)) {
     return 0;
   }
   // Months of 0 and below count as month 1.
@@ -591,11 +741,11 @@ void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month,
   auto y = static_cast<std::int32_t>((std::int64_t{day_number} - rule.estimate_offset) /
                                      rule.estimate_divisor);
   std::int32_t bounds[2];
-  std::int8_t month_days[14];
+  std::int8_t month_days[most_positions + 1];
   int direction = 0;
   for (;;) {
     *year = y;
-    if (year_layout(y, bounds, month_days, index) != layout_ok) {
+    if (lay_out(y, bounds, month_days, index) != layout_ok) {
       return;
     }
     const bool before = day_number < bounds[0];
@@ -617,7 +767,7 @@ void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month,
     y += step;
   }
   std::int32_t offset = day_number - bounds[0];
-  for (int i = 0; i < 13; ++i) {
+  for (int i = 0; i < rule.positions; ++i) {
     if (offset < month_days[i]) {
       *month = i + 1;
       *day = offset + 1;
@@ -633,7 +783,7 @@ void to_calendar(const std::int32_t *days, const std::int32_t *n, const std::int
   if (count <= 0) {
     return;
   }
-  // Calendar number to index; 0 and negative numbers wrap above 16 and fail.
+  // Calendar number to index; 0 and negative numbers wrap above the last and fail.
   const std::uint32_t index = static_cast<std::uint32_t>(*calendar) - 1u;
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t d = -1;

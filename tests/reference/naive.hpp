@@ -8,8 +8,13 @@
 
 namespace naive {
 
+// Calendars of more than thirteen month positions do not fit the fourteen
+// bytes of year_layout, which fails them; long_year_layout lays out every
+// calendar, into room for the most positions and one byte more.
 std::int32_t year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[14],
                          std::uint32_t calendar);
+std::int32_t long_year_layout(std::int32_t year, std::int32_t bounds[2], std::int8_t month_days[54],
+                              std::uint32_t calendar);
 std::int32_t dmy_to_day(std::int32_t day, std::int32_t month, std::int32_t year,
                         std::int32_t calendar);
 void day_to_dmy(std::int32_t day_number, std::int32_t *day, std::int32_t *month, std::int32_t *year,

@@ -399,4 +399,46 @@ double sun_ephemeris::sun_at_altitude(double degrees, bool rising, const observe
                   at, jd_ut_guess);
 }
 
+namespace {
+
+// The Sun's apparent right ascension and declination of date, radians.
+void sun_of_date(double jd_tt, double &right_ascension, double &declination) {
+  double gcrs[3];
+  apparent_sun(jd_tt, gcrs);
+  double npb[3][3];
+  eraPnm06a(jd_tt, 0.0, npb);
+  double of_date[3];
+  eraRxp(npb, gcrs, of_date);
+  right_ascension = std::atan2(of_date[1], of_date[0]);
+  declination = std::atan2(of_date[2], std::hypot(of_date[0], of_date[1]));
+}
+
+} // namespace
+
+double sunset(const place &where, long day, double altitude) {
+  const double latitude = where.latitude * ERFA_DD2R;
+  const double longitude = where.longitude * ERFA_DD2R;
+  // From six hours after local noon, the hour angle of sunset is refined
+  // by the Sun's place at each estimate.
+  double t = static_cast<double>(day) - where.longitude / 360.0 + 0.25;
+  // The Sun's hour angle grows by a turn a solar day.
+  constexpr double solar_rate = ERFA_D2PI;
+  for (int i = 0; i < 20; ++i) {
+    const double tt = tt_from_ut(t);
+    double right_ascension = 0, declination = 0;
+    sun_of_date(tt, right_ascension, declination);
+    const double hour_angle = eraAnpm(eraGst06a(t, 0.0, tt, 0.0) + longitude - right_ascension);
+    const double cos_setting =
+        (std::sin(altitude * ERFA_DD2R) - std::sin(latitude) * std::sin(declination)) /
+        (std::cos(latitude) * std::cos(declination));
+    const double setting = std::acos(std::clamp(cos_setting, -1.0, 1.0));
+    const double correction = (setting - hour_angle) / solar_rate;
+    t += correction;
+    if (std::fabs(correction) < 1e-8) {
+      break;
+    }
+  }
+  return t;
+}
+
 } // namespace lunisolar

@@ -116,6 +116,24 @@ private:
   std::vector<std::array<double, 4>> samples_; // direction (x, y, z) and distance
 };
 
+// A place on the Earth: latitude and longitude (east positive) in degrees.
+struct place {
+  double latitude;
+  double longitude;
+};
+
+// The altitude of the Sun's centre at the moment the almanacs call sunset:
+// its upper limb on a sea-level horizon, with 34' of refraction and 16' of
+// semidiameter.
+inline constexpr double sunset_altitude = -50.0 / 60.0;
+
+// The moment (Julian date, UT) at which the centre of the Sun, setting,
+// reaches `altitude` degrees at `where` on the civil day whose noon has the
+// Julian Day Number `day` (days of local mean time). Apparent place of date
+// (IAU 2006/2000A) and Greenwich apparent sidereal time; geocentric (the
+// Sun's parallax of 9" moves it by under a second) and UT1 taken as UT.
+double sunset(const place &where, long day, double altitude = sunset_altitude);
+
 } // namespace lunisolar
 
 #endif

@@ -16,7 +16,8 @@ namespace {
 
 namespace support = tessaly::support;
 
-// The day counts the command reads and writes beside the calendars.
+// The day counts the command reads and writes beside the calendars, and
+// Japanese era dates.
 struct day_count_names {
   scale kind;
   std::string_view name;
@@ -26,6 +27,7 @@ struct day_count_names {
 constexpr day_count_names day_counts[] = {
     {scale::day_number, "day-number", "day number", {"jdn", "day"}},
     {scale::unix_day, "unix", "Unix day", {"unix-day"}},
+    {scale::japanese, "japanese", "Japanese era", {"japanese-era", "wareki"}},
 };
 
 std::string normalised(std::string_view token) {
@@ -125,7 +127,7 @@ calendar_id parse_calendar(std::string_view token) {
   throw usage_error("unknown calendar " + shown_token(token) +
                     (suggestion.empty() ? "" : "; " + suggestion) + " (calendars: " + known +
                     "or their numbers 1 to " + std::to_string(calendar_count) +
-                    "; day-number, unix)");
+                    "; day-number, unix, japanese)");
 }
 
 std::vector<calendar_id> parse_calendar_list(std::string_view list) {

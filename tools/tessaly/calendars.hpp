@@ -30,9 +30,9 @@ enum calendar_number : std::int32_t {
 };
 inline constexpr std::int32_t calendar_count = tessaly::support::calendar_count;
 
-// What a date column holds: a date of one of the calendars, or a plain day
-// count.
-enum class scale { calendar, day_number, unix_day };
+// What a date column holds: a date of one of the calendars, a plain day
+// count, or a Japanese era date (a view of the Gregorian calendar).
+enum class scale { calendar, day_number, unix_day, japanese };
 
 struct calendar_id {
   scale kind = scale::calendar;
@@ -50,7 +50,7 @@ inline constexpr std::int64_t unix_epoch_day_number = 2440588;
 inline constexpr std::int32_t last_julian_day_number = 2299160;
 
 // A calendar by name (any case; '-' and '_' alike; a few short forms), by
-// its number, or the day counts "day-number" and "unix". Throws
+// its number, the day counts "day-number" and "unix", or "japanese". Throws
 // usage_error naming the token.
 calendar_id parse_calendar(std::string_view token);
 // A comma-separated list of calendars, or "all".

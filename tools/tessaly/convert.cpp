@@ -2,6 +2,7 @@
 
 #include "chinese_table.hpp"
 #include "errors.hpp"
+#include "japanese_view.hpp"
 #include "output.hpp"
 
 #include <date_checks.hpp>
@@ -313,6 +314,7 @@ public:
       target_leap_.assign(plan.to.size(), std::vector<unsigned char>(block_size));
     }
     missing_.assign(plan.to.size(), std::vector<char>(block_size, 0));
+    japanese_era_.resize(block_size);
     tokens_.reserve(block_size * longest_token);
     lines_.reserve(block_size);
     if (plan_.from.kind == scale::calendar) {
@@ -414,6 +416,7 @@ private:
   std::vector<std::vector<std::int32_t>> target_ordinary_;
   std::vector<std::vector<unsigned char>> target_leap_;
   std::vector<std::vector<char>> missing_; // per target and line: no date there
+  std::vector<std::int32_t> japanese_era_; // the era of a Japanese target, 0 for none
   std::optional<date> today_;
   std::string message_;
 };
@@ -468,6 +471,15 @@ void block::parse(std::size_t i) {
   }
   if (text == "today") {
     unix_days_[i] = today_unix_day();
+    return;
+  }
+  if (plan_.from.kind == scale::japanese) {
+    auto day = japanese_unix_day(text);
+    if (auto *problem = std::get_if<std::string>(&day)) {
+      fail(l, *problem);
+    } else {
+      unix_days_[i] = std::get<std::int32_t>(day);
+    }
     return;
   }
   const auto n = parse_int32(text);
@@ -525,6 +537,13 @@ void block::convert() {
   }
   for (std::size_t t = 0; t < plan_.to.size(); ++t) {
     const calendar_id target = plan_.to[t];
+    if (target.kind == scale::japanese) {
+      auto &[day, month, year] = targets_[t];
+      tessaly::support::japanese_dates_of_days(lines_.size(), unix_days_.data(),
+                                               japanese_era_.data(), year.data(), month.data(),
+                                               day.data());
+      continue;
+    }
     if (target.kind != scale::calendar || target == plan_.from) {
       continue; // written straight from the input
     }
@@ -559,14 +578,20 @@ void block::convert() {
     }
     for (std::size_t t = 0; t < plan_.to.size(); ++t) {
       const calendar_id target = plan_.to[t];
-      if (target.kind != scale::calendar || target == plan_.from || targets_[t][0][i] != -1) {
+      const bool no_era = target.kind == scale::japanese && japanese_era_[i] == 0;
+      if (!no_era &&
+          (target.kind != scale::calendar || target == plan_.from || targets_[t][0][i] != -1)) {
         continue;
       }
       const auto day_number = static_cast<std::int32_t>(unix_days_[i] + unix_epoch_day_number);
       if (plan_.targets_named) {
         l.error_at = errors_.size();
         errors_.append("no ").append(calendar_name(target)).append(" date: ");
-        append_no_date_reason(errors_, target.number, day_number);
+        if (no_era) {
+          errors_.append(no_japanese_reason(day_number));
+        } else {
+          append_no_date_reason(errors_, target.number, day_number);
+        }
         l.error_length = errors_.size() - l.error_at;
         break;
       }
@@ -578,6 +603,9 @@ void block::convert() {
 // Text columns have fixed widths, so that aligning them needs no look ahead
 // in a stream; the last column of a line is not padded.
 std::size_t text_width(calendar_id target) {
+  if (target.kind == scale::japanese) {
+    return japanese_text_width;
+  }
   return std::max<std::size_t>(14, calendar_name(target).size() + 1);
 }
 
@@ -600,6 +628,12 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
     } else if (with_text) {
       out.put(plan_.csv_rows ? plan_.delimiter : ',');
     }
+    return;
+  }
+  if (target.kind == scale::japanese) {
+    const auto &[day, month, year] = targets_[t];
+    put_japanese(out, plan_.format, {japanese_era_[i], year[i], month[i], day[i]}, plan_.japanese,
+                 width);
     return;
   }
   std::int64_t count = 0;

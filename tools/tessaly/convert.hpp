@@ -6,6 +6,8 @@
 
 #include "calendars.hpp"
 
+#include <japanese_eras.hpp>
+
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -48,6 +50,8 @@ struct conversion {
   // own); empty for none.
   std::string names;
   bool keep_going = false;
+  // How Japanese era dates are written in text and CSV.
+  tessaly::support::japanese_form japanese = tessaly::support::japanese_form::kanji;
   // CSV output of CSV input: every record is written as it came, with the
   // converted dates appended (or, with replace_column, in place of its date
   // field), in the input's delimiter.

@@ -11,6 +11,7 @@
 #include "convert.hpp"
 #include "errors.hpp"
 #include "help_pages.hpp"
+#include "japanese_view.hpp"
 #include "library_version.hpp"
 #include "output.hpp"
 #include "views.hpp"
@@ -31,6 +32,8 @@
 #include <vector>
 
 #if defined(_WIN32)
+#include "windows_arguments.hpp"
+
 #include <fcntl.h>
 #include <io.h>
 #define TESSALY_STDIN_IS_TERMINAL (_isatty(_fileno(stdin)) != 0)
@@ -91,6 +94,9 @@ std::string calendars_help() {
   text += R"(     day-number         Julian Day Number of the day's noon (2440588 is
                         1970-01-01); also jdn
      unix               days since 1970-01-01
+     japanese           Japanese era dates from 1873 (Meiji 6) on, read in any
+                        of the forms 令和8年12月25日, R8.12.25 and Reiwa 8-12-25
+                        and written in the one --japanese chooses; also wareki
 
 Dates are year-month-day, the year with an optional sign (-44-03-15; put --
 before a date that begins with a minus sign where it could be taken for an
@@ -561,6 +567,13 @@ int run(int argc, char **argv) {
                "Convert the other dates and lines after one fails (the exit status is still 1)");
   app.add_flag("--ascii", ascii,
                "Chinese names in plain ASCII only (no stem-branch characters, month or day names)");
+  std::string japanese_form_name = "kanji";
+  app.add_option("--japanese", japanese_form_name,
+                 "How Japanese era dates are written: kanji (令和8年12月25日), letter (R8.12.25) "
+                 "or romaji (Reiwa 8-12-25)")
+      ->type_name("FORM")
+      ->check(CLI::IsMember({"kanji", "letter", "romaji"}))
+      ->capture_default_str();
   add_table_option(&app);
   add_form_options(&app);
   std::string names;
@@ -741,6 +754,9 @@ int run(int argc, char **argv) {
     }
     const calendar_id id =
         parse_calendar(year_calendar_option->count() > 0 ? year_calendar : "gregorian");
+    if (id.kind == scale::japanese) {
+      return finish_output(out, show_japanese_year(year_number, parse_format(year_format), out));
+    }
     if (id.kind != scale::calendar) {
       throw usage_error("year: " + shown_token(year_calendar) + " is a day count, not a calendar");
     }
@@ -793,6 +809,10 @@ int run(int argc, char **argv) {
     require_given(month_option, month_text, "month", "a month (year-month, such as 2025-03)");
     month_view view;
     const calendar_id id = parse_calendar(month_from);
+    if (id.kind == scale::japanese) {
+      throw usage_error("month: Japanese months are the Gregorian ones; show them with "
+                        "tessaly month YEAR-MONTH --to japanese");
+    }
     if (id.kind != scale::calendar) {
       throw usage_error("month: " + shown_token(month_from) + " is a day count, not a calendar");
     }
@@ -827,6 +847,7 @@ int run(int argc, char **argv) {
     plan.format = parse_format(format);
     plan.print_header = !no_header;
     plan.keep_going = keep_going;
+    plan.japanese = parse_japanese_form(japanese_form_name);
     plan.messages = where_messages_go();
     if (plan.messages == message_stream::separate) {
       std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
@@ -896,6 +917,13 @@ int main(int argc, char **argv) {
   // line feeds into CRLF on the way out and end the input at a ^Z byte.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  std::vector<std::string> arguments = cli::utf8_arguments(argc, argv);
+  std::vector<char *> pointers;
+  for (std::string &argument : arguments) {
+    pointers.push_back(argument.data());
+  }
+  pointers.push_back(nullptr);
+  argv = pointers.data();
 #endif
   try {
     return cli::run(argc, argv);

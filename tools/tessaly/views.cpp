@@ -1,6 +1,7 @@
 #include "views.hpp"
 
 #include "errors.hpp"
+#include "japanese_view.hpp"
 #include "output.hpp"
 
 #include <tessaly.h>
@@ -74,6 +75,14 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
   const std::string_view text = trim(token);
   if (text == "today") {
     return given_day{static_cast<std::int32_t>(today_unix_day() + unix_epoch_day_number), {}};
+  }
+  if (from.kind == scale::japanese) {
+    auto day = japanese_unix_day(text);
+    if (auto *problem = std::get_if<std::string>(&day)) {
+      return std::move(*problem);
+    }
+    return given_day{static_cast<std::int32_t>(std::get<std::int32_t>(day) + unix_epoch_day_number),
+                     {}};
   }
   if (from.kind != scale::calendar) {
     const auto n = parse_int32(text);
@@ -153,6 +162,18 @@ int show_dates(const std::vector<std::string> &tokens, const conversion &plan, o
     out.put_int(unix_day);
     out.put('\n');
     for (const calendar_id target : plan.to) {
+      if (target.kind == scale::japanese) {
+        out.put_padded(calendar_name(target), label_width);
+        const auto d = japanese_of_day(n);
+        out.put(d ? japanese_line(*d) : "none: " + no_japanese_reason(n));
+        out.put('\n');
+        if (!d && plan.targets_named) {
+          out.flush();
+          report(tokens[i], "no japanese date: " + no_japanese_reason(n));
+          status = exit_some_failed;
+        }
+        continue;
+      }
       if (target.kind != scale::calendar) {
         continue; // shown above
       }
@@ -414,7 +435,19 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
           out.put(',');
         }
         const auto &o = others[c][static_cast<std::size_t>(n - first)];
-        if (id.kind != scale::calendar) {
+        if (id.kind == scale::japanese) {
+          // The kanji form (romaji with --ascii), as text in both formats.
+          const auto d = japanese_of_day(n);
+          const std::string text =
+              d ? tessaly::support::japanese_text(*d, ascii_names_only() ? japanese_form::romaji
+                                                                         : japanese_form::kanji)
+                : std::string();
+          if (json) {
+            d ? out.put_json_string(text) : out.put("null");
+          } else {
+            out.put_csv_field(text);
+          }
+        } else if (id.kind != scale::calendar) {
           out.put_int(id.kind == scale::day_number ? n : n - unix_epoch_day_number);
         } else if (o.d) {
           json ? out.put('"') : void();
@@ -444,6 +477,10 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
   centred(title);
   std::string also_line;
   for (std::size_t c = 0; c < view.also.size(); ++c) {
+    if (view.also[c].kind == scale::japanese) {
+      also_line += (also_line.empty() ? "" : ", ") + japanese_month_title(first, first + length);
+      continue;
+    }
     if (view.also[c].kind != scale::calendar) {
       continue;
     }
@@ -487,6 +524,8 @@ int show_month(const month_view &view, std::string_view month_token, output_buff
               text = std::to_string(n);
             } else if (id.kind == scale::unix_day) {
               text = std::to_string(n - unix_epoch_day_number);
+            } else if (id.kind == scale::japanese) {
+              text = japanese_grid_text(n);
             } else if (o.d && o.layout != nullptr && id.number == chinese && !ascii_names_only()) {
               // As Chinese calendars print it: the month's name on its first
               // day, the day's name on the others (二月, 初二, ...).

@@ -1,0 +1,722 @@
+// The Chinese shortcuts: the year search walked on the table's bounds alone,
+// closed forms each way, and column forms that read the installed table
+// once a call.
+#include "core/chinese.hpp"
+#include "core/calendars.hpp"
+#include "core/year_search.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/shortcuts.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace tessaly {
+namespace {
+
+using namespace rules::chinese;
+
+// The last year whose anchor is at or before a day. The anchor is 1461 y /
+// 4 rounded down from year 0 on and rounded up before it.
+constexpr std::int64_t last_year_anchored_by(std::int64_t day) {
+  const std::int64_t days_after = day - anchor_offset;
+  return days_after >= 0 ? (4 * days_after + 3) / 1461 : floor_div(4 * days_after, 1461);
+}
+
+// The first year that may still end after a day.
+constexpr std::int64_t first_year_ending_after(std::int64_t day) {
+  std::int64_t year = floor_div(4 * (day - latest_following_first_day(0)), 1461);
+  while (latest_following_first_day(year) > day) {
+    --year;
+  }
+  while (latest_following_first_day(year) <= day) {
+    ++year;
+  }
+  return year;
+}
+
+// The estimate runs ahead of the table's years (it counts 365 days a year
+// against 365.25), so the search mostly steps down through years whose
+// anchor already lies after the day: whatever the table says, the day is
+// before each of them. The search may begin at the last of the years it
+// cannot rule out that way, as long as every year skipped and that year
+// itself are in the table: then each skipped layout would have succeeded and
+// stepped on, and the leap month the last of them would have left is
+// overwritten by the layout of the start year. Years the estimate falls
+// short of (far before the era) are skipped upward the same way.
+// The start in a table whose years run from `first` to before `end`.
+search_start start_in(std::int32_t day_number, std::int64_t first, std::int64_t end) {
+  const std::int32_t estimate = estimate_of(day_number);
+  const search_start from_estimate = start_at_estimate(estimate);
+  if (estimate < first || estimate >= end) {
+    return from_estimate;
+  }
+  const std::int64_t day = day_number;
+  if (anchor(estimate) > day) {
+    const std::int64_t year = last_year_anchored_by(day);
+    // Every skipped year begins at or after its anchor, the first of them
+    // at the anchor of the year after the start.
+    return year >= first ? search_start{static_cast<std::int32_t>(year), -1} : from_estimate;
+  }
+  if (latest_following_first_day(estimate) <= day) {
+    const std::int64_t year = first_year_ending_after(day);
+    // Every skipped year ends by the latest end of the year before the start.
+    return year < end ? search_start{static_cast<std::int32_t>(year), 1} : from_estimate;
+  }
+  return from_estimate;
+}
+
+search_start chinese_search_start(std::int32_t day_number) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return start_at_estimate(estimate_of(day_number));
+  }
+  const std::int64_t first = read_int16(table + 2);
+  return start_in(day_number, first, first + read_int16(table));
+}
+
+// The bits set among 13, one load: the processors the library is built for
+// need not count bits in one instruction.
+struct thirteen_bit_counts {
+  std::uint8_t of[1 << 13];
+};
+constexpr thirteen_bit_counts make_thirteen_bit_counts() {
+  thirteen_bit_counts out{};
+  for (std::uint32_t i = 0; i < (1u << 13); ++i) {
+    out.of[i] = static_cast<std::uint8_t>(bits_set(i));
+  }
+  return out;
+}
+constexpr thirteen_bit_counts bit_counts_13 = make_thirteen_bit_counts();
+constexpr std::uint32_t long_slots(std::uint32_t thirteen_bits) {
+  return bit_counts_13.of[thirteen_bits & 0x1fff];
+}
+
+// The bounds of a year as its layout gives them, without laying out the
+// months: 29 days a slot, one more for each long one, and no thirteenth
+// slot without a leap month.
+constexpr year_span bounds_of(std::int32_t year, const table_year &entry) {
+  const std::int64_t first = anchor(year) + entry.code / 14;
+  const bool leap = entry.code % 14 != 0;
+  const std::uint32_t slots = leap ? 0x1fffu : 0xfffu;
+  const auto length =
+      static_cast<std::int64_t>((leap ? 13 : 12) * 29 + long_slots(entry.long_months & slots));
+  return {first, first + length};
+}
+
+// The days of the slots before a slot (0 to 12).
+constexpr std::int32_t days_before_slot(std::uint32_t long_months, std::int32_t slot) {
+  return 29 * slot +
+         static_cast<std::int32_t>(long_slots(
+             long_months & ((std::uint32_t{1} << static_cast<std::uint32_t>(slot)) - 1)));
+}
+
+// The installed table as one call reads it: no years when there is none.
+struct table_view {
+  const unsigned char *bytes = nullptr;
+  std::int64_t first = 0;
+  std::int64_t end = 0; // the year after the last; at most first for no years
+
+  table_year entry(std::int64_t year) const {
+    return read_year(bytes, first, end - first, static_cast<std::int32_t>(year));
+  }
+  bool holds(std::int64_t year) const { return year >= first && year < end; }
+  // The bounds of a year it holds. Its years lie from -32768 to 32767 +
+  // 32766, whose bounds all fit in a day number: every one lays out.
+  year_span span(std::int64_t year) const {
+    return bounds_of(static_cast<std::int32_t>(year), entry(year));
+  }
+};
+
+table_view installed_view() {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return {};
+  }
+  const std::int64_t first = read_int16(table + 2);
+  return {table, first, first + read_int16(table)};
+}
+
+// The search as the layouts would run it, walked on the table's bounds
+// alone, and the date when it finds the day's year: true then. `year` is
+// the year found or, when the search fails, the year it tried last;
+// `laid_out` the entry of the last year it laid out (not in the table when
+// none), whose leap month the layouts would have left.
+bool date_on_table(const table_view &table, std::int32_t day_number, std::int32_t &day,
+                   std::int32_t &month, std::int32_t &year, table_year &laid_out) {
+  table_year last{};
+  year_span bounds{};
+  const auto bounds_from_table = [&](std::int32_t y, year_span &span) {
+    const table_year entry = table.entry(y);
+    if (!entry.in_table) {
+      return false;
+    }
+    last = entry;
+    span = bounds = bounds_of(y, entry);
+    return span.next <= INT32_MAX;
+  };
+  const bool found = search_year(day_number, start_in(day_number, table.first, table.end), year,
+                                 bounds_from_table);
+  laid_out = last;
+  if (!found) {
+    return false;
+  }
+  // The slot begun last: slots of 29 or 30 days put it at offset / 30 or
+  // the slot after.
+  const auto offset = static_cast<std::int32_t>(day_number - bounds.first);
+  std::int32_t slot = offset / 30;
+  if (slot < 12 && days_before_slot(last.long_months, slot + 1) <= offset) {
+    ++slot;
+  }
+  month = slot + 1;
+  day = offset - days_before_slot(last.long_months, slot) + 1;
+  return true;
+}
+
+// The search on the table's bounds: when it finds the day's year it stores
+// that year's leap month, as the layouts would have left it, and gives the
+// date. A search that fails leaves everything to the general one, which
+// repeats it with its layouts. Flattened: the search, which the column
+// form calls too, inlined here, as every scalar conversion takes it.
+[[gnu::flatten]] bool chinese_date_of_day(std::int32_t day_number, std::int32_t &day,
+                                          std::int32_t &month, std::int32_t &year) {
+  const table_view table = installed_view();
+  if (table.bytes == nullptr) {
+    return false;
+  }
+  // The day and month are written only where the search succeeds.
+  std::int32_t found = 0;
+  table_year laid_out{};
+  if (!date_on_table(table, day_number, day, month, found, laid_out)) {
+    return false;
+  }
+  last_intercalary_month.store(intercalary_month(laid_out.code), std::memory_order_relaxed);
+  year = found;
+  return true;
+}
+
+// The layout of the year and the month sum, leap month included.
+std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+  const unsigned char *table = installed_table.load(std::memory_order_relaxed);
+  if (table == nullptr) {
+    return 0;
+  }
+  const table_year entry = read_year(table, read_int16(table + 2), read_int16(table), year);
+  if (!entry.in_table) {
+    return 0;
+  }
+  last_intercalary_month.store(intercalary_month(entry.code), std::memory_order_relaxed);
+  // Years of a table lie within 16 bits: both bounds fit in a day number.
+  return month_sum(
+      bounds_of(year, entry).first, day, month, month_positions,
+      [&](std::int32_t slots_before) { return days_before_slot(entry.long_months, slots_before); });
+}
+
+// ---------------------------------------------------------------------------
+// Column forms. The call reads the installed table once, at its start, and
+// converts every element: by lookups in an index of the table built on the
+// call's stack when the column's days or years are few beside its length,
+// else each element by its own short walk; an element that neither can
+// promise the search's result for takes the search on the table's bounds,
+// with the layouts' effects, failures included. Only the last effect of a
+// column shows: the leap month of the last element whose conversion laid
+// out a year.
+
+// An index of days costs about a store per bucket and sixteen per year, a
+// row of a year sixteen stores; each is built when that is at most this
+// many stores per element, where it pays for itself against the walk of
+// each element (as measured: a store costs about a nanosecond, a walk some
+// ten more than a lookup in the index of days, a date read from its year's
+// entry one or two more than one from a row).
+constexpr std::int64_t day_index_stores_per_element = 6;
+constexpr std::int64_t row_stores_per_element = 2;
+
+// The 16-bit years of a table: the anchor of each, and of the years around
+// them, fits in 32 bits.
+constexpr std::int32_t anchor_32(std::int32_t year) {
+  return 365 * year + year / 4 + anchor_offset;
+}
+static_assert(anchor_32(-32768 - 1) == anchor(-32768 - 1) &&
+              anchor_32(32767 + 32767 + 1) == anchor(32767 + 32767 + 1));
+
+// X / 14 of a new-year code (11 bits) by a multiply and a shift, proved
+// over every code.
+constexpr std::uint32_t code_offset(std::uint32_t code) {
+  return code * 4682 >> 16;
+}
+constexpr bool code_offsets_exact() {
+  for (std::uint32_t code = 0; code < 2048; ++code) {
+    if (code_offset(code) != code / 14) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(code_offsets_exact());
+
+// The entries of a year and of the year before it, `row` counted from the
+// table's first year to the year before: six bytes that lie inside a table
+// of at least row + 2 years.
+inline void two_entries(const unsigned char *bytes, std::uint32_t row, std::uint32_t &before,
+                        std::uint32_t &entry) {
+  const unsigned char *at = bytes + 4 + 3 * std::size_t{row};
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + 4, 2);
+    before = low & 0xffffff;
+    entry = low >> 24 | std::uint32_t{high} << 8;
+  } else {
+    before = at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+    entry = at[3] | std::uint32_t{at[4]} << 8 | std::uint32_t{at[5]} << 16;
+  }
+}
+
+// Each day of a block by its own walk, where the search from the estimate
+// is known to step down, without turning back, to the last year anchored
+// at or before the day, or to the year before it: the date when the day
+// lies in one of them, whose year is then also the last the search lays
+// out. Days whose search fails at the estimate, which lies outside the
+// table (and Unix days whose day number would leave 32 bits), fail here by
+// arithmetic; day 0 marks the others (an estimate that falls short of the
+// day's year, a day of the table's first year, a day in a gap between two
+// years), which the search decides. True when it marked any. For a table
+// of at least two years. Without branches, which random days would
+// mispredict, in unsigned arithmetic, which wraps for the days that fail
+// and are masked; kept out of line so that it stays so.
+[[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
+                                  std::int32_t table_end, const std::int32_t *__restrict unix_days,
+                                  std::int32_t count, std::int32_t *__restrict day,
+                                  std::int32_t *__restrict month, std::int32_t *__restrict year) {
+  const auto first_year = static_cast<std::uint32_t>(table_first);
+  const auto years = static_cast<std::uint32_t>(table_end) - first_year;
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t unix_day = unix_days[i];
+    const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_day);
+    const std::uint32_t estimate_row = static_cast<std::uint32_t>(estimate) - first_year;
+    const bool in_table = valid & (estimate_row < years);
+    // Days whose estimate lies in the table lie within 2^25 of the anchor
+    // of year 0. The last year anchored at or before the day: the anchor is
+    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
+    const std::uint32_t days_after =
+        static_cast<std::uint32_t>(unix_day) + (unix_epoch_day_number - anchor_offset);
+    std::uint32_t anchored = 0;
+    if (static_cast<std::int32_t>(days_after) >= 0) { // all but the days far before the era
+      anchored = (4 * days_after + 3) / 1461;
+    } else {
+      anchored = 0u - (1460u - 4 * days_after) / 1461;
+    }
+    // Every year from the estimate down to the one after the anchored year
+    // begins after the day: the search steps down through them. The year
+    // before the anchored year must be in the table too.
+    const std::uint32_t row = anchored - first_year - 1;
+    const bool steps_down = in_table & (row < estimate_row);
+    const std::uint32_t safe_row = steps_down ? row : 0;
+    std::uint32_t before_entry = 0, entry = 0;
+    two_entries(bytes, safe_row, before_entry, entry);
+    // 365 y + y / 4, truncated toward zero, of the anchored year and the
+    // year before, and their first days.
+    const auto y = static_cast<std::int32_t>(safe_row + first_year + 1);
+    const std::int32_t y_before = y - 1;
+    const std::uint32_t day_number = static_cast<std::uint32_t>(unix_day) + unix_epoch_day_number;
+    const std::uint32_t offset_days = code_offset(entry >> 13);
+    const std::uint32_t before_offset_days = code_offset(before_entry >> 13);
+    const std::uint32_t first =
+        static_cast<std::uint32_t>(365 * y + y / 4 + anchor_offset) + offset_days;
+    const std::uint32_t before_first =
+        static_cast<std::uint32_t>(365 * y_before + y_before / 4 + anchor_offset) +
+        before_offset_days;
+    // The day lies in the anchored year or, before its first day, in the
+    // one before, which begins before the day.
+    // Selected by masks: random days would mispredict a branch, which the
+    // compiler makes of a ternary whose sides cost more than a move.
+    const std::uint32_t before_mask = (day_number - first) >> 31 ? ~0u : 0u;
+    const std::uint32_t bits = entry ^ ((entry ^ before_entry) & before_mask);
+    const std::uint32_t found_offset_days =
+        offset_days ^ ((offset_days ^ before_offset_days) & before_mask);
+    const std::uint32_t offset = day_number - (first ^ ((first ^ before_first) & before_mask));
+    const auto leap = static_cast<std::uint32_t>((bits >> 13) != 14 * found_offset_days);
+    const std::uint32_t long_months = bits & 0x1fff;
+    const std::uint32_t length =
+        12 * 29 + 29 * leap + bit_counts_13.of[long_months & (0xfffu | leap << 12)];
+    // A day past the end of its year turns the search back.
+    const bool walks = steps_down & (offset < length);
+    // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
+    // after (never past the twelfth, within the year's length).
+    const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
+    const std::uint32_t slot_start = 29 * slot + bit_counts_13.of[long_months & ((1u << slot) - 1)];
+    const std::uint32_t next_start = slot_start + 29 + (long_months >> slot & 1);
+    const bool in_next = next_start <= offset;
+    const std::uint32_t found_day = offset - (in_next ? next_start : slot_start) + 1;
+    const std::uint32_t found_month = slot + 1 + static_cast<std::uint32_t>(in_next);
+    const std::uint32_t found_year = static_cast<std::uint32_t>(y) + before_mask;
+    const std::int32_t failed_day = in_table ? 0 : -1;
+    day[i] = walks ? static_cast<std::int32_t>(found_day) : failed_day;
+    month[i] = walks ? static_cast<std::int32_t>(found_month) : 0;
+    year[i] = walks ? static_cast<std::int32_t>(found_year) : estimate;
+    left |= static_cast<std::uint32_t>(in_table & !walks);
+  }
+  return left != 0;
+}
+
+// The first day of a year from its entry, and its long months.
+struct year_of_entry {
+  std::int32_t first;
+  std::uint32_t long_months;
+};
+inline year_of_entry decode(std::int32_t year, std::uint32_t bits) {
+  return {anchor_32(year) + static_cast<std::int32_t>(code_offset(bits >> 13)), bits & 0x1fff};
+}
+inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
+  const unsigned char *at = bytes + 4 + 3 * std::size_t{row};
+  return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+}
+// The days of the slots before a slot (0 to 12), one load.
+constexpr std::int32_t slot_start(std::uint32_t long_months, std::int32_t slot) {
+  return 29 * slot + bit_counts_13.of[long_months & ((1u << static_cast<std::uint32_t>(slot)) - 1)];
+}
+
+// Unix days to dates: 16-day buckets over days of one run of joined years,
+// each a word that gives the month its first day lies in. Months are at
+// least 29 days long, so a month begins at most once within a bucket:
+//   bits 0-4   days into the bucket at which the next month begins, 1 to 16
+//              (16: not within it)
+//   bit 5      that month begins a new year
+//   bits 6-10  days of the month before the bucket's first day
+//   bits 11-14 the month's slot
+//   bits 16-31 its year, counted from the run's first
+// The buckets live on the call's stack: 8192 of them, 32 KB, some 358 years.
+constexpr std::int32_t index_buckets = 8192;
+
+struct day_index {
+  std::int32_t first_day = 0;
+  std::uint32_t days = 0; // none indexed
+  std::int32_t run_first = 0;
+  std::int32_t run_last = -1;
+};
+
+// The years from `low` to `high` of the table, longest run of years that
+// each begin where the year before ends.
+struct year_run {
+  std::int64_t first = 0;
+  std::int64_t last = -1; // none
+};
+
+year_run longest_joined_run(const table_view &table, std::int64_t low, std::int64_t high) {
+  year_run best;
+  std::int64_t run_first = low;
+  std::int64_t previous_next = INT64_MIN;
+  for (std::int64_t y = low; y <= high; ++y) {
+    const year_span span = table.span(y);
+    if (span.first != previous_next) {
+      run_first = y;
+    }
+    if (y - run_first > best.last - best.first) {
+      best = {run_first, y};
+    }
+    previous_next = span.next;
+  }
+  return best;
+}
+
+// A day of the buckets, whose estimate lies in the run, lies in one year of
+// the run, and the search from the estimate steps through years of the run
+// that lay out, each before or after the day, to that year: the buckets'
+// year is the search's, with its leap month as the last layout's.
+day_index index_days(const table_view &table, const std::int32_t *unix_days, std::int32_t count,
+                     std::uint32_t *buckets) {
+  day_index index;
+  if (table.end <= table.first) {
+    return index;
+  }
+  std::int32_t low = 0, high = 0;
+  columns::range_of(unix_days, count, low, high);
+  // The column's days among the table's, and the years that may hold
+  // them or be their estimates.
+  const std::int64_t low_day =
+      std::max(std::int64_t{low} + unix_epoch_day_number, anchor(table.first));
+  const std::int64_t high_day = std::min(std::int64_t{high} + unix_epoch_day_number,
+                                         latest_following_first_day(table.end - 1) - 1);
+  if (low_day > high_day || (high_day - low_day) / 16 >= index_buckets) {
+    return index;
+  }
+  const std::int64_t low_year =
+      std::max(table.first, std::min<std::int64_t>(estimate_of(static_cast<std::int32_t>(low_day)),
+                                                   first_year_ending_after(low_day)));
+  const std::int64_t high_year = std::min(
+      table.end - 1, std::max<std::int64_t>(estimate_of(static_cast<std::int32_t>(high_day)),
+                                            last_year_anchored_by(high_day)));
+  if (low_year > high_year || (high_day - low_day) / 16 + 16 * (high_year - low_year) >
+                                  day_index_stores_per_element * count) {
+    return index;
+  }
+  const year_run run = longest_joined_run(table, low_year, high_year);
+  if (run.last < run.first) {
+    return index;
+  }
+  const std::int64_t first_day = std::max(low_day, table.span(run.first).first);
+  const std::int64_t end_day = std::min(high_day + 1, table.span(run.last).next);
+  if (first_day >= end_day) {
+    return index;
+  }
+  const auto bucket_count = static_cast<std::int32_t>((end_day - first_day + 15) / 16);
+  std::int32_t filled = 0;
+  for (std::int64_t y = run.first; y <= run.last && filled < bucket_count; ++y) {
+    const table_year entry = table.entry(y);
+    std::int64_t month_first = table.span(y).first;
+    const std::uint32_t slots = entry.code % 14 != 0 ? 13 : 12;
+    for (std::uint32_t slot = 0; slot < slots; ++slot) {
+      const std::int64_t month_end = month_first + 29 + (entry.long_months >> slot & 1);
+      for (; filled < bucket_count; ++filled) {
+        const std::int64_t bucket_first = first_day + 16 * std::int64_t{filled};
+        if (bucket_first >= month_end) {
+          break;
+        }
+        const auto next_month =
+            static_cast<std::uint32_t>(std::min<std::int64_t>(month_end - bucket_first, 16));
+        const bool new_year = slot + 1 == slots;
+        buckets[filled] = static_cast<std::uint32_t>(y - run.first) << 16 | slot << 11 |
+                          static_cast<std::uint32_t>(bucket_first - month_first) << 6 |
+                          std::uint32_t{new_year} << 5 | next_month;
+      }
+      month_first = month_end;
+    }
+  }
+  index.first_day = static_cast<std::int32_t>(first_day);
+  index.days = static_cast<std::uint32_t>(end_day - first_day);
+  index.run_first = static_cast<std::int32_t>(run.first);
+  index.run_last = static_cast<std::int32_t>(run.last);
+  return index;
+}
+
+// One block without exits: the days of the index by a lookup, the days
+// whose search fails at the estimate, which lies outside the table (and
+// Unix days whose day number would leave 32 bits), by arithmetic; day 0
+// marks the others. True when it marked any. Kept out of line: inlined into
+// its caller, the loop no longer vectorises.
+[[gnu::noinline]] bool dates_block(const day_index &index, const std::uint32_t *__restrict buckets,
+                                   std::int32_t table_first, std::int32_t table_end,
+                                   const std::int32_t *__restrict unix_days, std::int32_t count,
+                                   std::int32_t *__restrict day, std::int32_t *__restrict month,
+                                   std::int32_t *__restrict year) {
+  const auto first_day = static_cast<std::uint32_t>(index.first_day);
+  const std::uint32_t days = index.days;
+  const auto run_first = static_cast<std::uint32_t>(index.run_first);
+  const auto run_years = static_cast<std::uint32_t>(index.run_last) - run_first;
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t unix_day = unix_days[i];
+    const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
+    const auto day_number = static_cast<std::uint32_t>(unix_day) + unix_epoch_day_number;
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_day);
+    const std::uint32_t offset = day_number - first_day;
+    const bool indexed =
+        valid & (offset < days) & (static_cast<std::uint32_t>(estimate) - run_first <= run_years);
+    // A masked, signed index: the compiler gathers through nothing else.
+    const std::uint32_t word =
+        buckets[static_cast<std::int32_t>(offset >> 4 & (0u - std::uint32_t{indexed}))];
+    const std::uint32_t into = offset & 15;
+    const std::uint32_t next_month = word & 31;
+    const bool in_next = into >= next_month;
+    const bool new_year = in_next & ((word >> 5 & 1) != 0);
+    const std::uint32_t slot = word >> 11 & 15;
+    const std::uint32_t found_day = in_next ? into - next_month + 1 : (word >> 6 & 31) + into + 1;
+    const std::uint32_t found_month = new_year ? 1 : slot + 1 + std::uint32_t{in_next};
+    const std::uint32_t found_year = run_first + (word >> 16) + std::uint32_t{new_year};
+    const bool fails = !valid | (estimate < table_first) | (estimate >= table_end);
+    day[i] = indexed ? static_cast<std::int32_t>(found_day) : (fails ? -1 : 0);
+    month[i] = indexed ? static_cast<std::int32_t>(found_month) : 0;
+    year[i] = indexed ? static_cast<std::int32_t>(found_year) : estimate;
+    left |= static_cast<std::uint32_t>(!indexed & !fails);
+  }
+  return left != 0;
+}
+
+// An element left to the search on the table's bounds, with the layouts'
+// result and effects. True when it laid out a year.
+bool search_element(const table_view &table, std::int32_t day_number, std::int32_t &day,
+                    std::int32_t &month, std::int32_t &year) {
+  table_year laid_out{};
+  if (!date_on_table(table, day_number, day, month, year, laid_out)) {
+    day = -1;
+    month = 0;
+  }
+  if (laid_out.in_table) {
+    last_intercalary_month.store(intercalary_month(laid_out.code), std::memory_order_relaxed);
+  }
+  return laid_out.in_table;
+}
+
+std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
+                                   std::int32_t *day, std::int32_t *month, std::int32_t *year) {
+  const table_view table = installed_view();
+  if (table.bytes == nullptr) {
+    return 0; // every element fails through the plain path
+  }
+  std::uint32_t buckets[index_buckets];
+  const day_index index = index_days(table, unix_days, count, buckets);
+  const auto table_first = static_cast<std::int32_t>(table.first);
+  const auto table_end = static_cast<std::int32_t>(std::max(table.end, table.first));
+  // The walk reads two entries at a time.
+  const bool walks = table.end - table.first >= 2;
+  std::int32_t last_searched = -1; // the last element whose search laid out a year
+  for (std::int32_t done = 0; done < count; done += columns::block_size) {
+    const std::int32_t n = std::min(columns::block_size, count - done);
+    const bool left =
+        index.days != 0 ? dates_block(index, buckets, table_first, table_end, unix_days + done, n,
+                                      day + done, month + done, year + done)
+        : walks ? walk_block(table.bytes, table_first, table_end, unix_days + done, n, day + done,
+                             month + done, year + done)
+                : dates_block(index, buckets, table_first, table_end, unix_days + done, n,
+                              day + done, month + done, year + done);
+    if (!left) {
+      continue;
+    }
+    for (std::int32_t i = done; i < done + n; ++i) {
+      // Days the index leaves take the walk, and the days it leaves the
+      // search.
+      if (day[i] == 0 &&
+          (index.days == 0 || !walks ||
+           walk_block(table.bytes, table_first, table_end, unix_days + i, 1, day + i, month + i,
+                      year + i)) &&
+          search_element(table, unix_days[i] + unix_epoch_day_number, day[i], month[i], year[i])) {
+        last_searched = i;
+      }
+    }
+  }
+  // After the last search with an effect, the last element converted
+  // otherwise (a date, where the days that fail at the estimate have day -1)
+  // laid out its year last.
+  for (std::int32_t i = count - 1; i > last_searched; --i) {
+    if (day[i] > 0) {
+      last_intercalary_month.store(intercalary_month(table.entry(year[i]).code),
+                                   std::memory_order_relaxed);
+      break;
+    }
+  }
+  return count;
+}
+
+// Dates to Unix days: a row of sixteen Unix days for a table year, the day
+// before the first day of each slot 0 to 12 as the layout and the month sum
+// give it, then padding, so that a lookup by year and slot loads one 32-bit
+// word. The rows live on the call's stack: 512 of them, 32 KB.
+constexpr std::int32_t row_length = 16;
+constexpr std::int32_t index_rows = 512;
+
+void fill_row(std::int32_t year, const table_year &entry, std::int32_t row[row_length]) {
+  auto before = static_cast<std::int32_t>(bounds_of(year, entry).first - 1 - unix_epoch_day_number);
+  for (std::int32_t slot = 0; slot < row_length; ++slot) {
+    row[slot] = before;
+    before += slot < 12 ? 29 + static_cast<std::int32_t>(entry.long_months >> slot & 1) : 0;
+  }
+}
+
+// The slot a month counts from: months below 1 count as month 1, and a
+// month above 13 fails whatever its slot.
+constexpr std::int32_t slot_of_month(std::int32_t month) {
+  return month < 1 ? 0 : (month > 13 ? 12 : month - 1);
+}
+
+void rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, std::uint32_t years,
+                std::int32_t *__restrict unix_days, std::int32_t count,
+                const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                const std::int32_t *__restrict year) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t row =
+        static_cast<std::uint32_t>(year[i]) - static_cast<std::uint32_t>(first_year);
+    const bool held = row < years;
+    const std::int32_t m = month[i];
+    const auto at = static_cast<std::int32_t>(
+        (row * row_length + static_cast<std::uint32_t>(slot_of_month(m))) &
+        (0u - std::uint32_t{held}));
+    const std::int32_t unix_day = columns::unix_day_of(rows[at], day[i], m);
+    unix_days[i] = held ? unix_day : -unix_epoch_day_number;
+  }
+}
+
+// Each date from its year's entry: the first day, and the long months
+// before its slot.
+void entries_block(const table_view &table, std::int32_t *__restrict unix_days, std::int32_t count,
+                   const std::int32_t *__restrict day, const std::int32_t *__restrict month,
+                   const std::int32_t *__restrict year) {
+  const auto years = static_cast<std::uint32_t>(std::max<std::int64_t>(table.end - table.first, 0));
+  const auto first = static_cast<std::uint32_t>(table.first);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t y = year[i];
+    const std::uint32_t row = static_cast<std::uint32_t>(y) - first;
+    if (row >= years) {
+      unix_days[i] = -unix_epoch_day_number;
+      continue;
+    }
+    const year_of_entry found = decode(y, entry_bits(table.bytes, row));
+    const std::int32_t m = month[i];
+    const std::int32_t before =
+        found.first - 1 - unix_epoch_day_number + slot_start(found.long_months, slot_of_month(m));
+    unix_days[i] = columns::unix_day_of(before, day[i], m);
+  }
+}
+
+std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
+                                   const std::int32_t *day, const std::int32_t *month,
+                                   const std::int32_t *year) {
+  const table_view table = installed_view();
+  if (table.bytes == nullptr) {
+    return 0; // every date fails through the plain path
+  }
+  // Rows for every year of a table that is short beside the column, else
+  // for the years the column holds, when they are few enough.
+  std::int64_t first_year = table.first;
+  std::int64_t last_year = table.end - 1;
+  if (row_length * (last_year - first_year + 1) > count ||
+      last_year - first_year + 1 > index_rows) {
+    std::int32_t low = 0, high = 0;
+    columns::range_of(year, count, low, high);
+    first_year = std::max<std::int64_t>(low, first_year);
+    last_year = std::min<std::int64_t>(high, last_year);
+  }
+  const std::int64_t row_count = last_year - first_year + 1;
+  if (row_count > 0 && row_count <= index_rows &&
+      row_length * row_count <= row_stores_per_element * count) {
+    std::int32_t rows[index_rows * row_length];
+    for (std::int64_t y = first_year; y <= last_year; ++y) {
+      fill_row(static_cast<std::int32_t>(y), table.entry(y),
+               &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
+    }
+    for (std::int32_t done = 0; done < count; done += columns::block_size) {
+      const std::int32_t n = std::min(columns::block_size, count - done);
+      rows_block(rows, static_cast<std::int32_t>(first_year), static_cast<std::uint32_t>(row_count),
+                 unix_days + done, n, day + done, month + done, year + done);
+    }
+  } else {
+    entries_block(table, unix_days, count, day, month, year);
+  }
+  // Every date of a table year lays that year out.
+  for (std::int32_t i = count - 1; i >= 0; --i) {
+    if (table.holds(year[i])) {
+      last_intercalary_month.store(intercalary_month(table.entry(year[i]).code),
+                                   std::memory_order_relaxed);
+      break;
+    }
+  }
+  return count;
+}
+
+} // namespace
+
+// A host's table need not join up: no joined days.
+const calendar_shortcuts chinese_shortcuts = {
+    .start_search = chinese_search_start,
+    .date_of_day = chinese_date_of_day,
+    .day_of_date = chinese_day_of_date,
+    .dates_of_days = chinese_dates_of_days,
+    .days_of_dates = chinese_days_of_dates,
+};
+
+} // namespace tessaly

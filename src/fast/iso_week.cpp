@@ -1,0 +1,101 @@
+// The ISO week shortcuts: closed forms each way, and 32-bit column forms
+// from the Gregorian ones: a day's week-numbering year is the Gregorian
+// year of the Thursday of its week.
+#include "core/iso_week.hpp"
+#include "core/calendars.hpp"
+#include "fast/column_forms.hpp"
+#include "fast/joined_calendar.hpp"
+#include "fast/solar.hpp"
+
+namespace tessaly {
+namespace {
+
+using namespace rules::iso_week;
+
+// Quotients by 7 of day offsets within a year (below 1024) as a multiply
+// and a shift, which vectorise more cheaply than a division.
+constexpr std::uint32_t over_7(std::uint32_t offset) {
+  return offset * 9363 >> 16;
+}
+constexpr bool week_quotients_exact() {
+  for (std::uint32_t offset = 0; offset < 1024; ++offset) {
+    if (over_7(offset) != offset / 7) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(week_quotients_exact());
+
+// The columns' reach: Unix days within 12 million of 0 and years within
+// 30000 of 0, far inside the years that lay out and the Gregorian narrow
+// forms' reach (their Thursdays and 4 Januaries included).
+constexpr std::int32_t narrow_reach_days = 12000000, narrow_reach_years = 30000;
+
+// The weekday of a Unix day within the reach, 0 for Monday: Unix day 0 was
+// a Thursday. The shift keeps the count non-negative.
+constexpr std::uint32_t weekday_shift = 7 * 2000000 + 3;
+constexpr std::uint32_t weekday_of(std::int32_t unix_day) {
+  return (static_cast<std::uint32_t>(unix_day) + weekday_shift) % 7;
+}
+
+// The Unix day of 1 January of a Gregorian year within the reach.
+constexpr std::int32_t narrow_january_1(std::int32_t year) {
+  return fast_solar::narrow_month_first_day<true>(year, 1) - unix_epoch_day_number;
+}
+
+constexpr columns::date narrow_date(std::int32_t unix_day) {
+  const std::uint32_t weekday = weekday_of(unix_day);
+  const std::int32_t thursday = unix_day - static_cast<std::int32_t>(weekday) + 3;
+  const std::int32_t year = fast_solar::narrow_to_date<true>(thursday).year;
+  const std::uint32_t week = over_7(static_cast<std::uint32_t>(thursday - narrow_january_1(year)));
+  return {static_cast<std::int32_t>(weekday) + 1, static_cast<std::int32_t>(week) + 1, year};
+}
+
+// The Unix day before the first day of a week 1 to 53 (53 of a year of 52
+// weeks: the next year's first).
+constexpr std::int32_t narrow_before_week(std::int32_t year, std::int32_t week) {
+  const std::int32_t january_4 = narrow_january_1(year) + 3;
+  const std::int32_t monday = january_4 - static_cast<std::int32_t>(weekday_of(january_4));
+  return monday + days_a_week * (week - 1) - 1;
+}
+
+static_assert(narrow_date(0).year == 1970 && narrow_date(0).month == 1 && narrow_date(0).day == 4);
+// 1 January 2027 is Friday of week 53 of 2026; 4 January 2027 begins 2027.
+static_assert(narrow_date(20819).year == 2026 && narrow_date(20819).month == 53 &&
+              narrow_date(20819).day == 5 && narrow_before_week(2027, 1) + 1 == 20822);
+static_assert(first_day(2027) - unix_epoch_day_number == 20822);
+
+struct iso_week_traits {
+  static constexpr std::int32_t estimate_offset = rules::iso_week::estimate_offset;
+  static constexpr std::int32_t estimate_divisor = rules::iso_week::estimate_divisor;
+  static constexpr std::int32_t first_year = rules::iso_week::first_year;
+  static constexpr std::int32_t last_year = rules::iso_week::last_year;
+  static constexpr std::int32_t positions = rules::iso_week::positions;
+  static constexpr std::int64_t first_day(std::int64_t year) {
+    return rules::iso_week::first_day(year);
+  }
+  // The Gregorian mean year puts every 1 January within two days of it,
+  // and a week-numbering year begins within three days of 1 January.
+  static constexpr std::int64_t near_year(std::int32_t day_number) {
+    return mean_year(day_number, static_cast<std::int32_t>(solar::first_day(1, true)), 146097, 400);
+  }
+  static constexpr std::int32_t month_start(std::int32_t weeks_before, std::int64_t) {
+    return days_a_week * weeks_before;
+  }
+  static void month_of(std::int32_t offset, std::int64_t, std::int32_t &day, std::int32_t &week) {
+    week = offset / days_a_week + 1;
+    day = offset % days_a_week + 1;
+  }
+  using narrow_dates = columns::date_columns<narrow_date, -narrow_reach_days, narrow_reach_days>;
+  using narrow_days = columns::day_columns<narrow_before_week, -narrow_reach_years,
+                                           narrow_reach_years, nullptr, positions>;
+};
+
+using iso_week_forms = joined_calendar<iso_week_traits>;
+
+} // namespace
+
+const calendar_shortcuts iso_week_shortcuts = iso_week_forms::shortcuts;
+
+} // namespace tessaly

@@ -1,0 +1,10 @@
+// The Minguo shortcuts: the Gregorian ones with the year shifted.
+#include "core/calendars.hpp"
+#include "fast/solar.hpp"
+
+namespace tessaly {
+
+const calendar_shortcuts minguo_shortcuts =
+    fast_solar::era_calendar_forms<rules::gregorian_eras::minguo>::shortcuts;
+
+} // namespace tessaly
