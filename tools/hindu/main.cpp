@@ -1,7 +1,9 @@
 // tessaly-hindu-tables: computes the Hindu lunisolar and Tamil tables and
 // the festival table for a span of Gregorian years (1900 to 2100 unless
-// told), and lists the close cases. See README.md.
+// told), and lists the close cases; or writes the shipped tables as the
+// sources the libraries build in. See README.md.
 #include "close_cases.hpp"
+#include "sources.hpp"
 #include "tables.hpp"
 
 #include <cstdio>
@@ -9,8 +11,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,7 +26,10 @@ int usage(const char *why) {
                "usage: tessaly-hindu-tables [--years FIRST LAST] [--lunar FILE] [--tamil FILE]\n"
                "                            [--festivals FILE] [--close-cases FILE]\n"
                "                            [--close-minutes N]\n"
-               "Gregorian years %d to %d; 1900 to 2100 unless told.\n",
+               "       tessaly-hindu-tables --from DIR [--library-source FILE]\n"
+               "                            [--support-source FILE]\n"
+               "Gregorian years %d to %d; 1900 to 2100 unless told. --from reads the\n"
+               "shipped tables of 1900 to 2100 from DIR and writes their sources.\n",
                why, first_allowed, last_allowed);
   return 2;
 }
@@ -43,6 +50,39 @@ void write_file(const std::string &path, std::string_view bytes) {
   std::filesystem::rename(partial, path);
 }
 
+std::string read_file(const std::filesystem::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<unsigned char> read_bytes(const std::filesystem::path &path) {
+  const std::string text = read_file(path);
+  return {text.begin(), text.end()};
+}
+
+// The sources the libraries build in, from the shipped tables in `dir`.
+int write_sources(const std::filesystem::path &dir, const std::string &library,
+                  const std::string &support) {
+  using namespace hindu;
+  try {
+    if (!library.empty()) {
+      write_file(library,
+                 library_source(read_lunar_table(read_bytes(dir / "lunar-1821-2022.bin")),
+                                read_tamil_table(read_bytes(dir / "tamil-1821-2022.bin"))));
+    }
+    if (!support.empty()) {
+      write_file(support, support_source(read_file(dir / "festivals-1900-2100.tsv")));
+    }
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "tessaly-hindu-tables: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 bool parse_int(const char *text, int &value) {
   char *end = nullptr;
   const long v = std::strtol(text, &end, 10);
@@ -57,7 +97,7 @@ bool parse_int(const char *text, int &value) {
 
 int main(int argc, char **argv) {
   int first = 1900, last = 2100, close_minutes = 10;
-  std::string lunar, tamil, festivals, close_cases;
+  std::string lunar, tamil, festivals, close_cases, from, library_source, support_source;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&](std::string &out) {
@@ -82,6 +122,12 @@ int main(int argc, char **argv) {
       ok = value(festivals);
     } else if (arg == "--close-cases") {
       ok = value(close_cases);
+    } else if (arg == "--from") {
+      ok = value(from);
+    } else if (arg == "--library-source") {
+      ok = value(library_source);
+    } else if (arg == "--support-source") {
+      ok = value(support_source);
     } else {
       return usage(("unknown argument " + std::string(arg)).c_str());
     }
@@ -89,10 +135,24 @@ int main(int argc, char **argv) {
       return usage(("a missing or wrong value after " + std::string(arg)).c_str());
     }
   }
+  const bool computed =
+      !(lunar.empty() && tamil.empty() && festivals.empty() && close_cases.empty());
+  if (!from.empty()) {
+    if (computed) {
+      return usage("--from writes the sources only");
+    }
+    if (library_source.empty() && support_source.empty()) {
+      return usage("nothing to write");
+    }
+    return write_sources(from, library_source, support_source);
+  }
+  if (!library_source.empty() || !support_source.empty()) {
+    return usage("the sources are written --from the shipped tables");
+  }
   if (first > last || first < first_allowed || last > last_allowed) {
     return usage("years out of range");
   }
-  if (lunar.empty() && tamil.empty() && festivals.empty() && close_cases.empty()) {
+  if (!computed) {
     return usage("nothing to write");
   }
   try {
