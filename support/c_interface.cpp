@@ -1,8 +1,8 @@
 // The C interface of the support library over its C++ one.
 #include "date_checks.hpp"
 #include "holidays.hpp"
-#include "native_names.hpp"
 #include "japanese_eras.hpp"
+#include "native_names.hpp"
 #include "tessaly_support.hpp"
 
 #include <tessaly_support.h>

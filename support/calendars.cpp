@@ -1,5 +1,7 @@
 #include "tessaly_support.hpp"
 
+#include "hindu.hpp"
+
 #include <tessaly.h>
 
 #include <algorithm>
@@ -97,6 +99,13 @@ std::string named_month(const year_layout &layout, std::int32_t position, bool s
     break;
   case month_naming::weeks:
     return (short_form ? (position < 10 ? "W0" : "W") : "Week ") + std::to_string(position);
+  case month_naming::hindu_lunar: {
+    const auto months = hindu::months_of(layout.number, layout.year);
+    if (months && position <= months->count) {
+      return hindu::month_name(months->months[static_cast<std::size_t>(position - 1)], short_form);
+    }
+    break;
+  }
   case month_naming::plain:
     break;
   }
@@ -208,6 +217,17 @@ std::int32_t year_layout::leap_position() const {
   if (entry != nullptr && entry->naming == month_naming::hebrew) {
     return hebrew_leap() ? 7 : 0;
   }
+  if (entry != nullptr && entry->naming == month_naming::hindu_lunar) {
+    // The first adhika month (a kshaya year may have two).
+    if (const auto months = hindu::months_of(number, year)) {
+      for (std::int32_t p = 0; p < months->count; ++p) {
+        if (months->months[static_cast<std::size_t>(p)].name.adhika) {
+          return p + 1;
+        }
+      }
+    }
+    return 0;
+  }
   return chinese_leap_position;
 }
 
@@ -282,7 +302,7 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   for (std::size_t i = 0; i <= last; ++i) {
     const std::int32_t next = i < last ? layout.month_first[i + 1] : layout.end_day;
     layout.month_length[i] = next - layout.month_first[i];
-    if (layout.month_length[i] < 0 || layout.month_length[i] > 31) {
+    if (layout.month_length[i] < 0 || layout.month_length[i] > 32) {
       return std::nullopt; // years that do not join up: nothing to show
     }
   }

@@ -36,6 +36,9 @@ enum calendar_index : std::uint32_t {
   minguo = 16,
   iso_week = 19,
   bahai = 20,
+  hindu_lunar = 21,
+  vikram = 22,
+  tamil = 23,
 };
 
 // Day number of 1 January 1970, the origin of the vector calls' Unix days.

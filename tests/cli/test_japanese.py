@@ -62,7 +62,8 @@ class Japanese(unittest.TestCase):
         out = ok("--from", "japanese", "--to", "gregorian,japanese", "--format", "jsonl",
                  "--", "令和８年１２月２５日", "S64.1.7")
         rows = [json.loads(line) for line in out.splitlines()]
-        self.assertEqual(rows[0]["gregorian"], {"year": 2026, "month": 12, "day": 25})
+        self.assertEqual(rows[0]["gregorian"], {"year": 2026, "month": 12, "day": 25,
+                                                "ordinary_month": 12, "leap_month": False})
         self.assertEqual(rows[0]["japanese"], {"era": 5, "era_name": "Reiwa", "year": 8,
                                                "month": 12, "day": 25, "text": "令和8年12月25日"})
         self.assertEqual(rows[1]["japanese"]["text"], "昭和64年1月7日")
@@ -104,8 +105,10 @@ class Japanese(unittest.TestCase):
         lines = "".join(text + "\n" for text, _ in cases)
         status, out, err = run("--from", "japanese", "--to", "gregorian", "-k", stdin=lines)
         self.assertEqual(status, 1)
+        # A message a line, and the summary after them.
         messages = err.splitlines()
-        self.assertEqual(len(messages), len(cases), err)
+        self.assertEqual(len(messages), len(cases) + 1, err)
+        self.assertIn(f"{len(cases)} of {len(cases)} lines failed", messages[-1])
         for (text, expected), message in zip(cases, messages):
             self.assertIn(expected, message, text)
         for args in (["--japanese", "kana", "2024-01-01"],
