@@ -125,3 +125,63 @@ CREATE FUNCTION tessaly_holidays(
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 20;
 COMMENT ON FUNCTION tessaly_holidays(integer, text, text) IS
   'the holidays of one calendar in a Gregorian year, in one region (diaspora or israel)';
+
+-- Japanese era dates: a view of the Gregorian calendar from 1 January 1873
+-- (Meiji 6) on. Eras are numbers (1 Meiji to 5 Reiwa) or names in any form.
+CREATE TYPE tessaly_japanese_date AS (
+  era integer, era_name text, year integer, month integer, day integer);
+COMMENT ON TYPE tessaly_japanese_date IS
+  'a Japanese era date: era number and name, year of the era, Gregorian month and day';
+
+CREATE FUNCTION tessaly_to_japanese(day date) RETURNS tessaly_japanese_date
+  AS 'MODULE_PATHNAME', 'tessaly_to_japanese_row'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_to_japanese(date) IS
+  'the Japanese era date of a day; NULL before 1873';
+
+CREATE FUNCTION tessaly_from_japanese(era text, year integer, month integer, day integer)
+  RETURNS date
+  AS 'MODULE_PATHNAME', 'tessaly_from_japanese_named'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+CREATE FUNCTION tessaly_from_japanese(era integer, year integer, month integer, day integer)
+  RETURNS date
+  AS 'MODULE_PATHNAME', 'tessaly_from_japanese_numbered'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_from_japanese(text, integer, integer, integer) IS
+  'the day of a Japanese era date (era by name: Reiwa, R, ...); NULL for one that does not exist';
+COMMENT ON FUNCTION tessaly_from_japanese(integer, integer, integer, integer) IS
+  'the day of a Japanese era date (era by number); NULL for one that does not exist';
+
+CREATE FUNCTION tessaly_japanese_text(day date, form text DEFAULT 'kanji') RETURNS text
+  AS 'MODULE_PATHNAME', 'tessaly_japanese_text_of'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_japanese_text(date, text) IS
+  'a day as a Japanese era date, in the form kanji, letter or romaji; NULL before 1873';
+
+CREATE FUNCTION tessaly_read_japanese(text) RETURNS date
+  AS 'MODULE_PATHNAME', 'tessaly_read_japanese_text'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_read_japanese(text) IS
+  'the day of a Japanese era date written in any of its forms; NULL for a text that is not one';
+
+CREATE FUNCTION tessaly_japanese_problem(era text, year integer, month integer, day integer)
+  RETURNS text
+  AS 'MODULE_PATHNAME', 'tessaly_japanese_problem_named'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+CREATE FUNCTION tessaly_japanese_problem(era integer, year integer, month integer, day integer)
+  RETURNS text
+  AS 'MODULE_PATHNAME', 'tessaly_japanese_problem_numbered'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_japanese_problem(text, integer, integer, integer) IS
+  'why a Japanese era date does not exist; NULL when it does';
+COMMENT ON FUNCTION tessaly_japanese_problem(integer, integer, integer, integer) IS
+  'why a Japanese era date does not exist; NULL when it does';
+
+CREATE FUNCTION tessaly_japanese_eras(
+    OUT number integer, OUT name text, OUT kanji text, OUT letter text, OUT first_day date,
+    OUT last_day date)
+  RETURNS SETOF record
+  AS 'MODULE_PATHNAME', 'tessaly_japanese_eras'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE ROWS 5;
+COMMENT ON FUNCTION tessaly_japanese_eras() IS
+  'the Japanese eras: number, names, first day and last day (NULL for the present era)';

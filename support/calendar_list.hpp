@@ -174,6 +174,9 @@ inline constexpr month_names tamil_short_months = {"Chit",  "Vaik", "Aani", "Aad
                                                    "Pura",  "Aipp", "Kart", "Marg", "Thai",
                                                    "Maasi", "Pang", ""};
 inline constexpr month_names no_month_names = {};
+// People number the Bahá'í months 1 to 19 with Ayyám-i-Há, between the
+// eighteenth and the nineteenth, as 0.
+inline constexpr std::array<std::int32_t, 2> bahai_intercalary_number[] = {{19, 0}};
 
 // The Chinese era of the year tables: year 4662 began in 2025.
 inline constexpr std::int32_t chinese_era_offset = 2637;
@@ -452,6 +455,7 @@ inline constexpr calendar_entry calendar_list[] = {
      .short_months = &bahai_short_months,
      .naming = month_naming::plain,
      .last_month_days = {19, 19}, // ʻAláʼ
+     .numbering = {.fixed_numbers = bahai_intercalary_number},
      .estimate = {2394577, 365},
      .positions = 20},
     {.number = 22,

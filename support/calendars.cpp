@@ -432,6 +432,14 @@ std::string short_month_name(const year_layout &layout, std::int32_t position) {
   return named_month(layout, position, true);
 }
 
+std::string week_date_words(std::int32_t year, std::int32_t week, std::int32_t weekday) {
+  static constexpr std::string_view weekdays[7] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                   "Friday", "Saturday", "Sunday"};
+  const std::string day = weekday >= 1 && weekday <= 7 ? std::string(weekdays[weekday - 1])
+                                                       : "day " + std::to_string(weekday);
+  return day + " of week " + std::to_string(week) + " of " + std::to_string(year);
+}
+
 const void *installed_chinese_table() {
   return chinese_table.load(std::memory_order_relaxed);
 }

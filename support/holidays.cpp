@@ -140,6 +140,20 @@ constexpr rule french_rules[] = {
     {"french-new-year", "1 Vendémiaire (New Year)", position, 1, 1, 1, everywhere},
 };
 
+// The Bahá'í holy days on their Badí' dates, in every year: 1 Bahá, 13
+// Jalál, 2 and 5 Jamál, 13 ʻAẓamat, 4 and 6 Qawl (months 1, 2, 3, 4 and 14).
+// The Declaration and the Martyrdom of the Báb and the Twin Holy Birthdays
+// follow in add_bahai_days.
+constexpr rule bahai_rules[] = {
+    {"naw-ruz", "Naw-Rúz", position, 1, 1, 1, everywhere},
+    {"ridvan-1", "First Day of Riḍván", position, 2, 13, 1, everywhere},
+    {"ridvan-9", "Ninth Day of Riḍván", position, 3, 2, 1, everywhere},
+    {"ridvan-12", "Twelfth Day of Riḍván", position, 3, 5, 1, everywhere},
+    {"ascension-of-bahaullah", "Ascension of Bahá'u'lláh", position, 4, 13, 1, everywhere},
+    {"day-of-the-covenant", "Day of the Covenant", position, 14, 4, 1, everywhere},
+    {"ascension-of-abdul-baha", "Ascension of ʻAbdu'l-Bahá", position, 14, 6, 1, everywhere},
+};
+
 // The calendars whose holidays are rows of the tables above: by name, so
 // that a calendar this build lacks has none. The first year to look at is
 // the calendar year that begins in a Gregorian year g, about
@@ -168,7 +182,13 @@ const rule_set rule_sets[] = {
     {"coptic", coptic_rules, 1, 1, -284},
     {"indian", indian_rules, 1, 1, -78},
     {"french-republican", french_rules, 1, 1, -1792},
+    {"bahai", bahai_rules, 1, 1, -1844},
 };
+
+// The Twin Holy Birthdays from 172 BE, as days after each year's Naw-Rúz.
+namespace bahai_days {
+#include "bahai_birth_of_the_bab.inc"
+} // namespace bahai_days
 
 // Easter Sunday as a date of Julian year `year` (Julian computus) or of
 // Gregorian year `year` (the Gregorian computus), month and day. Floor
@@ -319,6 +339,57 @@ bool wanted(std::int32_t asked, std::int32_t number) {
   return asked == 0 || asked == number;
 }
 
+// The Declaration and the Martyrdom of the Báb and the Twin Holy Birthdays.
+// From 172 BE (2015) they are Badí' dates, 8 ʻAẓamat and 17 Raḥmat, and the
+// first and second days after the eighth new moon after Naw-Rúz (the
+// shipped table); before, the Gregorian dates kept until then: 23 May,
+// 9 July, 20 October and 12 November.
+void add_bahai_days(collector &c, std::int32_t number, std::int64_t g, std::int32_t first,
+                    std::int32_t end) {
+  constexpr rule declaration = {
+      "declaration-of-the-bab", "Declaration of the Báb", position, 4, 8, 1, everywhere};
+  constexpr rule martyrdom = {
+      "martyrdom-of-the-bab", "Martyrdom of the Báb", position, 6, 17, 1, everywhere};
+  constexpr const char *birth_of_the_bab = "birth-of-the-bab";
+  constexpr const char *birth_of_the_bab_name = "Birth of the Báb";
+  constexpr const char *birth_of_bahaullah = "birth-of-bahaullah";
+  constexpr const char *birth_of_bahaullah_name = "Birth of Bahá'u'lláh";
+  constexpr std::int32_t badi_dates_from = bahai_days::birth_of_the_bab_first_year;
+  constexpr auto tabled_years =
+      static_cast<std::int32_t>(std::size(bahai_days::birth_of_the_bab_days));
+  years_overlapping(number, g - 1844, first, end, [&](const year_layout &year) {
+    if (year.year >= badi_dates_from) {
+      c.add(declaration, year);
+      c.add(martyrdom, year);
+      if (year.year - badi_dates_from < tabled_years) {
+        const std::int64_t birth = std::int64_t{year.first_day} +
+                                   bahai_days::birth_of_the_bab_days[static_cast<std::size_t>(
+                                       year.year - badi_dates_from)];
+        c.put_on_day(birth_of_the_bab, birth_of_the_bab_name, number, birth, 1, everywhere);
+        c.put_on_day(birth_of_bahaullah, birth_of_bahaullah_name, number, birth + 1, 1, everywhere);
+      }
+      return;
+    }
+    // The year from 21 March of Gregorian year + 1843 holds all four.
+    struct fixed_day {
+      const char *key, *name;
+      std::int32_t month, day;
+    };
+    const fixed_day fixed_days[] = {
+        {declaration.key, declaration.name, 5, 23},
+        {martyrdom.key, martyrdom.name, 7, 9},
+        {birth_of_the_bab, birth_of_the_bab_name, 10, 20},
+        {birth_of_bahaullah, birth_of_bahaullah_name, 11, 12},
+    };
+    for (const fixed_day &f : fixed_days) {
+      if (const auto day_number =
+              day_number_of(TESSALY_GREGORIAN, year.year + 1843, f.month, f.day)) {
+        c.put_on_day(f.key, f.name, number, *day_number, 1, everywhere);
+      }
+    }
+  });
+}
+
 } // namespace
 
 std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32_t number,
@@ -336,6 +407,9 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
       add_rules(c, set.rules.data(), set.rules.size(), set_number,
                 g * set.scale_numerator / set.scale_denominator + set.shift, first, end);
     }
+  }
+  if (const std::int32_t bahai = calendar_number_of("bahai"); bahai != 0 && wanted(number, bahai)) {
+    add_bahai_days(c, bahai, g, first, end);
   }
   std::int32_t persian_first = 0, persian_last = 0;
   const bool persian_table = year_range_of(TESSALY_PERSIAN, persian_first, persian_last) &&

@@ -283,6 +283,10 @@ std::string formatted(const native_calendar &row, const year_layout &layout, std
 
 // The English form: the names the other functions give, in digits.
 std::string english_date(const year_layout &layout, std::int32_t position, std::int32_t day) {
+  const calendar_entry *entry = calendar_of(layout.number);
+  if (entry != nullptr && entry->naming == month_naming::weeks) {
+    return week_date_words(layout.year, position, day);
+  }
   return std::to_string(day) + " " + month_name(layout, position) + " " +
          std::to_string(layout.year);
 }

@@ -140,12 +140,14 @@ ordinary_month ordinary_of(const year_layout &layout, std::int32_t position) {
 
 std::int32_t position_of(const year_layout &layout, ordinary_month month) {
   const year_months months = months_of(layout);
-  if (month.month == 0 && !month.leap) {
-    return 0;
-  }
+  const calendar_entry *entry = calendar_of(layout.number);
   for (std::size_t i = 0; i < months.size(); ++i) {
-    if (months[i] == month && layout.uses(static_cast<std::int32_t>(i + 1))) {
-      return static_cast<std::int32_t>(i + 1);
+    const auto position = static_cast<std::int32_t>(i + 1);
+    // Month 0 is no month, but where people number a period so (Ayyám-i-Há).
+    const bool numbered = month.month != 0 || month.leap ||
+                          (entry != nullptr && fixed_number(entry->numbering, position) != nullptr);
+    if (months[i] == month && numbered && layout.uses(position)) {
+      return position;
     }
   }
   return 0;

@@ -74,6 +74,8 @@ bool year_range_of(std::int32_t number, std::int32_t &first, std::int32_t &last)
 std::string month_name(const year_layout &layout, std::int32_t position);
 // At most five characters, for a month grid.
 std::string short_month_name(const year_layout &layout, std::int32_t position);
+// An ISO week date in words: "Friday of week 52 of 2026".
+std::string week_date_words(std::int32_t year, std::int32_t week, std::int32_t weekday);
 
 // The calendar number of a name, or why it names none: an unknown name, or
 // one that people use for more than one of the calendars (hijri), with the

@@ -357,7 +357,7 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
   const std::vector<table_ends> all = {
       {2, {-1000, -998, 11285, 11287}}, {4, {-6000, 6001}},
       {5, {-1096, -1083, 2315, 2328}},  {14, {1300, 1301, 1600, 1601}},
-      {20, {171, 172, 1221, 1222}},
+      {19, {-4000, -3999, 4000, 4001}}, {20, {-5843, -5842, 171, 172, 1221, 1222}},
   };
   std::mt19937 random(17);
   for (const table_ends &ends : all) {

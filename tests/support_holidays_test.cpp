@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,71 @@ TEST(SupportHolidays, PublishedDates) {
     EXPECT_EQ(it->day_number, dmy_to_day(c.day, c.month, c.year, TESSALY_GREGORIAN - 1));
     EXPECT_EQ(it->number, c.number);
   }
+}
+
+// The Bahá'í holy days: the World Centre's Births of the Báb of 172 to 221
+// (the Birth of Bahá'u'lláh the day after), Naw-Rúz as published, the Badí'
+// dates from 172 and the Gregorian dates kept before, eleven days in every
+// Gregorian year.
+TEST(SupportHolidays, Bahai) {
+  auto day_of = [](const std::string &text) {
+    int y = 0, m = 0, d = 0;
+    EXPECT_EQ(std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d), 3) << text;
+    return dmy_to_day(d, m, y, TESSALY_GREGORIAN - 1);
+  };
+  auto find = [](const std::vector<tessaly_holiday> &found, const char *key) {
+    const auto it = std::find_if(found.begin(), found.end(), [&](const tessaly_holiday &h) {
+      return std::string(h.key) == key;
+    });
+    return it == found.end() ? 0 : it->day_number;
+  };
+  std::ifstream published(std::string(TESSALY_DATA_DIR) + "/bahai-published-172-221.tsv");
+  std::string line;
+  std::getline(published, line);
+  int rows = 0;
+  while (std::getline(published, line)) {
+    const std::string naw_ruz = line.substr(line.find('\t') + 1, 10);
+    const std::string birth = line.substr(line.rfind('\t') + 1, 10);
+    const auto found = holidays(std::stoi(naw_ruz.substr(0, 4)), TESSALY_BAHAI);
+    EXPECT_EQ(find(found, "naw-ruz"), day_of(naw_ruz)) << line;
+    EXPECT_EQ(find(found, "birth-of-the-bab"), day_of(birth)) << line;
+    EXPECT_EQ(find(found, "birth-of-bahaullah"), day_of(birth) + 1) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 50);
+  const auto y2025 = holidays(2025, TESSALY_BAHAI), y2026 = holidays(2026, TESSALY_BAHAI);
+  EXPECT_EQ(find(y2025, "naw-ruz"), day_of("2025-03-20"));
+  EXPECT_EQ(find(y2026, "naw-ruz"), day_of("2026-03-21"));
+  EXPECT_EQ(find(y2025, "birth-of-the-bab"), day_of("2025-10-22"));
+  EXPECT_EQ(find(y2025, "declaration-of-the-bab"), day_of("2025-05-23")); // 8 ʻAẓamat
+  EXPECT_EQ(find(y2026, "declaration-of-the-bab"), day_of("2026-05-24"));
+  EXPECT_EQ(find(y2026, "martyrdom-of-the-bab"), day_of("2026-07-10")); // 17 Raḥmat
+  // Before 172 (2015) the Gregorian dates.
+  for (const std::int32_t year : {1900, 2014}) {
+    const auto found = holidays(year, TESSALY_BAHAI);
+    const std::string y = std::to_string(year);
+    EXPECT_EQ(find(found, "naw-ruz"), day_of(y + "-03-21"));
+    EXPECT_EQ(find(found, "ridvan-1"), day_of(y + "-04-21"));
+    EXPECT_EQ(find(found, "ridvan-9"), day_of(y + "-04-29"));
+    EXPECT_EQ(find(found, "ridvan-12"), day_of(y + "-05-02"));
+    EXPECT_EQ(find(found, "declaration-of-the-bab"), day_of(y + "-05-23"));
+    EXPECT_EQ(find(found, "ascension-of-bahaullah"), day_of(y + "-05-29"));
+    EXPECT_EQ(find(found, "martyrdom-of-the-bab"), day_of(y + "-07-09"));
+    EXPECT_EQ(find(found, "birth-of-the-bab"), day_of(y + "-10-20"));
+    EXPECT_EQ(find(found, "birth-of-bahaullah"), day_of(y + "-11-12"));
+    EXPECT_EQ(find(found, "day-of-the-covenant"), day_of(y + "-11-26"));
+    EXPECT_EQ(find(found, "ascension-of-abdul-baha"), day_of(y + "-11-28"));
+  }
+  for (std::int32_t year = 1800; year <= 3064; ++year) {
+    const auto found = holidays(year, TESSALY_BAHAI);
+    ASSERT_EQ(found.size(), 11u) << year;
+    for (const tessaly_holiday &h : found) {
+      EXPECT_EQ(h.number, TESSALY_BAHAI);
+      EXPECT_EQ(h.year, year - 1843) << h.key;
+    }
+  }
+  EXPECT_TRUE(holidays(3065, TESSALY_BAHAI).empty()); // past the shipped years
+  EXPECT_NE(find(holidays(2025), "naw-ruz"), 0);      // among every calendar's
 }
 
 // Which calendars have holidays of their own, and the list of every

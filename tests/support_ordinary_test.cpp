@@ -108,7 +108,8 @@ TEST_F(SupportOrdinary, HebrewAndChineseMonthsAsPeopleNumberThem) {
 }
 
 // Every year's positions, in order, are the months 1 to 12 (13 where a
-// calendar has a thirteenth), each once, the leap month bearing its
+// calendar has a thirteenth; the weeks of an ISO year; the Bahá'í months
+// with Ayyám-i-Há numbered 0), each once, the leap month bearing its
 // namesake's number right after (Chinese) or right before (Hebrew) it; the
 // two directions and the columns agree, in any calendar and far from the
 // present.
@@ -148,12 +149,15 @@ TEST_F(SupportOrdinary, EveryYearNumbersItsMonthsOnceEach) {
           ++leap_months;
           const ordinary next = ordinary_of(number, year, position + 1);
           EXPECT_TRUE(month.month == previous || month.month == next.month);
+        } else if (month.month == 0) {
+          // An intercalary period between two months (Ayyám-i-Há) counts none.
+          EXPECT_EQ(number, TESSALY_BAHAI);
         } else {
           EXPECT_EQ(month.month, previous + 1);
           previous = month.month;
         }
       }
-      EXPECT_EQ(leap_months, layout.leap_position != 0 ? 1 : 0);
+      EXPECT_EQ(leap_months, layout.leap_position != 0 && layout.leap_position <= 13 ? 1 : 0);
       EXPECT_GE(previous, 12);
     }
     // The column forms give what one call per element gives, in place too.

@@ -885,11 +885,11 @@ SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value, SEXP region_value) {
 }
 
 static const R_CallMethodDef call_methods[] = {
-    CALL_METHOD(tessaly_r_to_calendar, 5), CALL_METHOD(tessaly_r_from_calendar, 7),
-    CALL_METHOD(tessaly_r_valid_date, 7),  CALL_METHOD(tessaly_r_date_problem, 7),
-    CALL_METHOD(tessaly_r_month_name, 5),  CALL_METHOD(tessaly_r_written_date, 8),
-    CALL_METHOD(tessaly_r_year_name, 4),   CALL_METHOD(tessaly_r_calendars, 0),
-    CALL_METHOD(tessaly_r_holidays, 3),    CALL_METHOD(tessaly_r_to_japanese, 2),
+    CALL_METHOD(tessaly_r_to_calendar, 5),   CALL_METHOD(tessaly_r_from_calendar, 7),
+    CALL_METHOD(tessaly_r_valid_date, 7),    CALL_METHOD(tessaly_r_date_problem, 7),
+    CALL_METHOD(tessaly_r_month_name, 5),    CALL_METHOD(tessaly_r_written_date, 8),
+    CALL_METHOD(tessaly_r_year_name, 4),     CALL_METHOD(tessaly_r_calendars, 0),
+    CALL_METHOD(tessaly_r_holidays, 3),      CALL_METHOD(tessaly_r_to_japanese, 2),
     CALL_METHOD(tessaly_r_from_japanese, 4), CALL_METHOD(tessaly_r_japanese_text, 3),
     CALL_METHOD(tessaly_r_read_japanese, 1), CALL_METHOD(tessaly_r_japanese_problem, 4),
     CALL_METHOD(tessaly_r_japanese_eras, 0), {NULL, NULL, 0}};

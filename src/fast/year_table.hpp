@@ -28,11 +28,13 @@ inline constexpr std::int32_t bucket_days_log2 = 8;
 // search (edge_years, see first_unix_day), each year's first day number,
 // and its months as a kind of year (0 to kind_count - 1) with where each
 // month begins. month_start(kind, k) gives the days before month k + 1 (k
-// from 0 to 13): never decreasing, from 0, and the year's length after its
-// last month (at 13, a month past any calendar's). Columns of dates call
-// it in their loop (but for a short table, whose months are written out),
-// so it should be arithmetic without branches. The table's builder checks
-// the rest of these promises as it builds.
+// from 0 to the calendar's positions): never decreasing, from 0, and the
+// year's length after its last month (at the positions, a month past the
+// calendar's last). A calendar of more than thirteen positions gives them
+// as `positions`. Columns of dates call month_start in their loop (but for
+// a short table, whose months are written out), so it should be arithmetic
+// without branches. The table's builder checks the rest of these promises
+// as it builds.
 template <typename Calendar>
 concept year_table_traits = requires(std::int64_t year, std::int32_t kind) {
   { Calendar::first_year } -> std::convertible_to<std::int32_t>;
@@ -64,6 +66,19 @@ template <year_table_traits Calendar> struct year_table {
   static constexpr std::int32_t first_year = Calendar::first_year;
   static constexpr std::int32_t year_count = Calendar::year_count;
   static constexpr std::int32_t kind_count = Calendar::kind_count;
+  static constexpr std::int32_t positions = [] {
+    if constexpr (requires { Calendar::positions; }) {
+      return Calendar::positions;
+    } else {
+      return month_positions;
+    }
+  }();
+  // The month starts of a kind: every position's and the year's length
+  // after them, in a power of two of entries (sixteen for thirteen months)
+  // that month_of_offset-like scans read whole.
+  static constexpr std::int32_t starts_per_kind =
+      static_cast<std::int32_t>(std::bit_ceil(static_cast<unsigned>(positions + 3)));
+  static_assert(positions >= 1 && positions <= most_month_positions && starts_per_kind <= 64);
   // Years are at most 385 days long.
   static constexpr std::int32_t bucket_count =
       Calendar::kind_count <= 8 ? year_count * 386 / (1 << bucket_days_log2) + 2 : 1;
@@ -107,9 +122,9 @@ template <year_table_traits Calendar> struct year_table {
   static constexpr std::int32_t last_unix_day =
       first_day_of(years.of_year[year_count - Calendar::edge_years]) - 1;
 
-  // The month starts of each kind, sixteen a kind, flat.
+  // The month starts of each kind, starts_per_kind a kind, flat.
   struct kinds {
-    alignas(16) std::int32_t month_start[kind_count * 16];
+    alignas(16) std::int32_t month_start[kind_count * starts_per_kind];
   };
   static constexpr kinds make_kinds() {
     kinds out{};
@@ -122,12 +137,13 @@ template <year_table_traits Calendar> struct year_table {
         built_wrong("a year too short for its bucket or too long");
       }
       if (!filled[kind]) {
-        for (std::int32_t k = 0; k < 16; ++k) {
-          out.month_start[16 * kind + k] = Calendar::month_start(kind, std::min(k, 13));
+        for (std::int32_t k = 0; k < starts_per_kind; ++k) {
+          out.month_start[starts_per_kind * kind + k] =
+              Calendar::month_start(kind, std::min(k, positions));
         }
         filled[kind] = true;
       }
-      if (out.month_start[16 * kind + 15] != length) {
+      if (out.month_start[starts_per_kind * kind + starts_per_kind - 1] != length) {
         built_wrong("months that do not fill their year");
       }
     }
@@ -145,9 +161,9 @@ template <year_table_traits Calendar> struct year_table {
     std::int32_t month_and_day[few_kinds ? kind_count * kind_count * pair_days : 1];
   };
   static constexpr std::int32_t month_and_day_of(std::int32_t kind, std::int32_t offset) {
-    const std::int32_t *month_start = year_kinds.month_start + 16 * kind;
+    const std::int32_t *month_start = year_kinds.month_start + starts_per_kind * kind;
     std::int32_t begun = 0;
-    while (begun < 16 && month_start[begun] <= offset) {
+    while (begun < starts_per_kind && month_start[begun] <= offset) {
       ++begun;
     }
     return begun << 8 | (offset - month_start[begun - 1] + 1);
@@ -156,7 +172,8 @@ template <year_table_traits Calendar> struct year_table {
     days_of_pairs out{};
     if constexpr (few_kinds) {
       for (std::int32_t kind = 0; kind < kind_count; ++kind) {
-        const std::int32_t length = year_kinds.month_start[16 * kind + 15];
+        const std::int32_t length =
+            year_kinds.month_start[starts_per_kind * kind + starts_per_kind - 1];
         for (std::int32_t next = 0; next < kind_count; ++next) {
           std::int32_t *row = out.month_and_day + pair_days * (kind_count * kind + next);
           for (std::int32_t offset = 0; offset < length + (1 << bucket_days_log2); ++offset) {
@@ -187,7 +204,7 @@ template <year_table_traits Calendar> struct year_table {
       for (std::int32_t i = 0; i < year_count; ++i) {
         const std::int32_t first = first_day_of(years.of_year[i]);
         const std::int32_t *month_start =
-            year_kinds.month_start + 16 * kind_of_word(years.of_year[i]);
+            year_kinds.month_start + starts_per_kind * kind_of_word(years.of_year[i]);
         for (std::int32_t k = 0; k < 12; ++k) {
           const std::int32_t length = month_start[k + 1] - month_start[k];
           if (length != 29 && length != 30) {
@@ -257,23 +274,24 @@ template <year_table_traits Calendar> struct year_table {
     }
   }
 
-  // The Unix day before the first of a month 1 to 13 of a year the table
-  // holds; the month after a year's last begins with the year after.
+  // The Unix day before the first of a month 1 to the positions of a year
+  // the table holds; the month after a year's last begins with the year
+  // after.
   static constexpr std::int32_t computed_before_month(std::int32_t year, std::int32_t month) {
     const std::int32_t word = years.of_year[year - first_year];
     return first_day_of(word) + Calendar::month_start(kind_of_word(word), month - 1) - 1;
   }
   // For a short table, those days written out: one load for a date.
-  static constexpr bool months_written_out = year_count * 13 <= 65536;
+  static constexpr bool months_written_out = year_count * positions <= 65536;
   struct months_before {
-    std::int32_t unix_day[months_written_out ? year_count * 13 : 1];
+    std::int32_t unix_day[months_written_out ? year_count * positions : 1];
   };
   static constexpr months_before make_months_before() {
     months_before out{};
     if constexpr (months_written_out) {
       for (std::int32_t i = 0; i < year_count; ++i) {
-        for (std::int32_t m = 1; m <= 13; ++m) {
-          out.unix_day[13 * i + m - 1] = computed_before_month(first_year + i, m);
+        for (std::int32_t m = 1; m <= positions; ++m) {
+          out.unix_day[positions * i + m - 1] = computed_before_month(first_year + i, m);
         }
       }
     }
@@ -282,7 +300,7 @@ template <year_table_traits Calendar> struct year_table {
   static constexpr months_before month_days_before = make_months_before();
   static std::int32_t before_month(std::int32_t year, std::int32_t month) {
     if constexpr (months_written_out) {
-      return month_days_before.unix_day[13 * (year - first_year) + month - 1];
+      return month_days_before.unix_day[positions * (year - first_year) + month - 1];
     } else {
       return computed_before_month(year, month);
     }
@@ -367,11 +385,13 @@ template <year_table_traits Calendar> struct year_table {
     if constexpr (every_year) {
       const std::int32_t found =
           -static_cast<std::int32_t>(year >= first_year && year <= last_year);
-      const std::int32_t unix_day = unix_day_of(
-          before_month((year & found) | (first_year & ~found), counted_month(month)), day, month);
+      const std::int32_t unix_day = unix_day_of<positions>(
+          before_month((year & found) | (first_year & ~found), counted_month<positions>(month)),
+          day, month);
       return (unix_day & found) | (-unix_epoch_day_number & ~found);
     } else {
-      return unix_day_of(before_month(year, counted_month(month)), day, month);
+      return unix_day_of<positions>(before_month(year, counted_month<positions>(month)), day,
+                                    month);
     }
   }
 
@@ -410,19 +430,76 @@ template <year_table_traits Calendar> struct year_table {
     }
   }
 
-  // Dates of the table's years, months 1 to 13 and days within 2^30 need
-  // neither the clamp nor the checks. A probe first: columns of failed
-  // dates mix them throughout.
+  // Dates of the table's years, months 1 to the positions and days within
+  // 2^30 need neither the clamp nor the checks. A probe first: columns of
+  // failed dates mix them throughout.
   static bool plain_days_block(std::int32_t *__restrict unix_days, std::int32_t count,
                                const std::int32_t *__restrict day,
                                const std::int32_t *__restrict month,
                                const std::int32_t *__restrict year) {
-    if (!plain_dates(day, month, year, std::min(count, probe_size), first_year, last_year) ||
-        !plain_dates(day, month, year, count, first_year, last_year)) {
+    if (!plain_dates<positions>(day, month, year, std::min(count, probe_size), first_year,
+                                last_year) ||
+        !plain_dates<positions>(day, month, year, count, first_year, last_year)) {
       return false;
     }
     plain_days_loop(unix_days, count, day, month, year, before_month);
     return true;
+  }
+};
+
+// A table of some of a calendar's years inside its narrow forms, which
+// take the days and years around it: a day or year the table holds goes by
+// the table, the others by the forms. A block all of one side takes that
+// side's loop; a block of both, each element by its side.
+template <typename Table, dates_form Dates, days_form Days> struct table_within_forms {
+  static constexpr bool takes(std::int32_t unix_day) {
+    return Table::in_reach(unix_day) || Dates::takes(unix_day);
+  }
+  static date to_date(std::int32_t unix_day) {
+    return Table::in_reach(unix_day) ? Table::table_date(unix_day) : Dates::to_date(unix_day);
+  }
+  static void dates_block(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
+                          std::int32_t *month, std::int32_t *year) {
+    if (all_within(unix_days, count, Table::first_unix_day, Table::last_unix_day)) {
+      Table::dates_block(unix_days, count, day, month, year);
+    } else if (all_taken(unix_days, count, [](std::int32_t u) { return !Table::in_reach(u); })) {
+      Dates::dates_block(unix_days, count, day, month, year);
+    } else {
+      for (std::int32_t i = 0; i < count; ++i) {
+        const date d = to_date(unix_days[i]);
+        day[i] = d.day;
+        month[i] = d.month;
+        year[i] = d.year;
+      }
+    }
+  }
+
+  static constexpr bool takes_year(std::int32_t year) {
+    return Table::takes_year(year) || Days::takes_year(year);
+  }
+  static std::int32_t unix_day_of_date(std::int32_t day, std::int32_t month, std::int32_t year) {
+    return Table::takes_year(year) ? Table::unix_day_of_date(day, month, year)
+                                   : Days::unix_day_of_date(day, month, year);
+  }
+  static void days_block(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
+                         const std::int32_t *month, const std::int32_t *year) {
+    if (all_taken(year, count, Table::takes_year)) {
+      Table::days_block(unix_days, count, day, month, year);
+    } else if (all_taken(year, count, [](std::int32_t y) { return !Table::takes_year(y); })) {
+      Days::days_block(unix_days, count, day, month, year);
+    } else {
+      for (std::int32_t i = 0; i < count; ++i) {
+        unix_days[i] = unix_day_of_date(day[i], month[i], year[i]);
+      }
+    }
+  }
+  static bool plain_days_block(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
+                               const std::int32_t *month, const std::int32_t *year) {
+    return Table::plain_days_block(unix_days, count, day, month, year) ||
+           (all_taken(year, std::min(count, probe_size),
+                      [](std::int32_t y) { return !Table::takes_year(y); }) &&
+            all_taken(year, count, [](std::int32_t y) { return !Table::takes_year(y); }) &&
+            Days::plain_days_block(unix_days, count, day, month, year));
   }
 };
 

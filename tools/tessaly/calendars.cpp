@@ -188,10 +188,26 @@ std::optional<date> parse_date(std::string_view token) {
   return date{(*parts)[0], (*parts)[1], (*parts)[2]};
 }
 
-std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months) {
+bool numbers_weeks(std::int32_t number) {
+  const support::calendar_entry *entry = support::calendar_of(number);
+  return entry != nullptr && entry->naming == support::month_naming::weeks;
+}
+
+std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months,
+                                               bool weeks) {
   std::string_view text = trim(token);
   // The month begins after the first '-' that is not the year's sign.
   const std::size_t dash = text.find('-', 1);
+  if (weeks && dash != std::string_view::npos && dash + 1 < text.size() &&
+      (text[dash + 1] == 'W' || text[dash + 1] == 'w')) {
+    std::string without_w(text);
+    without_w.erase(dash + 1, 1);
+    const auto d = parse_date(without_w);
+    if (!d || without_w[dash + 1] == '-' || without_w[dash + 1] == '+') {
+      return std::nullopt;
+    }
+    return written_date{*d, false};
+  }
   if (ordinary_months && dash != std::string_view::npos && dash + 1 < text.size() &&
       (text[dash + 1] == 'L' || text[dash + 1] == 'l')) {
     std::string without_l(text);
@@ -224,7 +240,27 @@ std::int64_t written_year(std::int32_t number, std::int32_t year, const date_for
   return std::int64_t{year} - offset.value_or(0);
 }
 
+std::string not_a_date(std::int32_t number, std::string_view token, const date_form &form) {
+  if (numbers_weeks(number)) {
+    return "not an ISO week date (year-Wweek-weekday, such as 2026-W52-5, or 2026-52-5)";
+  }
+  std::string text = form.ordinary_months
+                         ? "not a date (year-month-day, such as 2024-03-15, a leap month as "
+                           "4662-L06-15)"
+                         : "not a date (year-month-day, such as 2024-03-15)";
+  const std::string_view t = trim(token);
+  const std::size_t dash = t.find('-', 1);
+  if (dash != std::string_view::npos && dash + 1 < t.size() &&
+      (t[dash + 1] == 'W' || t[dash + 1] == 'w')) {
+    text += "; an ISO week date is read with --from iso-week";
+  }
+  return text;
+}
+
 std::string written_date_text(std::int32_t number, const date &d, const date_form &form, bool iso) {
+  if (numbers_weeks(number)) {
+    return week_date_text(written_year(number, d.year, form), d.month, d.day, iso);
+  }
   std::int32_t month = d.month;
   bool leap = false;
   if (form.ordinary_months) {
@@ -303,6 +339,9 @@ std::string chinese_year_text(std::int32_t year) {
 }
 
 std::string named_date(const year_layout &layout, const date &d) {
+  if (numbers_weeks(layout.number)) {
+    return support::week_date_words(d.year, d.month, d.day);
+  }
   std::string text =
       std::to_string(d.day) + " " + month_name(layout, d.month) + " " + std::to_string(d.year);
   if (layout.number == chinese) {

@@ -85,14 +85,22 @@ struct written_date {
   date d;
   bool leap = false;
 };
-// parse_date, and the L of a leap month where months are ordinary.
-std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months);
+// parse_date, and the L of a leap month where months are ordinary; for a
+// calendar of weeks (ISO) also the week date 2026-W52-5.
+std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months,
+                                               bool weeks = false);
+// Why a token that parse_written_date refused is no date of the calendar,
+// with the form it takes.
+std::string not_a_date(std::int32_t number, std::string_view token, const date_form &form);
+// Whether a calendar's months are numbered weeks (ISO), written 2026-W52-5.
+bool numbers_weeks(std::int32_t number);
 // The era year of a year as written, or nothing when it leaves 32 bits.
 std::optional<std::int32_t> era_year(std::int32_t number, std::int64_t year, const date_form &form);
 // The year as written of an era year.
 std::int64_t written_year(std::int32_t number, std::int32_t year, const date_form &form);
 // A date of the calendar in the form: its ordinary month (through the
-// support library) where months are ordinary.
+// support library) where months are ordinary; a week date (2026-W52-5) for
+// a calendar of weeks.
 std::string written_date_text(std::int32_t number, const date &d, const date_form &form, bool iso);
 
 // Year-month ("2025-03").

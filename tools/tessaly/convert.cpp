@@ -314,6 +314,9 @@ public:
       target_leap_.assign(plan.to.size(), std::vector<unsigned char>(block_size));
     }
     missing_.assign(plan.to.size(), std::vector<char>(block_size, 0));
+    for (const calendar_id target : plan.to) {
+      weeks_.push_back(target.kind == scale::calendar && numbers_weeks(target.number));
+    }
     japanese_era_.resize(block_size);
     tokens_.reserve(block_size * longest_token);
     lines_.reserve(block_size);
@@ -416,6 +419,7 @@ private:
   std::vector<std::vector<std::int32_t>> target_ordinary_;
   std::vector<std::vector<unsigned char>> target_leap_;
   std::vector<std::vector<char>> missing_; // per target and line: no date there
+  std::vector<bool> weeks_;                // per target: written as week dates (2026-W52-5)
   std::vector<std::int32_t> japanese_era_; // the era of a Japanese target, 0 for none
   std::optional<date> today_;
   std::string message_;
@@ -450,12 +454,10 @@ void block::parse(std::size_t i) {
       }
       d->d.year = static_cast<std::int32_t>(written_year(number, today_->year, plan_.form));
     } else {
-      d = parse_written_date(without_time(text), plan_.form.ordinary_months);
+      d = parse_written_date(without_time(text), plan_.form.ordinary_months, numbers_weeks(number));
     }
     if (!d) {
-      fail(l, plan_.form.ordinary_months
-                  ? "not a date (year-month-day, such as 2024-03-15, a leap month as 4662-L06-15)"
-                  : "not a date (year-month-day, such as 2024-03-15)");
+      fail(l, not_a_date(number, text, plan_.form));
       return;
     }
     const auto year = era_year(number, d->d.year, plan_.form);
@@ -671,7 +673,9 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
       }
       out.put('}');
     } else if (plan_.format == output_format::text) {
-      const std::string shown = date_text(year, shown_month, day, plan_.iso, shown_leap);
+      const std::string shown = weeks_[t]
+                                    ? week_date_text(year, month, day, plan_.iso)
+                                    : date_text(year, shown_month, day, plan_.iso, shown_leap);
       if (plan_.names.empty()) {
         out.put_padded(shown, width);
       } else {

@@ -279,6 +279,17 @@ std::string date_text(std::int64_t year, std::int32_t month, std::int32_t day, b
   return text;
 }
 
+std::string week_date_text(std::int64_t year, std::int32_t week, std::int32_t weekday, bool iso) {
+  char digits[48];
+  char *p = iso ? put_iso_year(digits, year) : std::to_chars(digits, digits + 24, year).ptr;
+  std::string text(digits, p);
+  text += week >= 0 && week < 10 ? "-W0" : "-W";
+  text += std::to_string(week);
+  text += '-';
+  text += std::to_string(weekday);
+  return text;
+}
+
 void append_shown_token(std::string &text, std::string_view token) {
   static constexpr char hex[] = "0123456789abcdef";
   constexpr std::size_t longest = 64;

@@ -78,6 +78,8 @@ std::string iso_date_text(std::int32_t year, std::int32_t month, std::int32_t da
 // date_text or iso_date_text; a leap month with an L before its number.
 std::string date_text(std::int64_t year, std::int32_t month, std::int32_t day, bool iso,
                       bool leap = false);
+// An ISO week date, 2026-W52-5 (ISO years: -0044-W10-3).
+std::string week_date_text(std::int64_t year, std::int32_t week, std::int32_t weekday, bool iso);
 
 } // namespace cli
 

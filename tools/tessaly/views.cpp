@@ -99,11 +99,9 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
     }
     return given_day{static_cast<std::int32_t>(day_number), {}};
   }
-  const auto written = parse_written_date(text, form.ordinary_months);
+  const auto written = parse_written_date(text, form.ordinary_months, numbers_weeks(from.number));
   if (!written) {
-    return std::string(form.ordinary_months ? "not a date (year-month-day, such as 2024-03-15, a "
-                                              "leap month as 4662-L06-15)"
-                                            : "not a date (year-month-day, such as 2024-03-15)");
+    return not_a_date(from.number, text, form);
   }
   const auto year = era_year(from.number, written->d.year, form);
   if (!year) {
@@ -252,8 +250,26 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
     out.put(": ");
     out.put_int(layout->days());
     out.put(" days in ");
-    out.put_int(layout->months());
-    out.put(" months");
+    // Weeks for a calendar of weeks; the Bahá'í Ayyám-i-Há, numbered 0 by
+    // people, is no month.
+    std::int32_t months = 0;
+    std::string intercalary;
+    for (std::int32_t position = 1; position <= tessaly::support::most_month_positions;
+         ++position) {
+      if (!layout->uses(position)) {
+        continue;
+      }
+      if (tessaly::support::ordinary_of(*layout, position).month == 0) {
+        intercalary +=
+            " and " + month_name(*layout, position) + " (" +
+            std::to_string(layout->month_length[static_cast<std::size_t>(position - 1)]) + " days)";
+      } else {
+        ++months;
+      }
+    }
+    out.put_int(months);
+    out.put(numbers_weeks(number) ? " weeks" : " months");
+    out.put(intercalary);
     if (number == hebrew) {
       const std::int32_t days = layout->days() % 30; // 353..355 or 383..385
       out.put(layout->hebrew_leap() ? ", a leap year" : ", a common year");
@@ -282,11 +298,13 @@ int show_year(std::int32_t number, std::string_view year_token, output_format fo
               std::string(weekday_name(layout->end_day - 1)) + " day number " +
               std::to_string(layout->end_day - 1) + "\n\n");
     }
-    out.put("month  name                   days  first day   weekday    day number\n");
+    out.put(numbers_weeks(number)
+                ? " week  name                   days  first day   weekday    day number\n"
+                : "month  name                   days  first day   weekday    day number\n");
   } else if (format == output_format::csv) {
     out.put("month,name,days,first_day_gregorian,first_day_number,ordinary_month,leap_month\n");
   }
-  for (std::int32_t position = 1; position <= 13; ++position) {
+  for (std::int32_t position = 1; position <= tessaly::support::most_month_positions; ++position) {
     const auto i = static_cast<std::size_t>(position - 1);
     if (layout->month_length[i] == 0) {
       continue; // a position this year does not use
