@@ -75,8 +75,12 @@ constexpr bool tables_agree() {
   }
   for (std::int32_t i = 0; i < tables::lunation_count; ++i) {
     std::int32_t days = 0;
-    for (std::int32_t t = 1; t <= 30; ++t) {
-      days += sunrises(i, t);
+    std::uint64_t digits = lunations[i] & 0xffffff;
+    for (std::int32_t t = 1; t <= 30; ++t, digits /= 3) {
+      if (t == 16) {
+        digits = lunations[i] >> 24 & 0xffffff;
+      }
+      days += static_cast<std::int32_t>(digits % 3);
     }
     if (days != lunation_days(i)) {
       return false;
@@ -100,21 +104,44 @@ std::optional<lunation_span> lunations_of(std::int32_t number, std::int32_t year
   return lunation_span{first_lunation(index), first_lunation(index + 1)};
 }
 
-// The civil day `position` (from 1) of a lunation: its tithi (1 to 30)
-// and whether it is the second day of that tithi.
-struct tithi_at {
-  std::int32_t tithi;
-  bool second;
+// The tithi (1 to 30) at each civil day of each lunation, from its
+// position 0, and 32 more when the day is the second of its tithi: one
+// load for a day.
+struct day_tithis {
+  std::uint8_t of[tables::lunation_count][30];
 };
-tithi_at tithi_of_position(std::int32_t i, std::int32_t position) {
-  std::int32_t held = 0;
-  for (std::int32_t t = 1; t <= 30; ++t) {
-    held += sunrises(i, t);
-    if (held >= position) {
-      return {t, sunrises(i, t) == 2 && held == position};
+constexpr day_tithis make_day_tithis() {
+  day_tithis out{};
+  // The digits read in turn, which keeps the work within the compilers'
+  // limits on constant evaluation.
+  for (std::int32_t i = 0; i < tables::lunation_count; ++i) {
+    std::int32_t position = 0;
+    std::uint64_t digits = lunations[i] & 0xffffff;
+    for (std::int32_t t = 1; t <= 30; ++t, digits /= 3) {
+      if (t == 16) {
+        digits = lunations[i] >> 24 & 0xffffff;
+      }
+      const auto held = static_cast<std::int32_t>(digits % 3);
+      for (std::int32_t k = 0; k < held; ++k) {
+        out.of[i][position++] = static_cast<std::uint8_t>(t + (k == 1 ? 32 : 0));
+      }
     }
   }
-  return {30, false}; // not reached: a lunation's days are its tithis' sunrises
+  return out;
+}
+constexpr day_tithis day_tithi = make_day_tithis();
+
+// The people's form of position `q` (from 0) of lunation i.
+tithi_date tithi_at(std::int32_t number, std::int32_t i, std::int32_t q) {
+  const std::int32_t found = day_tithi.of[i][q];
+  const std::int32_t t = found & 31;
+  tithi_date out;
+  out.paksha = t <= 15 ? shukla : krishna;
+  out.tithi = t <= 15 ? t : t - 15;
+  out.adhika_day = found >= 32;
+  out.month =
+      number == TESSALY_VIKRAM && out.paksha == krishna ? dark_half_month(i) : month_of_lunation(i);
+  return out;
 }
 
 constexpr std::string_view tithi_names[] = {
@@ -138,8 +165,10 @@ std::optional<year_months> months_of(std::int32_t number, std::int32_t year) {
     return std::nullopt;
   }
   year_months out;
-  auto begin = [&](lunar_month name, std::int32_t halves, std::int32_t first_day) {
-    out.months[static_cast<std::size_t>(out.count++)] = {name, halves, first_day, 0};
+  auto begin = [&](lunar_month name, std::int32_t halves, std::int32_t lunation,
+                   std::int32_t offset) {
+    out.months[static_cast<std::size_t>(out.count++)] = {
+        name, halves, starts.day[lunation] + offset, 0, lunation, offset};
   };
   auto grow = [&](std::int32_t halves, std::int32_t days) {
     auto &month = out.months[static_cast<std::size_t>(out.count - 1)];
@@ -147,9 +176,9 @@ std::optional<year_months> months_of(std::int32_t number, std::int32_t year) {
     month.days += days;
   };
   for (std::int32_t i = span->from; i < span->to; ++i) {
-    const std::int32_t first = starts.day[i], days = lunation_days(i);
+    const std::int32_t days = lunation_days(i);
     if (number == TESSALY_HINDU_LUNAR) {
-      begin(month_of_lunation(i), shukla | krishna, first);
+      begin(month_of_lunation(i), shukla | krishna, i, 0);
       grow(0, days);
       continue;
     }
@@ -158,13 +187,13 @@ std::optional<year_months> months_of(std::int32_t number, std::int32_t year) {
     // only in an adhika month.
     const std::int32_t bright = static_cast<std::int32_t>(lunations[i] >> 55 & 31);
     if (i == span->from || month_of_lunation(i).adhika || month_of_lunation(i - 1).adhika) {
-      begin(month_of_lunation(i), shukla, first);
+      begin(month_of_lunation(i), shukla, i, 0);
     }
     grow(shukla, bright);
     if (month_of_lunation(i).adhika) {
       grow(krishna, days - bright);
     } else {
-      begin(dark_half_month(i), krishna, first + bright);
+      begin(dark_half_month(i), krishna, i, bright);
       grow(0, days - bright);
     }
   }
@@ -180,14 +209,22 @@ std::optional<tithi_date> tithi_of_day(std::int32_t number, std::int32_t day_num
                      std::upper_bound(std::begin(starts.day), std::end(starts.day), day_number) -
                      std::begin(starts.day)) -
                  1;
-  const tithi_at at = tithi_of_position(i, day_number - starts.day[i] + 1);
-  tithi_date out;
-  out.paksha = at.tithi <= 15 ? shukla : krishna;
-  out.tithi = at.tithi <= 15 ? at.tithi : at.tithi - 15;
-  out.adhika_day = at.second;
-  out.month =
-      number == TESSALY_VIKRAM && out.paksha == krishna ? dark_half_month(i) : month_of_lunation(i);
-  return out;
+  return tithi_at(number, i, day_number - starts.day[i]);
+}
+
+std::optional<tithi_date> tithi_of(std::int32_t number, const year_months::month &month,
+                                   std::int32_t day) {
+  if (!has_tithis(number) || day < 1 || day > month.days) {
+    return std::nullopt;
+  }
+  // A Vikram month runs from the dark half of one lunation into the bright
+  // half of the next.
+  std::int32_t i = month.lunation, q = month.offset + day - 1;
+  if (q >= lunation_days(i)) {
+    q -= lunation_days(i);
+    ++i;
+  }
+  return tithi_at(number, i, q);
 }
 
 namespace {

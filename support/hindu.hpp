@@ -39,6 +39,10 @@ struct year_months {
     std::int32_t halves = 0;
     std::int32_t first_day = 0;
     std::int32_t days = 0;
+    // The lunation its first day falls in (from the table's first) and that
+    // day's position in it (from 0).
+    std::int32_t lunation = 0;
+    std::int32_t offset = 0;
   };
   std::array<month, most_positions> months{};
 };
@@ -54,8 +58,10 @@ struct tithi_date {
 };
 
 // The people's form of a day number of the tables' days, in a calendar
-// with tithis.
+// with tithis; and of day `day` of a month of a year's months.
 std::optional<tithi_date> tithi_of_day(std::int32_t number, std::int32_t day_number);
+std::optional<tithi_date> tithi_of(std::int32_t number, const year_months::month &month,
+                                   std::int32_t day);
 
 // The day number of a date in the people's form in a year of the calendar,
 // or nothing (tithi_problem says why).

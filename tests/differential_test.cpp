@@ -344,9 +344,10 @@ TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
 }
 
 // The column forms of the Hebrew, French Republican, range-table Persian,
-// Umm al-Qura and Bahá'í calendars read tables of years that end at these
-// years (the Persian one also where its search stops reaching the day's
-// year, and it, Umm al-Qura and the Bahá'í calendar have no years beyond).
+// Umm al-Qura, Bahá'í and Hindu calendars read tables of years that end at
+// these years (the Persian one also where its search stops reaching the
+// day's year, and it, Umm al-Qura, the Bahá'í and the Hindu calendars have
+// no years beyond).
 // Every day around each end, sorted and shuffled, and the dates around
 // them.
 TEST(Differential, ColumnFormsAroundTheirYearTables) {
@@ -355,9 +356,15 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
     std::vector<std::int32_t> years;
   };
   const std::vector<table_ends> all = {
-      {2, {-1000, -998, 11285, 11287}}, {4, {-6000, 6001}},
-      {5, {-1096, -1083, 2315, 2328}},  {14, {1300, 1301, 1600, 1601}},
-      {19, {-4000, -3999, 4000, 4001}}, {20, {-5843, -5842, 171, 172, 1221, 1222}},
+      {2, {-1000, -998, 11285, 11287}},
+      {4, {-6000, 6001}},
+      {5, {-1096, -1083, 2315, 2328}},
+      {14, {1300, 1301, 1600, 1601}},
+      {19, {-4000, -3999, 4000, 4001}},
+      {20, {-5843, -5842, 171, 172, 1221, 1222}},
+      {21, {1821, 2022}},
+      {22, {1956, 2157}},
+      {23, {1821, 2022}},
   };
   std::mt19937 random(17);
   for (const table_ends &ends : all) {

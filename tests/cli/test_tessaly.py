@@ -134,6 +134,18 @@ class OneDate(unittest.TestCase):
             "umm-al-qura": ("1445-09-05", "5 Ramadan 1445"),
             "thai-solar": ("2567-03-15", "15 March 2567"),
             "minguo": ("113-03-15", "15 March 113"),
+            "placeholder-18": ("2024-03-15", "15 March 2024"),
+            "placeholder-19": ("2024-03-15", "15 March 2024"),
+            "iso-week": ("2024-W11-5", "Friday of week 11 of 2024"),
+            # Naw-Rúz 180 was 20 March 2023; ʻAláʼ began on 1 March 2024.
+            "bahai": ("180-20-15", "15 ʻAláʼ 180"),
+            # Phalguna 1945 began with the first sunrise after the new moon of
+            # 10 March 2024, its purnimanta month after the full moon of 24
+            # February (position 14: the year has an adhika Shravana); the Sun
+            # entered Meena, the Tamil Panguni, on 14 March.
+            "hindu-lunar": ("1945-13-05", "5 Phalguna 1945"),
+            "vikram": ("2080-14-20", "20 Phalguna 2080"),
+            "tamil": ("1945-12-02", "2 Panguni 1945"),
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):
