@@ -282,6 +282,13 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   // thirteenth begins, and the last year of a Chinese table takes its length
   // from the table itself.
   auto end = day_number_of(number, year + 1, 1, 1);
+  if (!end && entry->naming == month_naming::hindu_lunar) {
+    // The tables' last year: its last month ends it.
+    if (const auto months = hindu::months_of(number, year); months && months->count > 0) {
+      const auto &last_month = months->months[static_cast<std::size_t>(months->count - 1)];
+      end = last_month.first_day + last_month.days;
+    }
+  }
   const bool twelve_months = !chinese && positions == 13 && (*entry->months)[12].empty();
   if (!end && twelve_months) {
     end = layout.month_first[12];
