@@ -5,7 +5,6 @@
 #include "japanese_eras.hpp"
 #include "native_names.hpp"
 #include "tessaly_support.hpp"
-#include "year_cache.hpp"
 
 #include <tessaly_support.h>
 
@@ -361,61 +360,15 @@ size_t tessaly_read_japanese_texts_utf32(size_t n, const uint32_t *texts, size_t
 
 } // extern "C"
 
-namespace {
-
-using namespace tessaly::support;
-
-// The months of the years a thread's columns name.
-struct cached_months {
-  std::optional<hindu::year_months> months;
-};
-
-hindu::year_months::month const *month_at(std::int32_t number, std::int32_t year,
-                                          std::int32_t position, year_cache<cached_months> &cache) {
-  const cached_months *found = cache.find(year, [&](const year_layout &layout) {
-    return cached_months{hindu::months_of(number, layout.year)};
-  });
-  if (found == nullptr || !found->months || position < 1 || position > found->months->count) {
-    return nullptr;
-  }
-  return &found->months->months[static_cast<std::size_t>(position - 1)];
-}
-
-hindu::tithi_date tithi_date_of(std::int32_t ordinary, int leap, std::int32_t paksha,
-                                std::int32_t tithi, int adhika_day) {
-  return {{ordinary, leap != 0}, paksha, tithi, adhika_day != 0};
-}
-
-// The position date of a day number in a year's months.
-bool position_of_day(const hindu::year_months &months, std::int32_t day_number, std::int32_t &month,
-                     std::int32_t &day) {
-  for (std::int32_t p = 0; p < months.count; ++p) {
-    const auto &m = months.months[static_cast<std::size_t>(p)];
-    if (day_number >= m.first_day && day_number < m.first_day + m.days) {
-      month = p + 1;
-      day = day_number - m.first_day + 1;
-      return true;
-    }
-  }
-  return false;
-}
-
-} // namespace
-
 extern "C" {
 
 int tessaly_calendar_has_tithis(int32_t number) {
-  return hindu::has_tithis(number) ? 1 : 0;
+  return tessaly::support::hindu::has_tithis(number) ? 1 : 0;
 }
 
 int tessaly_tithi_of(int32_t number, int32_t year, int32_t month, int32_t day, int32_t *ordinary,
                      int *leap, int32_t *paksha, int32_t *tithi, int *adhika_day) {
-  const auto months = hindu::months_of(number, year);
-  if (!months || month < 1 || month > months->count) {
-    return 0;
-  }
-  const auto date =
-      hindu::tithi_of(number, months->months[static_cast<std::size_t>(month - 1)], day);
+  const auto date = tessaly::support::hindu::tithi_of_date(number, year, month, day);
   if (!date) {
     return 0;
   }
@@ -439,18 +392,16 @@ int tessaly_tithi_of(int32_t number, int32_t year, int32_t month, int32_t day, i
 
 int tessaly_tithi_date(int32_t number, int32_t year, int32_t ordinary, int leap, int32_t paksha,
                        int32_t tithi, int adhika_day, int32_t *month, int32_t *day) {
-  const auto day_number =
-      hindu::day_of_tithi(number, year, tithi_date_of(ordinary, leap, paksha, tithi, adhika_day));
-  const auto months = hindu::months_of(number, year);
-  std::int32_t m = 0, d = 0;
-  if (!day_number || !months || !position_of_day(*months, *day_number, m, d)) {
+  const auto found = tessaly::support::hindu::date_of_tithi(
+      number, year, {{ordinary, leap != 0}, paksha, tithi, adhika_day != 0});
+  if (!found) {
     return 0;
   }
   if (month != nullptr) {
-    *month = m;
+    *month = found->month;
   }
   if (day != nullptr) {
-    *day = d;
+    *day = found->day;
   }
   return 1;
 }
@@ -458,56 +409,26 @@ int tessaly_tithi_date(int32_t number, int32_t year, int32_t ordinary, int leap,
 size_t tessaly_tithi_problem(int32_t number, int32_t year, int32_t ordinary, int leap,
                              int32_t paksha, int32_t tithi, int adhika_day, char *out,
                              size_t size) {
-  const auto problem =
-      hindu::tithi_problem(number, year, tithi_date_of(ordinary, leap, paksha, tithi, adhika_day));
+  const auto problem = tessaly::support::hindu::tithi_problem(
+      number, year, {{ordinary, leap != 0}, paksha, tithi, adhika_day != 0});
   return copy_text(problem.value_or(std::string()), out, size);
 }
 
 void tessaly_tithis(int32_t number, size_t n, const int32_t *year, const int32_t *month,
                     const int32_t *day, int32_t *paksha, int32_t *tithi,
                     unsigned char *adhika_day) {
-  year_cache<cached_months> &cache = thread_year_cache<cached_months>(number);
-  for (size_t i = 0; i < n; ++i) {
-    const std::int32_t y = year[i], m = month[i], d = day[i];
-    std::optional<hindu::tithi_date> date;
-    if (hindu::has_tithis(number)) {
-      if (const auto *found = month_at(number, y, m, cache)) {
-        date = hindu::tithi_of(number, *found, d);
-      }
-    }
-    paksha[i] = date ? date->paksha : 0;
-    tithi[i] = date ? date->tithi : 0;
-    adhika_day[i] = date && date->adhika_day ? 1 : 0;
-  }
+  tessaly::support::hindu::tithis(number, n, year, month, day, paksha, tithi, adhika_day);
 }
 
 void tessaly_tithi_dates(int32_t number, size_t n, const int32_t *year, const int32_t *ordinary,
                          const unsigned char *leap, const int32_t *paksha, const int32_t *tithi,
                          const unsigned char *adhika_day, int32_t *month, int32_t *day) {
-  year_cache<cached_months> &cache = thread_year_cache<cached_months>(number);
-  for (size_t i = 0; i < n; ++i) {
-    const std::int32_t y = year[i];
-    const hindu::tithi_date wanted =
-        tithi_date_of(ordinary[i], leap != nullptr ? leap[i] : 0, paksha[i], tithi[i],
-                      adhika_day != nullptr ? adhika_day[i] : 0);
-    std::int32_t m = 0, d = 0;
-    if (hindu::has_tithis(number)) {
-      const cached_months *found = cache.find(y, [&](const year_layout &layout) {
-        return cached_months{hindu::months_of(number, layout.year)};
-      });
-      if (found != nullptr && found->months) {
-        if (const auto day_number = hindu::day_of_tithi(number, y, wanted)) {
-          position_of_day(*found->months, *day_number, m, d);
-        }
-      }
-    }
-    month[i] = m;
-    day[i] = d;
-  }
+  tessaly::support::hindu::tithi_dates(number, n, year, ordinary, leap, paksha, tithi, adhika_day,
+                                       month, day);
 }
 
 size_t tessaly_tithi_name(int32_t paksha, int32_t tithi, char *out, size_t size) {
-  return copy_text(hindu::tithi_name(paksha, tithi), out, size);
+  return copy_text(tessaly::support::hindu::tithi_name(paksha, tithi), out, size);
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 
 #include "calendar_list.hpp"
 #include "tessaly_support.hpp"
+#include "year_cache.hpp"
 
 #include <tessaly.h>
 
@@ -383,6 +384,92 @@ std::optional<std::int32_t> festival_day(const festival &f, std::int32_t gregori
   const std::int32_t new_year = dmy_to_day(1, 1, gregorian_year, TESSALY_GREGORIAN - 1);
   return new_year +
          tables::festival_days[index * tables::festivals_per_year + festival_column(f.column)];
+}
+
+std::optional<tithi_date> tithi_of_date(std::int32_t number, std::int32_t year, std::int32_t month,
+                                        std::int32_t day) {
+  const auto months = months_of(number, year);
+  if (!months || month < 1 || month > months->count) {
+    return std::nullopt;
+  }
+  return tithi_of(number, months->months[static_cast<std::size_t>(month - 1)], day);
+}
+
+namespace {
+
+// The position date of a day number in a year's months.
+std::optional<position_date> position_of_day(const year_months &months, std::int32_t day_number) {
+  for (std::int32_t p = 0; p < months.count; ++p) {
+    const auto &m = months.months[static_cast<std::size_t>(p)];
+    if (day_number >= m.first_day && day_number < m.first_day + m.days) {
+      return position_date{p + 1, day_number - m.first_day + 1};
+    }
+  }
+  return std::nullopt;
+}
+
+// The months of the years a thread's columns name.
+struct cached_months {
+  std::optional<year_months> months;
+};
+const year_months *cached(std::int32_t number, std::int32_t year,
+                          year_cache<cached_months> &cache) {
+  const cached_months *found = cache.find(year, [&](const year_layout &layout) {
+    return cached_months{months_of(number, layout.year)};
+  });
+  return found != nullptr && found->months ? &*found->months : nullptr;
+}
+
+} // namespace
+
+std::optional<position_date> date_of_tithi(std::int32_t number, std::int32_t year,
+                                           const tithi_date &date) {
+  const auto day_number = day_of_tithi(number, year, date);
+  const auto months = months_of(number, year);
+  return day_number && months ? position_of_day(*months, *day_number) : std::nullopt;
+}
+
+void tithis(std::int32_t number, std::size_t n, const std::int32_t *year, const std::int32_t *month,
+            const std::int32_t *day, std::int32_t *paksha, std::int32_t *tithi,
+            unsigned char *adhika_day) {
+  year_cache<cached_months> &cache = thread_year_cache<cached_months>(number);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t y = year[i], m = month[i], d = day[i];
+    std::optional<tithi_date> date;
+    if (has_tithis(number)) {
+      if (const year_months *months = cached(number, y, cache);
+          months && m >= 1 && m <= months->count) {
+        date = tithi_of(number, months->months[static_cast<std::size_t>(m - 1)], d);
+      }
+    }
+    paksha[i] = date ? date->paksha : 0;
+    tithi[i] = date ? date->tithi : 0;
+    adhika_day[i] = date && date->adhika_day ? 1 : 0;
+  }
+}
+
+void tithi_dates(std::int32_t number, std::size_t n, const std::int32_t *year,
+                 const std::int32_t *ordinary, const unsigned char *leap,
+                 const std::int32_t *paksha, const std::int32_t *tithi,
+                 const unsigned char *adhika_day, std::int32_t *month, std::int32_t *day) {
+  year_cache<cached_months> &cache = thread_year_cache<cached_months>(number);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t y = year[i];
+    const tithi_date wanted{{ordinary[i], leap != nullptr && leap[i] != 0},
+                            paksha[i],
+                            tithi[i],
+                            adhika_day != nullptr && adhika_day[i] != 0};
+    std::optional<position_date> found;
+    if (has_tithis(number)) {
+      if (const year_months *months = cached(number, y, cache)) {
+        if (const auto day_number = day_of_tithi(number, y, wanted)) {
+          found = position_of_day(*months, *day_number);
+        }
+      }
+    }
+    month[i] = found ? found->month : 0;
+    day[i] = found ? found->day : 0;
+  }
 }
 
 } // namespace tessaly::support::hindu

@@ -7,6 +7,7 @@
 #define TESSALY_SUPPORT_HINDU_HPP
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,26 @@ std::optional<std::int32_t> day_of_tithi(std::int32_t number, std::int32_t year,
                                          const tithi_date &date);
 std::optional<std::string> tithi_problem(std::int32_t number, std::int32_t year,
                                          const tithi_date &date);
+
+// The same for a date of positions (nothing where the year has none), and
+// the date of positions of a date in the people's form.
+std::optional<tithi_date> tithi_of_date(std::int32_t number, std::int32_t year, std::int32_t month,
+                                        std::int32_t day);
+struct position_date {
+  std::int32_t month = 0, day = 0;
+};
+std::optional<position_date> date_of_tithi(std::int32_t number, std::int32_t year,
+                                           const tithi_date &date);
+
+// Whole columns, as the two above for each element (0 in every output of an
+// element that has none); the columns may share memory.
+void tithis(std::int32_t number, std::size_t n, const std::int32_t *year, const std::int32_t *month,
+            const std::int32_t *day, std::int32_t *paksha, std::int32_t *tithi,
+            unsigned char *adhika_day);
+void tithi_dates(std::int32_t number, std::size_t n, const std::int32_t *year,
+                 const std::int32_t *ordinary, const unsigned char *leap,
+                 const std::int32_t *paksha, const std::int32_t *tithi,
+                 const unsigned char *adhika_day, std::int32_t *month, std::int32_t *day);
 
 // Names: "Shravana", "Adhika Shravana"; "Chaitra Shukla" for a Vikram
 // position that holds one half; at most five characters for grids.
