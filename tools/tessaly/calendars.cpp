@@ -200,9 +200,17 @@ bool has_tithis(std::int32_t number) {
 
 std::string tithi_date_text(std::int64_t year, std::int32_t month, bool leap, std::int32_t paksha,
                             std::int32_t tithi, bool adhika_day, bool iso) {
-  std::string text = date_text(year, month, tithi, iso, leap);
-  text.insert(text.size() - 2, paksha == support::hindu::shukla ? "S" : "K");
-  return adhika_day ? text + "+" : text;
+  // The date with the tithi as its day, the paksha's letter before the
+  // tithi's two digits.
+  const std::string date = date_text(year, month, tithi, iso, leap);
+  const std::string_view text(date);
+  std::string out(text.substr(0, text.size() - 2));
+  out += paksha == support::hindu::shukla ? 'S' : 'K';
+  out += text.substr(text.size() - 2);
+  if (adhika_day) {
+    out += '+';
+  }
+  return out;
 }
 
 namespace {
