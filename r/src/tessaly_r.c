@@ -861,9 +861,7 @@ SEXP tessaly_r_year_name(SEXP year, SEXP calendar_value, SEXP locale_value,
  * years those of the installed table for a calendar that has one. */
 SEXP tessaly_r_calendars(void) {
   const int32_t count = tessaly_calendar_count();
-  /* The Hindu lunisolar calendars give each day as people write it too. */
-  const int tithis = tessaly_calendar_has_tithis(number);
-  SEXP result = PROTECT(Rf_allocVector(VECSXP, tithis ? 8 : 5));
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, 5));
   SEXP numbers = Rf_allocVector(INTSXP, count);
   SET_VECTOR_ELT(result, 0, numbers);
   SEXP names = Rf_allocVector(STRSXP, count);
