@@ -486,8 +486,8 @@ static void read_flags(SEXP flags, R_xlen_t start, int32_t count, unsigned char 
 
 /* A block of dates in the people's form to positions: each element's
  * month and day, 0 where there is no such day. */
-static void tithi_positions(int32_t number, const written_form *form, R_xlen_t start,
-                            int32_t count, const int32_t *years, int32_t *months, int32_t *days,
+static void tithi_positions(int32_t number, const written_form *form, R_xlen_t start, int32_t count,
+                            const int32_t *years, int32_t *months, int32_t *days,
                             const unsigned char *leap, char *missing) {
   int32_t *paksha = (int32_t *)R_alloc((size_t)count, sizeof(int32_t));
   unsigned char *adhika = (unsigned char *)R_alloc((size_t)count, 1);
@@ -586,9 +586,8 @@ SEXP tessaly_r_from_calendar(SEXP year, SEXP month, SEXP day, SEXP calendar_valu
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value, paksha_value,
-                      adhika_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(fresh_vector(REALSXP, n));
   convert_dates(year, month, day, number, &form, n, REAL(out), NULL);
@@ -605,9 +604,8 @@ SEXP tessaly_r_valid_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value, 
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value, paksha_value,
-                      adhika_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(fresh_vector(LGLSXP, n));
   convert_dates(year, month, day, number, &form, n, NULL, LOGICAL(out));
@@ -730,9 +728,8 @@ SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value, paksha_value,
-                      adhika_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
   int32_t y, m, d;
@@ -808,9 +805,8 @@ SEXP tessaly_r_written_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
   const char *locale = locale_arg(locale_value, number);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value, paksha_value,
-                      adhika_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
   int32_t y, m, d;
