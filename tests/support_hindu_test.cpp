@@ -304,6 +304,36 @@ TEST(SupportHindu, DatesInThePeoplesForm) {
             std::string::npos);
 }
 
+// In the calendars' own scripts: Hindi (Devanagari) for the lunisolar ones,
+// Tamil for the solar one, with Devanagari digits on request; and English.
+TEST(SupportHindu, NativeNames) {
+  EXPECT_STREQ(tessaly_native_locale(hindu_lunar), "hi");
+  EXPECT_STREQ(tessaly_native_locale(vikram), "hi");
+  EXPECT_STREQ(tessaly_native_locale(tamil), "ta");
+  EXPECT_EQ(text(tessaly_native_date, hindu_lunar, 1947, 5, 23, ""), "श्रावण कृष्ण अष्टमी, शक 1947");
+  EXPECT_EQ(text(tessaly_native_date, vikram, 2082, 6, 7, "hi-u-nu-deva"),
+            "भाद्रपद कृष्ण अष्टमी, विक्रम संवत २०८२");
+  EXPECT_EQ(text(tessaly_native_date, hindu_lunar, 1947, 5, 23, "en"),
+            "Shravana Krishna Ashtami, Shaka 1947");
+  EXPECT_EQ(text(tessaly_native_date, tamil, 1947, 4, 32, "native"), "32 ஆடி 1947");
+  EXPECT_EQ(text(tessaly_native_month_name, hindu_lunar, 1945, 5, "hi"), "अधिक श्रावण");
+  EXPECT_EQ(text(tessaly_native_month_name, vikram, 2080, 1, ""), "चैत्र शुक्ल");
+  EXPECT_EQ(text(tessaly_native_month_name, tamil, 1947, 10, ""), "தை");
+  // The adhika day of a tithi, and locales the calendars are not written in.
+  std::int32_t m = 0, d = 0;
+  for (std::int32_t t = 1; t <= 30 && m == 0; ++t) {
+    for (std::int32_t month = 1; month <= 12 && m == 0; ++month) {
+      tessaly_tithi_date(hindu_lunar, 1947, month, 0, t <= 15 ? 1 : 2, t <= 15 ? t : t - 15, 1, &m,
+                         &d);
+    }
+  }
+  ASSERT_NE(m, 0);
+  EXPECT_NE(text(tessaly_native_date, hindu_lunar, 1947, m, d, "").find(" (अधिक), शक 1947"),
+            std::string::npos);
+  EXPECT_EQ(text(tessaly_native_date, hindu_lunar, 1947, 5, 23, "ta"), "");
+  EXPECT_EQ(text(tessaly_native_date, tamil, 1947, 1, 1, "ta-u-nu-deva"), "");
+}
+
 // The festivals through the holidays: every day of the generator's table
 // for 1900 to 2100 (Puthandu as the Tamil Chithirai 1), the same days in
 // the Vikram calendar, none in the years beyond; and the published dates of
