@@ -143,8 +143,8 @@ class OneDate(unittest.TestCase):
             # 10 March 2024, its purnimanta month after the full moon of 24
             # February (position 14: the year has an adhika Shravana); the Sun
             # entered Meena, the Tamil Panguni, on 14 March.
-            "hindu-lunar": ("1945-13-05", "5 Phalguna 1945"),
-            "vikram": ("2080-14-20", "20 Phalguna 2080"),
+            "hindu-lunar": ("1945-13-05", "5 Phalguna 1945 (Shukla Shashthi)"),
+            "vikram": ("2080-14-20", "20 Phalguna 2080 (Shukla Shashthi)"),
             "tamil": ("1945-12-02", "2 Panguni 1945"),
         }
         for calendar, value in expected.items():
