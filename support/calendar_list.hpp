@@ -445,8 +445,8 @@ inline constexpr calendar_entry calendar_list[] = {
      .name = "bahai",
      .title = "Bahá'í",
      .summary = "Badí' calendar from 21 March 1844: months 1 to 18, 19 Ayyám-i-Há, 20 ʻAláʼ; "
-                "from 172 (2015) each year begins at the March equinox at Tehran, from the "
-                "shipped table, to 1221 (3064)",
+                "from 172 (2015) each year begins at the March equinox at Tehran (the shipped "
+                "table)",
      .aliases = {"badi"},
      .years = year_range::fixed,
      .first_year = -5886165,

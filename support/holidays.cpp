@@ -280,6 +280,22 @@ public:
     }
   }
 
+  // A holiday on a day number of a year laid out already, dated in it
+  // without the library's year search (which gives up at the ends of the
+  // 32-bit range).
+  void put_in_year(const char *key, const char *name, const year_layout &year,
+                   std::int64_t day_number, std::int32_t days, std::int32_t where) {
+    for (std::int32_t position = 1; position <= most_month_positions; ++position) {
+      const auto i = static_cast<std::size_t>(position - 1);
+      const std::int64_t offset = day_number - year.month_first[i];
+      if (year.uses(position) && offset >= 0 && offset < year.month_length[i]) {
+        put({key, name, year.number, year.year, position, static_cast<std::int32_t>(offset) + 1,
+             static_cast<std::int32_t>(day_number), days, where});
+        return;
+      }
+    }
+  }
+
   void put(const tessaly_holiday &h) {
     if (h.day_number >= first_ && h.day_number < end_) {
       found_.push_back(h);
@@ -374,8 +390,8 @@ void add_bahai_days(collector &c, std::int32_t number, std::int64_t g, std::int3
         const std::int64_t birth = std::int64_t{year.first_day} +
                                    bahai_days::birth_of_the_bab_days[static_cast<std::size_t>(
                                        year.year - badi_dates_from)];
-        c.put_on_day(birth_of_the_bab, birth_of_the_bab_name, number, birth, 1, everywhere);
-        c.put_on_day(birth_of_bahaullah, birth_of_bahaullah_name, number, birth + 1, 1, everywhere);
+        c.put_in_year(birth_of_the_bab, birth_of_the_bab_name, year, birth, 1, everywhere);
+        c.put_in_year(birth_of_bahaullah, birth_of_bahaullah_name, year, birth + 1, 1, everywhere);
       }
       return;
     }
@@ -393,7 +409,7 @@ void add_bahai_days(collector &c, std::int32_t number, std::int64_t g, std::int3
     for (const fixed_day &f : fixed_days) {
       if (const auto day_number =
               day_number_of(TESSALY_GREGORIAN, year.year + 1843, f.month, f.day)) {
-        c.put_on_day(f.key, f.name, number, *day_number, 1, everywhere);
+        c.put_in_year(f.key, f.name, year, *day_number, 1, everywhere);
       }
     }
   });

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,19 +113,8 @@ TEST(Bahai, TheYearsFrom21MarchBothWays) {
     expected.push_back({static_cast<std::int32_t>(day), static_cast<std::int32_t>(month),
                         static_cast<std::int32_t>(g - 1843)});
   }
-  const auto n = static_cast<std::int32_t>(unix_days.size());
-  std::vector<std::int32_t> day(unix_days.size()), month(day), year(day), back(day);
-  to_calendar(unix_days.data(), &n, &bahai, day.data(), month.data(), year.data());
-  from_calendar(back.data(), &n, &bahai, day.data(), month.data(), year.data());
-  std::size_t wrong = 0;
-  for (std::size_t i = 0; i < unix_days.size(); ++i) {
-    const date got{day[i], month[i], year[i]};
-    if ((got != expected[i] || back[i] != unix_days[i]) && wrong++ < 5) {
-      ADD_FAILURE() << "Unix day " << unix_days[i] << ": " << got << " back " << back[i]
-                    << ", expected " << expected[i];
-    }
-  }
-  EXPECT_EQ(wrong, 0u);
+  std::ostringstream report;
+  EXPECT_EQ(wrong_both_ways(unix_days, expected, bahai, report), 0u) << report.str();
   // Year 1 from 21 March 1844; Ayyám-i-Há of five days in 2 (February 1846
   // has 28 days: four) and 4 (February 1848 has 29: five).
   EXPECT_EQ(naw_ruz(1), reference_gregorian_day(1844, 3, 21));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <vector>
 
 using namespace test;
@@ -67,25 +68,14 @@ TEST(IsoWeek, EveryDayOfYearsMinus9999To9999BothWays) {
     unix_days.push_back(static_cast<std::int32_t>(d - 2440588));
     expected.push_back(iso_date_of(d));
   }
-  const auto n = static_cast<std::int32_t>(unix_days.size());
-  std::vector<std::int32_t> day(unix_days.size()), month(day), year(day), back(day);
-  to_calendar(unix_days.data(), &n, &iso_week, day.data(), month.data(), year.data());
-  from_calendar(back.data(), &n, &iso_week, day.data(), month.data(), year.data());
-  std::size_t wrong = 0;
-  for (std::size_t i = 0; i < unix_days.size(); ++i) {
-    const date got{day[i], month[i], year[i]};
-    if ((got != expected[i] || back[i] != unix_days[i]) && wrong++ < 5) {
-      ADD_FAILURE() << "Unix day " << unix_days[i] << ": " << got << " back " << back[i]
-                    << ", expected " << expected[i];
-    }
-    // The scalar calls, on every 97th day.
-    if (i % 97 == 0) {
-      const std::int32_t day_number = unix_days[i] + 2440588;
-      EXPECT_EQ(to_date(day_number, iso_week_index), expected[i]);
-      EXPECT_EQ(to_day(expected[i], iso_week_index), day_number);
-    }
+  std::ostringstream report;
+  EXPECT_EQ(wrong_both_ways(unix_days, expected, iso_week, report), 0u) << report.str();
+  // The scalar calls, on every 97th day.
+  for (std::size_t i = 0; i < unix_days.size(); i += 97) {
+    const std::int32_t day_number = unix_days[i] + 2440588;
+    EXPECT_EQ(to_date(day_number, iso_week_index), expected[i]);
+    EXPECT_EQ(to_day(expected[i], iso_week_index), day_number);
   }
-  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(IsoWeek, YearsOf53Weeks) {

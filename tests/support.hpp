@@ -47,6 +47,27 @@ inline std::int32_t to_day(const date &d, std::uint32_t calendar) {
   return dmy_to_day(d.day, d.month, d.year, static_cast<std::int32_t>(calendar));
 }
 
+// Converts a column of Unix days to calendar number `number` and the dates
+// back in one call each: the number of days whose date differs from
+// `expected` or that do not come back, the first five reported.
+inline std::size_t wrong_both_ways(const std::vector<std::int32_t> &unix_days,
+                                   const std::vector<date> &expected, std::int32_t number,
+                                   std::ostream &report) {
+  const auto n = static_cast<std::int32_t>(unix_days.size());
+  std::vector<std::int32_t> day(unix_days.size()), month(day), year(day), back(day);
+  to_calendar(unix_days.data(), &n, &number, day.data(), month.data(), year.data());
+  from_calendar(back.data(), &n, &number, day.data(), month.data(), year.data());
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < unix_days.size(); ++i) {
+    const date got{day[i], month[i], year[i]};
+    if ((got != expected[i] || back[i] != unix_days[i]) && wrong++ < 5) {
+      report << "Unix day " << unix_days[i] << ": " << got << " back " << back[i] << ", expected "
+             << expected[i] << "\n";
+    }
+  }
+  return wrong;
+}
+
 // Rows of a tab-separated file, without its header line.
 inline std::vector<std::vector<std::string>> read_tsv_file(const std::string &path) {
   std::ifstream in(path);

@@ -193,7 +193,9 @@ TEST(SupportHolidays, Bahai) {
     }
   }
   EXPECT_TRUE(holidays(3065, TESSALY_BAHAI).empty()); // past the shipped years
-  EXPECT_NE(find(holidays(2025), "naw-ruz"), 0);      // among every calendar's
+  // At the start of the range too, where the library's year search gives up.
+  EXPECT_EQ(holidays(-5884322, TESSALY_BAHAI).size(), 11u);
+  EXPECT_NE(find(holidays(2025), "naw-ruz"), 0); // among every calendar's
 }
 
 // Which calendars have holidays of their own, and the list of every

@@ -76,7 +76,7 @@ int main(void) {
 
   /* The vector calls, every argument by address. */
   const int32_t unix_days[3] = {0, -141427, -141428};
-  const int32_t n = 3, joined = 7, invalid = 18;
+  const int32_t n = 3, joined = 7, invalid = 1000;
   int32_t day[3], month[3], year[3], back[3];
   to_calendar(unix_days, &n, &joined, day, month, year);
   CHECK(day[0] == 1 && month[0] == 1 && year[0] == 1970);
@@ -88,6 +88,10 @@ int main(void) {
   CHECK(day[0] == -1 && day[1] == -1 && day[2] == -1);
   from_calendar(back, &n, &invalid, day, month, year);
   CHECK(back[0] == -2440588 && back[2] == -2440588);
+  /* Layouts of more than thirteen months: week 1 of ISO 2026 (index 19) began on 29
+     December 2025, the last month of Baha'i 182 (index 20) on 2 March 2026. */
+  CHECK(dmy_to_day(1, 1, 2026, 19) == 2461039);
+  CHECK(dmy_to_day(1, 20, 182, 20) == 2461102);
 
   /* The scalar calls. */
   CHECK(dmy_to_day(1, 1, 1970, 0) == 2440588);
@@ -95,7 +99,7 @@ int main(void) {
   int32_t d = 0, m = 0, y = 0;
   day_to_dmy(2456926, &d, &m, &y, 2);
   CHECK(d == 1 && m == 1 && y == 5775);
-  day_to_dmy(2440588, &d, &m, &y, 17);
+  day_to_dmy(2440588, &d, &m, &y, 999);
   CHECK(d == -1);
   /* 1 Meskerem 2016 (Ethiopic, index 10) was 12 September 2023. */
   CHECK(dmy_to_day(1, 1, 2016, 10) == 2460200);

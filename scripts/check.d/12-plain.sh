@@ -14,10 +14,9 @@ trap 'rm -rf "$work"' EXIT
 unset TESSALY_LIBRARY TESSALY_SUPPORT_LIBRARY
 export PYTHONDONTWRITEBYTECODE=1
 "$python" -m venv --system-site-packages "$work/venv"
-cp -r python "$work/source"
-rm -rf "$work/source/build" "$work/source"/*.egg-info
+# With this build's libraries, as stage 42 installs the release build's.
 TESSALY_BUILD_DIR="$repository/build/plain" TESSALY_DATA_DIR="$repository/data" \
-  "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index --no-deps "$work/source"
+  "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index --no-deps "$repository/python"
 (
   cd "$work"
   # The package carries this build's library.

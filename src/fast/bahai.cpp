@@ -18,25 +18,10 @@ constexpr std::int32_t month_start_of(std::int32_t months_before, std::int64_t l
                                                    : static_cast<std::int32_t>(length) - 19;
 }
 
-// Quotients by 19 of day offsets within a year (below 512) as a multiply
-// and a shift, which vectorise more cheaply than a division.
-constexpr std::uint32_t over_19(std::uint32_t offset) {
-  return offset * 3450 >> 16;
-}
-constexpr bool month_quotients_exact() {
-  for (std::uint32_t offset = 0; offset < 512; ++offset) {
-    if (over_19(offset) != offset / 19) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(month_quotients_exact());
-
 // The month and day of a day offset into a year of `length` days: the
 // first eighteen months, Ayyám-i-Há to the last month's nineteen days.
 constexpr columns::date month_and_day(std::int32_t offset, std::int32_t length) {
-  const std::uint32_t k = over_19(static_cast<std::uint32_t>(offset));
+  const std::uint32_t k = columns::over_19(static_cast<std::uint32_t>(offset));
   const std::int32_t counted = k < 18 ? static_cast<std::int32_t>(k) : 18;
   const std::int32_t last_month_first = length - month_length;
   const bool last_month = offset >= last_month_first;

@@ -274,92 +274,147 @@ inline void two_entries(const unsigned char *bytes, std::uint32_t row, std::uint
   }
 }
 
-// Each day of a block by its own walk, where the search from the estimate
-// is known to step down, without turning back, to the last year anchored
-// at or before the day, or to the year before it: the date when the day
-// lies in one of them, whose year is then also the last the search lays
-// out. Days whose search fails at the estimate, which lies outside the
-// table (and Unix days whose day number would leave 32 bits), fail here by
-// arithmetic; day 0 marks the others (an estimate that falls short of the
-// day's year, a day of the table's first year, a day in a gap between two
-// years), which the search decides. True when it marked any. For a table
-// of at least two years. Without branches, which random days would
-// mispredict, in unsigned arithmetic, which wraps for the days that fail
-// and are masked; kept out of line so that it stays so.
+// The days a walk takes: those whose search from the estimate is known to
+// step down, without turning back, to the last year anchored at or before
+// the day, or to the year before it. That is every day from which the
+// estimate lies in the table, the last year anchored, which the estimate
+// never falls short of within 533264 days of the anchor of year 0, is at
+// least the table's second year, and so the year before it in the table
+// too. Estimates and anchors never decrease with the day, so these days
+// are one range, found once a call. Empty (first > last) for a table of
+// fewer than two years.
+struct walk_range {
+  std::int32_t first_day = 1;
+  std::int32_t last_day = 0;
+};
+
+walk_range walk_range_of(const table_view &table) {
+  if (table.end - table.first < 2) {
+    return {};
+  }
+  // The first and last day from which the estimate, (day - anchor of year
+  // 0) / 365 truncated toward zero, is a given year.
+  const auto first_estimating = [](std::int64_t year) {
+    return anchor_offset + (year >= 1 ? 365 * year : 365 * year - 364);
+  };
+  const auto last_estimating = [](std::int64_t year) {
+    return anchor_offset + (year >= 0 ? 365 * year + 364 : 365 * year);
+  };
+  const std::int64_t first = std::max({first_estimating(table.first), anchor(table.first + 1),
+                                       std::int64_t{anchor_offset} - 533264});
+  const std::int64_t last = last_estimating(table.end - 1);
+  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
+}
+
+// Each day of a block that the walk takes, by its own walk: the date when
+// the day lies in one of the two years, whose year is then also the last
+// the search lays out; and the days whose search fails at the estimate,
+// which lies outside the table (and Unix days whose day number would leave
+// 32 bits), by arithmetic. Day 0 marks the others (the days it does not
+// take, and a day in a gap between two years, which would turn the search
+// back). True when it marked any. Without branches, which random days would
+// mispredict, in unsigned arithmetic, which wraps for the days marked;
+// kept out of line so that it stays so.
 [[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
-                                  std::int32_t table_end, const std::int32_t *__restrict unix_days,
-                                  std::int32_t count, std::int32_t *__restrict day,
-                                  std::int32_t *__restrict month, std::int32_t *__restrict year) {
+                                  std::int32_t table_end, walk_range range,
+                                  const std::int32_t *__restrict unix_days, std::int32_t count,
+                                  std::int32_t *__restrict day, std::int32_t *__restrict month,
+                                  std::int32_t *__restrict year) {
   const auto first_year = static_cast<std::uint32_t>(table_first);
-  const auto years = static_cast<std::uint32_t>(table_end) - first_year;
+  const auto range_first = static_cast<std::uint32_t>(range.first_day);
+  const std::uint32_t range_days =
+      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
   std::uint32_t left = 0;
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t unix_day = unix_days[i];
-    const bool valid = unix_day <= INT32_MAX - unix_epoch_day_number;
-    const std::int32_t estimate =
-        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_day);
-    const std::uint32_t estimate_row = static_cast<std::uint32_t>(estimate) - first_year;
-    const bool in_table = valid & (estimate_row < years);
-    // Days whose estimate lies in the table lie within 2^25 of the anchor
-    // of year 0. The last year anchored at or before the day: the anchor is
-    // 1461 y / 4 rounded down from year 0 on and rounded up before it.
-    const std::uint32_t days_after =
-        static_cast<std::uint32_t>(unix_day) + (unix_epoch_day_number - anchor_offset);
-    std::uint32_t anchored = 0;
-    if (static_cast<std::int32_t>(days_after) >= 0) { // all but the days far before the era
-      anchored = (4 * days_after + 3) / 1461;
-    } else {
-      anchored = 0u - (1460u - 4 * days_after) / 1461;
-    }
-    // Every year from the estimate down to the one after the anchored year
-    // begins after the day: the search steps down through them. The year
-    // before the anchored year must be in the table too.
-    const std::uint32_t row = anchored - first_year - 1;
-    const bool steps_down = in_table & (row < estimate_row);
-    const std::uint32_t safe_row = steps_down ? row : 0;
+    const std::uint32_t day_number =
+        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
+    const bool taken = day_number - range_first <= range_days;
+    // The last year anchored at or before the day: the anchor is 1461 y / 4
+    // rounded down from year 0 on and rounded up before it, so that the
+    // year is (4 d + 3) / 1461 from the anchor of year 0 on and 4 d / 1461
+    // before it (d counted from that anchor); 1500 times 1461 days more
+    // keep the dividend positive.
+    const std::uint32_t after = day_number - anchor_offset;
+    const std::uint32_t from_year_zero = (after >> 31) ^ 1u;
+    const std::uint32_t anchored = (4 * after + 3 * from_year_zero + 1500 * 1461) / 1461 - 1500;
+    const std::uint32_t row = taken ? anchored - first_year - 1 : 0;
     std::uint32_t before_entry = 0, entry = 0;
-    two_entries(bytes, safe_row, before_entry, entry);
-    // 365 y + y / 4, truncated toward zero, of the anchored year and the
-    // year before, and their first days.
-    const auto y = static_cast<std::int32_t>(safe_row + first_year + 1);
-    const std::int32_t y_before = y - 1;
-    const std::uint32_t day_number = static_cast<std::uint32_t>(unix_day) + unix_epoch_day_number;
-    const std::uint32_t offset_days = code_offset(entry >> 13);
-    const std::uint32_t before_offset_days = code_offset(before_entry >> 13);
-    const std::uint32_t first =
-        static_cast<std::uint32_t>(365 * y + y / 4 + anchor_offset) + offset_days;
-    const std::uint32_t before_first =
-        static_cast<std::uint32_t>(365 * y_before + y_before / 4 + anchor_offset) +
-        before_offset_days;
+    two_entries(bytes, row, before_entry, entry);
+    // The anchors of the year and the year before: 1461 y / 4 rounded as
+    // above.
+    const auto y = static_cast<std::int32_t>(row + first_year + 1);
+    const auto anchor_of = [](std::int32_t year_of) {
+      return static_cast<std::uint32_t>((1461 * year_of + (year_of >> 31 & 3)) >> 2) +
+             anchor_offset;
+    };
+    const std::uint32_t year_anchor = anchor_of(y), before_anchor = anchor_of(y - 1);
     // The day lies in the anchored year or, before its first day, in the
     // one before, which begins before the day.
-    // Selected by masks: random days would mispredict a branch, which the
-    // compiler makes of a ternary whose sides cost more than a move.
-    const std::uint32_t before_mask = (day_number - first) >> 31 ? ~0u : 0u;
-    const std::uint32_t bits = entry ^ ((entry ^ before_entry) & before_mask);
-    const std::uint32_t found_offset_days =
-        offset_days ^ ((offset_days ^ before_offset_days) & before_mask);
-    const std::uint32_t offset = day_number - (first ^ ((first ^ before_first) & before_mask));
-    const auto leap = static_cast<std::uint32_t>((bits >> 13) != 14 * found_offset_days);
+    const bool in_before =
+        static_cast<std::int32_t>(day_number - year_anchor - code_offset(entry >> 13)) < 0;
+    const std::uint32_t bits = in_before ? before_entry : entry;
+    const std::uint32_t code = bits >> 13;
+    const std::uint32_t offset_days = code_offset(code);
+    const std::uint32_t offset =
+        day_number - (in_before ? before_anchor : year_anchor) - offset_days;
+    const auto leap = static_cast<std::uint32_t>(code != 14 * offset_days);
     const std::uint32_t long_months = bits & 0x1fff;
     const std::uint32_t length =
         12 * 29 + 29 * leap + bit_counts_13.of[long_months & (0xfffu | leap << 12)];
     // A day past the end of its year turns the search back.
-    const bool walks = steps_down & (offset < length);
+    const bool walks = taken & (offset < length);
     // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
     // after (never past the twelfth, within the year's length).
     const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
     const std::uint32_t slot_start = 29 * slot + bit_counts_13.of[long_months & ((1u << slot) - 1)];
     const std::uint32_t next_start = slot_start + 29 + (long_months >> slot & 1);
     const bool in_next = next_start <= offset;
-    const std::uint32_t found_day = offset - (in_next ? next_start : slot_start) + 1;
-    const std::uint32_t found_month = slot + 1 + static_cast<std::uint32_t>(in_next);
-    const std::uint32_t found_year = static_cast<std::uint32_t>(y) + before_mask;
-    const std::int32_t failed_day = in_table ? 0 : -1;
-    day[i] = walks ? static_cast<std::int32_t>(found_day) : failed_day;
-    month[i] = walks ? static_cast<std::int32_t>(found_month) : 0;
-    year[i] = walks ? static_cast<std::int32_t>(found_year) : estimate;
-    left |= static_cast<std::uint32_t>(in_table & !walks);
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+    const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
+                       (estimate < table_first) | (estimate >= table_end);
+    day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
+             : fails ? -1
+                     : 0;
+    month[i] =
+        walks ? static_cast<std::int32_t>(slot + 1 + static_cast<std::uint32_t>(in_next)) : 0;
+    year[i] = walks ? y - static_cast<std::int32_t>(in_before) : estimate;
+    left |= static_cast<std::uint32_t>(!walks & !fails);
+  }
+  return left != 0;
+}
+
+// Whether the walk takes any day of a block; a block of none (far from the
+// table's years) takes estimate_block instead, without the walk's loads.
+bool any_walked(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
+  const auto range_first = static_cast<std::uint32_t>(range.first_day);
+  const std::uint32_t range_days =
+      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
+  std::uint32_t taken = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t day_number =
+        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
+    taken |= static_cast<std::uint32_t>(day_number - range_first <= range_days);
+  }
+  return taken != 0;
+}
+
+// The days of a block whose search fails at the estimate, as walk_block
+// marks them; day 0 marks the others. True when it marked any.
+bool estimate_block(std::int32_t table_first, std::int32_t table_end,
+                    const std::int32_t *__restrict unix_days, std::int32_t count,
+                    std::int32_t *__restrict day, std::int32_t *__restrict month,
+                    std::int32_t *__restrict year) {
+  std::uint32_t left = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+    const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
+                       (estimate < table_first) | (estimate >= table_end);
+    day[i] = fails ? -1 : 0;
+    month[i] = 0;
+    year[i] = estimate;
+    left |= static_cast<std::uint32_t>(!fails);
   }
   return left != 0;
 }
@@ -428,11 +483,22 @@ year_run longest_joined_run(const table_view &table, std::int64_t low, std::int6
 // the run, and the search from the estimate steps through years of the run
 // that lay out, each before or after the day, to that year: the buckets'
 // year is the search's, with its leap month as the last layout's.
-day_index index_days(const table_view &table, const std::int32_t *unix_days, std::int32_t count,
-                     std::uint32_t *buckets) {
-  day_index index;
+// Where an index of a column's days lies: the days from first_day to
+// before end_day, of the run of joined years from run_first to run_last,
+// in bucket_count buckets (none: 0).
+struct index_plan {
+  std::int64_t first_day = 0, end_day = 0;
+  year_run run;
+  std::int32_t bucket_count = 0;
+};
+
+// The index for a column, where it pays for itself and holds no more
+// buckets than `capacity`.
+index_plan plan_index(const table_view &table, const std::int32_t *unix_days, std::int32_t count,
+                      std::int64_t capacity) {
+  index_plan plan;
   if (table.end <= table.first) {
-    return index;
+    return plan;
   }
   std::int32_t low = 0, high = 0;
   columns::range_of(unix_days, count, low, high);
@@ -442,8 +508,8 @@ day_index index_days(const table_view &table, const std::int32_t *unix_days, std
       std::max(std::int64_t{low} + unix_epoch_day_number, anchor(table.first));
   const std::int64_t high_day = std::min(std::int64_t{high} + unix_epoch_day_number,
                                          latest_following_first_day(table.end - 1) - 1);
-  if (low_day > high_day || (high_day - low_day) / 16 >= index_buckets) {
-    return index;
+  if (low_day > high_day || (high_day - low_day) / 16 >= capacity) {
+    return plan;
   }
   const std::int64_t low_year =
       std::max(table.first, std::min<std::int64_t>(estimate_of(static_cast<std::int32_t>(low_day)),
@@ -453,45 +519,47 @@ day_index index_days(const table_view &table, const std::int32_t *unix_days, std
                                             last_year_anchored_by(high_day)));
   if (low_year > high_year || (high_day - low_day) / 16 + 16 * (high_year - low_year) >
                                   day_index_stores_per_element * count) {
-    return index;
+    return plan;
   }
-  const year_run run = longest_joined_run(table, low_year, high_year);
-  if (run.last < run.first) {
-    return index;
+  plan.run = longest_joined_run(table, low_year, high_year);
+  if (plan.run.last < plan.run.first) {
+    return plan;
   }
-  const std::int64_t first_day = std::max(low_day, table.span(run.first).first);
-  const std::int64_t end_day = std::min(high_day + 1, table.span(run.last).next);
-  if (first_day >= end_day) {
-    return index;
+  plan.first_day = std::max(low_day, table.span(plan.run.first).first);
+  plan.end_day = std::min(high_day + 1, table.span(plan.run.last).next);
+  if (plan.first_day < plan.end_day) {
+    plan.bucket_count = static_cast<std::int32_t>((plan.end_day - plan.first_day + 15) / 16);
   }
-  const auto bucket_count = static_cast<std::int32_t>((end_day - first_day + 15) / 16);
+  return plan;
+}
+
+// Writes the buckets of a plan.
+day_index fill_index(const table_view &table, const index_plan &plan, std::uint32_t *buckets) {
   std::int32_t filled = 0;
-  for (std::int64_t y = run.first; y <= run.last && filled < bucket_count; ++y) {
+  for (std::int64_t y = plan.run.first; y <= plan.run.last && filled < plan.bucket_count; ++y) {
     const table_year entry = table.entry(y);
     std::int64_t month_first = table.span(y).first;
     const std::uint32_t slots = entry.code % 14 != 0 ? 13 : 12;
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
       const std::int64_t month_end = month_first + 29 + (entry.long_months >> slot & 1);
-      for (; filled < bucket_count; ++filled) {
-        const std::int64_t bucket_first = first_day + 16 * std::int64_t{filled};
+      for (; filled < plan.bucket_count; ++filled) {
+        const std::int64_t bucket_first = plan.first_day + 16 * std::int64_t{filled};
         if (bucket_first >= month_end) {
           break;
         }
         const auto next_month =
             static_cast<std::uint32_t>(std::min<std::int64_t>(month_end - bucket_first, 16));
         const bool new_year = slot + 1 == slots;
-        buckets[filled] = static_cast<std::uint32_t>(y - run.first) << 16 | slot << 11 |
+        buckets[filled] = static_cast<std::uint32_t>(y - plan.run.first) << 16 | slot << 11 |
                           static_cast<std::uint32_t>(bucket_first - month_first) << 6 |
                           std::uint32_t{new_year} << 5 | next_month;
       }
       month_first = month_end;
     }
   }
-  index.first_day = static_cast<std::int32_t>(first_day);
-  index.days = static_cast<std::uint32_t>(end_day - first_day);
-  index.run_first = static_cast<std::int32_t>(run.first);
-  index.run_last = static_cast<std::int32_t>(run.last);
-  return index;
+  return {static_cast<std::int32_t>(plan.first_day),
+          static_cast<std::uint32_t>(plan.end_day - plan.first_day),
+          static_cast<std::int32_t>(plan.run.first), static_cast<std::int32_t>(plan.run.last)};
 }
 
 // One block without exits: the days of the index by a lookup, the days
@@ -553,47 +621,110 @@ bool search_element(const table_view &table, std::int32_t day_number, std::int32
   return laid_out.in_table;
 }
 
+// The elements of a block of a column, each by the index when there is
+// one, else by its walk, and what neither converts by the arithmetic of
+// its failure or by the search. `at` is the block's first element in the
+// column; `last_searched` the last element whose search laid out a year.
+struct block_converter {
+  const table_view &table;
+  const day_index &index;
+  const std::uint32_t *buckets;
+  walk_range range;
+  std::int32_t table_first, table_end;
+  std::int32_t last_searched = -1;
+
+  void convert(std::int32_t at, const std::int32_t *unix_days, std::int32_t n, std::int32_t *day,
+               std::int32_t *month, std::int32_t *year) {
+    const bool walks = range.first_day <= range.last_day;
+    const bool left =
+        index.days != 0
+            ? dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year)
+        : !walks ? true
+        : any_walked(range, unix_days, n)
+            ? walk_block(table.bytes, table_first, table_end, range, unix_days, n, day, month, year)
+            : estimate_block(table_first, table_end, unix_days, n, day, month, year);
+    if (!left) {
+      return;
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (index.days != 0 ? day[i] != 0 : (walks && day[i] != 0)) {
+        continue; // converted, or failed at the estimate
+      }
+      // Days the index leaves take the walk; what neither converts fails at
+      // the estimate where that lies outside the table, else the search
+      // decides.
+      if (index.days != 0 && walks &&
+          !walk_block(table.bytes, table_first, table_end, range, unix_days + i, 1, day + i,
+                      month + i, year + i)) {
+        continue;
+      }
+      std::int32_t day_number = 0;
+      if (!store_day_number(std::int64_t{unix_days[i]} + unix_epoch_day_number, day_number)) {
+        day[i] = -1;
+        month[i] = 0;
+        year[i] = 0;
+      } else if (const std::int32_t estimate = estimate_of(day_number);
+                 estimate < table_first || estimate >= table_end) {
+        day[i] = -1;
+        month[i] = 0;
+        year[i] = estimate;
+      } else if (search_element(table, day_number, day[i], month[i], year[i])) {
+        last_searched = at + i;
+      }
+    }
+  }
+};
+
 std::int32_t chinese_dates_of_days(const std::int32_t *unix_days, std::int32_t count,
                                    std::int32_t *day, std::int32_t *month, std::int32_t *year) {
   const table_view table = installed_view();
   if (table.bytes == nullptr) {
     return 0; // every element fails through the plain path
   }
-  std::uint32_t buckets[index_buckets];
-  const day_index index = index_days(table, unix_days, count, buckets);
-  const auto table_first = static_cast<std::int32_t>(table.first);
-  const auto table_end = static_cast<std::int32_t>(std::max(table.end, table.first));
-  // The walk reads two entries at a time.
-  const bool walks = table.end - table.first >= 2;
-  std::int32_t last_searched = -1; // the last element whose search laid out a year
-  for (std::int32_t done = 0; done < count; done += columns::block_size) {
+  // The index on the stack where it fits there, else in the tail of the
+  // column of years, which the call writes last: its elements convert into
+  // the day and month columns first, each date packed into its day and its
+  // year into its month, and are unpacked once the index is done with.
+  std::uint32_t stack_buckets[index_buckets];
+  const index_plan plan = plan_index(table, unix_days, count, count);
+  std::uint32_t *buckets = stack_buckets;
+  std::int32_t tail = count;
+  if (plan.bucket_count > index_buckets) {
+    tail = count - plan.bucket_count;
+    // int32 storage read as uint32: a signed type's unsigned counterpart
+    // may alias it.
+    buckets = reinterpret_cast<std::uint32_t *>(year + tail);
+  }
+  const day_index index = plan.bucket_count > 0 ? fill_index(table, plan, buckets) : day_index{};
+  block_converter converter{table,
+                            index,
+                            buckets,
+                            walk_range_of(table),
+                            static_cast<std::int32_t>(table.first),
+                            static_cast<std::int32_t>(std::max(table.end, table.first))};
+  for (std::int32_t done = 0; done < tail; done += columns::block_size) {
+    const std::int32_t n = std::min(columns::block_size, tail - done);
+    converter.convert(done, unix_days + done, n, day + done, month + done, year + done);
+  }
+  for (std::int32_t done = tail; done < count; done += columns::block_size) {
     const std::int32_t n = std::min(columns::block_size, count - done);
-    const bool left =
-        index.days != 0 ? dates_block(index, buckets, table_first, table_end, unix_days + done, n,
-                                      day + done, month + done, year + done)
-        : walks ? walk_block(table.bytes, table_first, table_end, unix_days + done, n, day + done,
-                             month + done, year + done)
-                : dates_block(index, buckets, table_first, table_end, unix_days + done, n,
-                              day + done, month + done, year + done);
-    if (!left) {
-      continue;
+    std::int32_t block_day[columns::block_size], block_month[columns::block_size],
+        block_year[columns::block_size];
+    converter.convert(done, unix_days + done, n, block_day, block_month, block_year);
+    for (std::int32_t i = 0; i < n; ++i) {
+      day[done + i] = (block_day[i] & 0xff) | block_month[i] << 8;
+      month[done + i] = block_year[i];
     }
-    for (std::int32_t i = done; i < done + n; ++i) {
-      // Days the index leaves take the walk, and the days it leaves the
-      // search.
-      if (day[i] == 0 &&
-          (index.days == 0 || !walks ||
-           walk_block(table.bytes, table_first, table_end, unix_days + i, 1, day + i, month + i,
-                      year + i)) &&
-          search_element(table, unix_days[i] + unix_epoch_day_number, day[i], month[i], year[i])) {
-        last_searched = i;
-      }
-    }
+  }
+  for (std::int32_t i = tail; i < count; ++i) {
+    year[i] = month[i];
+    month[i] = day[i] >> 8;
+    day[i] = static_cast<std::int8_t>(day[i] & 0xff);
   }
   // After the last search with an effect, the last element converted
   // otherwise (a date, where the days that fail at the estimate have day -1)
   // laid out its year last.
-  for (std::int32_t i = count - 1; i > last_searched; --i) {
+  for (std::int32_t i = count - 1; i > converter.last_searched; --i) {
     if (day[i] > 0) {
       last_intercalary_month.store(intercalary_month(table.entry(year[i]).code),
                                    std::memory_order_relaxed);
@@ -670,33 +801,39 @@ std::int32_t chinese_days_of_dates(std::int32_t *unix_days, std::int32_t count,
   if (table.bytes == nullptr) {
     return 0; // every date fails through the plain path
   }
-  // Rows for every year of a table that is short beside the column, else
-  // for the years the column holds, when they are few enough.
-  std::int64_t first_year = table.first;
-  std::int64_t last_year = table.end - 1;
-  if (row_length * (last_year - first_year + 1) > count ||
-      last_year - first_year + 1 > index_rows) {
-    std::int32_t low = 0, high = 0;
-    columns::range_of(year, count, low, high);
-    first_year = std::max<std::int64_t>(low, first_year);
-    last_year = std::min<std::int64_t>(high, last_year);
-  }
+  // Rows for the table's years that the column holds, when they are few
+  // enough: no more of them, since rows the column never reads would crowd
+  // out of the cache those it does. They live on the stack where they fit
+  // there, else in the tail of the column of Unix days, where the dates
+  // that take it then convert from their years' entries instead.
+  std::int32_t low = 0, high = 0;
+  columns::range_of(year, count, low, high);
+  const std::int64_t first_year = std::max<std::int64_t>(low, table.first);
+  const std::int64_t last_year = std::min<std::int64_t>(high, table.end - 1);
   const std::int64_t row_count = last_year - first_year + 1;
-  if (row_count > 0 && row_count <= index_rows &&
-      row_length * row_count <= row_stores_per_element * count) {
-    std::int32_t rows[index_rows * row_length];
+  std::int32_t stack_rows[index_rows * row_length];
+  std::int32_t *rows = stack_rows;
+  std::int32_t tail = count;
+  if (row_count <= 0 || row_length * row_count > row_stores_per_element * count) {
+    tail = 0;
+  } else if (row_count > index_rows) {
+    // The rows fill the tail; where they would not fit in the column,
+    // there are none.
+    tail = static_cast<std::int32_t>(std::max<std::int64_t>(count - row_length * row_count, 0));
+    rows = unix_days + tail;
+  }
+  if (tail > 0) {
     for (std::int64_t y = first_year; y <= last_year; ++y) {
       fill_row(static_cast<std::int32_t>(y), table.entry(y),
                &rows[static_cast<std::size_t>(row_length * (y - first_year))]);
     }
-    for (std::int32_t done = 0; done < count; done += columns::block_size) {
-      const std::int32_t n = std::min(columns::block_size, count - done);
+    for (std::int32_t done = 0; done < tail; done += columns::block_size) {
+      const std::int32_t n = std::min(columns::block_size, tail - done);
       rows_block(rows, static_cast<std::int32_t>(first_year), static_cast<std::uint32_t>(row_count),
                  unix_days + done, n, day + done, month + done, year + done);
     }
-  } else {
-    entries_block(table, unix_days, count, day, month, year);
   }
+  entries_block(table, unix_days + tail, count - tail, day + tail, month + tail, year + tail);
   // Every date of a table year lays that year out.
   for (std::int32_t i = count - 1; i >= 0; --i) {
     if (table.holds(year[i])) {

@@ -205,17 +205,24 @@ constexpr bool century_years_exact() {
 static_assert(century_years_exact());
 
 // Quotients by 31 and 30 of day offsets below 1024 (months of 31 and 30
-// days) as a multiply and a shift, which vectorise more cheaply than
-// divisions by constants.
+// days; the 19 days of a Bahá'í month, the 7 of a week) as a multiply and a
+// shift, which vectorise more cheaply than divisions by constants.
 constexpr std::uint32_t over_31(std::uint32_t offset) {
   return offset * 2115 >> 16;
 }
 constexpr std::uint32_t over_30(std::uint32_t offset) {
   return offset * 2185 >> 16;
 }
+constexpr std::uint32_t over_19(std::uint32_t offset) {
+  return offset * 3450 >> 16;
+}
+constexpr std::uint32_t over_7(std::uint32_t offset) {
+  return offset * 9363 >> 16;
+}
 constexpr bool month_quotients_exact() {
   for (std::uint32_t offset = 0; offset < 1024; ++offset) {
-    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30) {
+    if (over_31(offset) != offset / 31 || over_30(offset) != offset / 30 ||
+        over_19(offset) != offset / 19 || over_7(offset) != offset / 7) {
       return false;
     }
   }
@@ -279,24 +286,32 @@ std::int32_t dates_in_blocks(const std::int32_t *unix_days, std::int32_t count, 
   for (std::int32_t done = 0; done < count;) {
     const std::int32_t n = std::min(block_size, count - done);
     const std::int32_t *from = unix_days + done;
-    // A short probe first: a column that mixes days of both tiers fails it
-    // before it would scan a whole block.
-    if (all_taken(from, std::min(probe_size, n), takes) && all_taken(from, n, takes)) {
-      Form::dates_block(from, n, day + done, month + done, year + done);
-    } else {
-      for (std::int32_t i = done; i < done + n; ++i) {
-        date d{};
-        if (Form::takes(unix_days[i])) {
-          d = Form::to_date(unix_days[i]);
-        } else if (!wide(unix_days[i], d)) {
-          return i;
-        }
-        day[i] = d.day;
-        month[i] = d.month;
-        year[i] = d.year;
+    // The run of days the narrow form takes from here, in chunks of a
+    // probe's length (which vectorise) and then one by one, converts as a
+    // block; the days after it, up to the next that it takes, by the wide
+    // tier. A column that mixes days of both tiers (the Persian table's
+    // around its ends) keeps its runs in blocks, and a column mostly beyond
+    // reach skips the probe.
+    std::int32_t run = 0;
+    if (takes(from[0])) {
+      while (run + probe_size <= n && all_taken(from + run, probe_size, takes)) {
+        run += probe_size;
       }
+      while (run < n && takes(from[run])) {
+        ++run;
+      }
+      Form::dates_block(from, run, day + done, month + done, year + done);
+      done += run;
     }
-    done += n;
+    for (; done < count && !takes(unix_days[done]); ++done) {
+      date d{};
+      if (!wide(unix_days[done], d)) {
+        return done;
+      }
+      day[done] = d.day;
+      month[done] = d.month;
+      year[done] = d.year;
+    }
   }
   return count;
 }

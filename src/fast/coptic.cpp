@@ -64,6 +64,24 @@ template <std::int64_t epoch, std::int32_t estimate_offset_of> struct era_traits
   static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
     return thirty_day_month_start(months_before, length);
   }
+  // The narrow form's arithmetic in 64 bits: 2^22 four-year cycles more
+  // keep every 32-bit day number's count non-negative.
+  static constexpr bool date_inside(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                                    std::int32_t &year) {
+    constexpr std::int64_t shift_years = std::int64_t{4} << 22;
+    const auto n = static_cast<std::uint64_t>(
+        4 * (std::int64_t{day_number} - epoch + shift_years / 4 * 1461) + 2);
+    const auto offset = static_cast<std::uint32_t>(n % 1461 / 4);
+    const std::uint32_t k = offset / 30;
+    const std::int64_t y = static_cast<std::int64_t>(n / 1461) - shift_years + 1;
+    if (y <= first_year || y >= last_year) {
+      return false;
+    }
+    day = static_cast<std::int32_t>(offset - 30 * k + 1);
+    month = static_cast<std::int32_t>(k + 1);
+    year = static_cast<std::int32_t>(y);
+    return true;
+  }
   static void month_of(std::int32_t offset, std::int64_t length, std::int32_t &day,
                        std::int32_t &month) {
     thirty_day_month_of(offset, length, day, month);
@@ -77,6 +95,31 @@ template <std::int64_t epoch, std::int32_t estimate_offset_of> struct era_traits
 using coptic_era = joined_calendar<era_traits<coptic_epoch, coptic_estimate_offset>>;
 using ethiopic_era = joined_calendar<era_traits<ethiopic_epoch, ethiopic_estimate_offset>>;
 using amete_alem_era = joined_calendar<era_traits<amete_alem_epoch, amete_alem_estimate_offset>>;
+
+// The latest epoch, the Coptic, still leaves the shifted counts of every
+// 32-bit day number non-negative.
+static_assert(coptic_epoch > ethiopic_epoch && ethiopic_epoch > amete_alem_epoch &&
+              std::int64_t{INT32_MIN} - coptic_epoch + (std::int64_t{1} << 22) * 1461 >= 0);
+
+// The 64-bit form agrees with the years' first days at both ends of a year
+// and at the ends of the days that lay out.
+template <typename era, std::int64_t epoch> constexpr bool inside_agrees() {
+  for (const std::int64_t year :
+       {std::int64_t{-3}, std::int64_t{1}, std::int64_t{4}, std::int64_t{era::first_year} + 5,
+        std::int64_t{era::last_year} - 5}) {
+    for (const std::int64_t at : {first_day<epoch>(year), first_day<epoch>(year + 1) - 1}) {
+      std::int32_t d = 0, m = 0, y = 0;
+      if (!era_traits<epoch, 0>::date_inside(static_cast<std::int32_t>(at), d, m, y) || y != year ||
+          at != first_day<epoch>(year) + 30 * (m - 1) + d - 1) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(inside_agrees<coptic_era, coptic_epoch>() &&
+              inside_agrees<ethiopic_era, ethiopic_epoch>() &&
+              inside_agrees<amete_alem_era, amete_alem_epoch>());
 
 static_assert(first_day<coptic_epoch>(coptic_era::first_year) >= INT32_MIN &&
               first_day<coptic_epoch>(coptic_era::first_year - 1) < INT32_MIN &&

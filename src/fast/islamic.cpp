@@ -57,6 +57,11 @@ template <std::int32_t epoch_shift> constexpr std::int64_t shifted_first_day(std
   return first_day(year) + epoch_shift;
 }
 
+constexpr std::int64_t wide_shift_cycles = std::int64_t{1} << 18;
+static_assert(thursday_epoch_shift >= -1 && thursday_epoch_shift <= 0 &&
+              std::int64_t{INT32_MIN} - year_zero_first_day - 1 + wide_shift_cycles * cycle_days >=
+                  0);
+
 template <std::int32_t epoch_shift, std::int32_t estimate_offset_of> struct islamic_traits {
   static constexpr std::int32_t estimate_offset = estimate_offset_of;
   static constexpr std::int32_t estimate_divisor = rules::islamic::estimate_divisor;
@@ -82,6 +87,25 @@ template <std::int32_t epoch_shift, std::int32_t estimate_offset_of> struct isla
     month = k + 1;
     day = offset - (59 * k + 1) / 2 + 1;
   }
+  // The narrow form's arithmetic in 64 bits: 2^18 cycles more keep every
+  // 32-bit day number's count non-negative.
+  static constexpr bool date_inside(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                                    std::int32_t &year) {
+    const auto u = static_cast<std::uint64_t>(std::int64_t{day_number} - year_zero_first_day -
+                                              epoch_shift + wide_shift_cycles * cycle_days);
+    const std::uint64_t shifted_year = (30 * u + 26) / static_cast<std::uint64_t>(cycle_days);
+    const auto offset = static_cast<std::uint32_t>(
+        u - (static_cast<std::uint64_t>(cycle_days) * shifted_year + 3) / 30);
+    const std::uint32_t k = std::min(11u, 2 * offset / 59);
+    const std::int64_t y = static_cast<std::int64_t>(shifted_year) - wide_shift_cycles * 30;
+    if (y <= first_year || y >= last_year) {
+      return false;
+    }
+    day = static_cast<std::int32_t>(offset - (59 * k + 1) / 2 + 1);
+    month = static_cast<std::int32_t>(k + 1);
+    year = static_cast<std::int32_t>(y);
+    return true;
+  }
   using narrow_dates =
       columns::date_columns<narrow_date<epoch_shift>, -narrow_reach_days, narrow_reach_days>;
   using narrow_days = columns::day_columns<narrow_before_month<epoch_shift>, -narrow_reach_years,
@@ -91,6 +115,25 @@ template <std::int32_t epoch_shift, std::int32_t estimate_offset_of> struct isla
 using friday = joined_calendar<islamic_traits<0, year_zero_first_day>>;
 using thursday = joined_calendar<islamic_traits<thursday_epoch_shift, thursday_estimate_offset>>;
 static_assert(friday::first_year == first_year && friday::last_year == last_year);
+
+// The 64-bit form agrees with the years' first days at both ends of a year
+// and near the ends of the years that lay out.
+template <std::int32_t epoch_shift> constexpr bool inside_agrees() {
+  using traits = islamic_traits<epoch_shift, 0>;
+  for (const std::int64_t year :
+       {std::int64_t{-31}, std::int64_t{1}, std::int64_t{1446},
+        std::int64_t{traits::first_year} + 5, std::int64_t{traits::last_year} - 5}) {
+    for (const std::int64_t at : {traits::first_day(year), traits::first_day(year + 1) - 1}) {
+      std::int32_t d = 0, m = 0, y = 0;
+      if (!traits::date_inside(static_cast<std::int32_t>(at), d, m, y) || y != year ||
+          at != traits::first_day(year) + traits::month_start(m - 1, 0) + d - 1) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(inside_agrees<0>() && inside_agrees<thursday_epoch_shift>());
 
 } // namespace
 

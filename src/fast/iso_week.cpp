@@ -13,21 +13,6 @@ namespace {
 
 using namespace rules::iso_week;
 
-// Quotients by 7 of day offsets within a year (below 1024) as a multiply
-// and a shift, which vectorise more cheaply than a division.
-constexpr std::uint32_t over_7(std::uint32_t offset) {
-  return offset * 9363 >> 16;
-}
-constexpr bool week_quotients_exact() {
-  for (std::uint32_t offset = 0; offset < 1024; ++offset) {
-    if (over_7(offset) != offset / 7) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(week_quotients_exact());
-
 // The columns' reach: Unix days within 12 million of 0 and years within
 // 30000 of 0, far inside the years that lay out and the Gregorian narrow
 // forms' reach (their Thursdays and 4 Januaries included).
@@ -60,7 +45,7 @@ constexpr columns::date narrow_date(std::int32_t unix_day) {
   const std::uint32_t day_of_year =
       january_or_february != 0 ? count.day_of_year - 306 : count.day_of_year + 59 + leap;
   return {static_cast<std::int32_t>(weekday) + 1,
-          static_cast<std::int32_t>(over_7(day_of_year)) + 1,
+          static_cast<std::int32_t>(columns::over_7(day_of_year)) + 1,
           static_cast<std::int32_t>(count.years + january_or_february -
                                     fast_solar::gregorian_narrow_shift_years)};
 }

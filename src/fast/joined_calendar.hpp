@@ -83,32 +83,51 @@ template <joined_traits T> struct joined_calendar {
                               last_year);
   }
 
+  // A year the closed form found and its bounds (none yet: no 32-bit year
+  // and an empty span).
+  struct found_year {
+    std::int64_t year = INT64_MIN;
+    year_span span{0, 0};
+  };
+
   // The date of a day well inside the joined days; elsewhere the search
   // decides.
   static bool date(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
                    std::int32_t &year) {
+    found_year found;
+    return date_after(day_number, day, month, year, found);
+  }
+
+  // The same, where `found` holds the year found last, which a day of the
+  // same year takes without computing its bounds again: a column of far
+  // days in order meets each year some 365 times.
+  static bool date_after(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
+                         std::int32_t &year, found_year &found) {
     if (day_number < first_inside || day_number > last_inside) {
       return false;
     }
     if constexpr (requires { T::date_inside(day_number, day, month, year); }) {
       return T::date_inside(day_number, day, month, year);
     } else {
-      const std::int64_t near = T::near_year(day_number);
-      if (near < std::int64_t{first_year} + 2 || near > std::int64_t{last_year} - 2) {
-        return false;
+      if (day_number < found.span.first || day_number >= found.span.next) {
+        const std::int64_t near = T::near_year(day_number);
+        if (near < std::int64_t{first_year} + 2 || near > std::int64_t{last_year} - 2) {
+          return false;
+        }
+        std::int64_t y = near;
+        year_span span = bounds(y);
+        if (day_number < span.first) {
+          --y;
+          span = {T::first_day(y), span.first};
+        } else if (day_number >= span.next) {
+          ++y;
+          span = {span.next, T::first_day(y + 1)};
+        }
+        found = {y, span};
       }
-      std::int64_t y = near;
-      year_span span = bounds(y);
-      if (day_number < span.first) {
-        --y;
-        span = {T::first_day(y), span.first};
-      } else if (day_number >= span.next) {
-        ++y;
-        span = {span.next, T::first_day(y + 1)};
-      }
-      T::month_of(static_cast<std::int32_t>(day_number - span.first), span.next - span.first, day,
-                  month);
-      year = static_cast<std::int32_t>(y);
+      T::month_of(static_cast<std::int32_t>(day_number - found.span.first),
+                  found.span.next - found.span.first, day, month);
+      year = static_cast<std::int32_t>(found.year);
       return true;
     }
   }
@@ -116,10 +135,27 @@ template <joined_traits T> struct joined_calendar {
   // The day number of a date, as the layout of its year and the month sum
   // give it.
   static std::int32_t day_number(std::int32_t day, std::int32_t month, std::int32_t year) {
+    found_year found;
+    return day_number_after(day, month, year, found);
+  }
+
+  // The same, where `found` holds the year laid out last (as date_after).
+  static std::int32_t day_number_after(std::int32_t day, std::int32_t month, std::int32_t year,
+                                       found_year &found) {
     if (year < first_year || year > last_year) {
       return 0;
     }
-    const year_span span = bounds(year);
+    // Only bounds that take a computation of their own (the Hebrew molads)
+    // pay for the comparison with the year kept.
+    year_span span{};
+    if constexpr (requires { T::bounds(std::int64_t{year}); }) {
+      if (year != found.year) {
+        found = {year, bounds(year)};
+      }
+      span = found.span;
+    } else {
+      span = bounds(year);
+    }
     return month_sum(span.first, day, month, positions, [&](std::int32_t months_before) {
       return T::month_start(months_before, span.next - span.first);
     });
@@ -130,7 +166,7 @@ template <joined_traits T> struct joined_calendar {
   // Unix day whose day number leaves 32 bits fails at year 0, a day whose
   // estimate lies outside the years fails where the search begins, at the
   // estimate, and a day well inside the joined days takes the closed form.
-  static bool wide_date(std::int32_t unix_day, columns::date &d) {
+  static bool wide_date(std::int32_t unix_day, columns::date &d, found_year &found) {
     std::int32_t day_number = 0;
     if (!store_day_number(std::int64_t{unix_day} + unix_epoch_day_number, day_number)) {
       d = {-1, 0, 0};
@@ -140,23 +176,39 @@ template <joined_traits T> struct joined_calendar {
       d = {-1, 0, e};
       return true;
     }
-    return date(day_number, d.day, d.month, d.year);
+    return date_after(day_number, d.day, d.month, d.year, found);
+  }
+  static bool wide_date(std::int32_t unix_day, columns::date &d) {
+    found_year found;
+    return wide_date(unix_day, d, found);
+  }
+  static bool wide_unix_day(std::int32_t day, std::int32_t month, std::int32_t year,
+                            std::int32_t &unix_day, found_year &found) {
+    unix_day = columns::unix_day_of_day_number(day_number_after(day, month, year, found));
+    return true;
   }
   static bool wide_unix_day(std::int32_t day, std::int32_t month, std::int32_t year,
                             std::int32_t &unix_day) {
-    unix_day = columns::unix_day_of_day_number(day_number(day, month, year));
-    return true;
+    found_year found;
+    return wide_unix_day(day, month, year, unix_day, found);
   }
 
   static std::int32_t dates(const std::int32_t *unix_days, std::int32_t count, std::int32_t *day,
                             std::int32_t *month, std::int32_t *year) {
-    return columns::dates_in_blocks<typename T::narrow_dates>(unix_days, count, day, month, year,
-                                                              wide_date);
+    found_year found;
+    return columns::dates_in_blocks<typename T::narrow_dates>(
+        unix_days, count, day, month, year, [&found](std::int32_t unix_day, columns::date &d) {
+          return wide_date(unix_day, d, found);
+        });
   }
   static std::int32_t days(std::int32_t *unix_days, std::int32_t count, const std::int32_t *day,
                            const std::int32_t *month, const std::int32_t *year) {
-    return columns::days_in_blocks<typename T::narrow_days>(unix_days, count, day, month, year,
-                                                            wide_unix_day);
+    found_year found;
+    return columns::days_in_blocks<typename T::narrow_days>(
+        unix_days, count, day, month, year,
+        [&found](std::int32_t d, std::int32_t m, std::int32_t y, std::int32_t &unix_day) {
+          return wide_unix_day(d, m, y, unix_day, found);
+        });
   }
 
   static constexpr calendar_shortcuts shortcuts = {

@@ -134,10 +134,12 @@ class OneDate(unittest.TestCase):
             "umm-al-qura": ("1445-09-05", "5 Ramadan 1445"),
             "thai-solar": ("2567-03-15", "15 March 2567"),
             "minguo": ("113-03-15", "15 March 113"),
+            # Numbers 18 and 19 wait for their calendars, Gregorian until then.
             "placeholder-18": ("2024-03-15", "15 March 2024"),
             "placeholder-19": ("2024-03-15", "15 March 2024"),
             "iso-week": ("2024-W11-5", "Friday of week 11 of 2024"),
-            # Naw-Rúz 180 was 20 March 2023; ʻAláʼ began on 1 March 2024.
+            # Naw-Rúz 181 fell on 20 March 2024: 15 March is in the last month
+            # of 180, ʻAláʼ, which began on 1 March.
             "bahai": ("180-20-15", "15 ʻAláʼ 180"),
             # Phalguna 1945 began with the first sunrise after the new moon of
             # 10 March 2024, its purnimanta month after the full moon of 24

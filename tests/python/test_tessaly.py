@@ -31,6 +31,9 @@ except ImportError:
 
 EPOCH = tessaly.UNIX_EPOCH_DAY_NUMBER
 FAILED_UNIX_DAY = -EPOCH
+# The calendars, from the support library's list: the number after the
+# last, and the index after the last, name none.
+CALENDAR_COUNT = len(Calendar)
 
 # The two-year table from the byte-order example: years 4660 and 4661, each
 # entry 0x699555 (odd slots long, new year 60 days after the anchor, a leap
@@ -127,7 +130,7 @@ class VectorCalls(HostState):
         self.assertEqual(lib.dmy_to_day(day[0], month[0], year[0], Calendar.HEBREW), EPOCH + 19796)
 
     def test_invalid_calendar_numbers_fail_every_element(self):
-        for number in (0, len(tessaly.calendars()) + 1, -1, 2**31 - 1):
+        for number in (0, CALENDAR_COUNT + 1, -1, 2**31 - 1):
             day, month, year = lib.to_calendar([0, 1, 2], number)
             self.assertEqual(list(day), [-1, -1, -1], number)
             self.assertEqual(list(month), [0, 0, 0], number)
@@ -328,7 +331,7 @@ class ScalarCalls(HostState):
             ((1, 0, 1970, Calendar.GREGORIAN), 2440588),
             ((1, 1, 1393, Calendar.PERSIAN), 2456738),
             ((1, 1, 1, Calendar.PERSIAN_ARITHMETIC), 1948321),
-            ((1, 1, 1970, len(tessaly.calendars())), 0),
+            ((1, 1, 1970, CALENDAR_COUNT), 0),
             ((1, 1, 1970, -1), 0),
             ((1, 14, 1970, 0), 0),
         ]
@@ -340,7 +343,7 @@ class ScalarCalls(HostState):
         self.assertEqual(lib.day_to_dmy(2440588, 0), Date(1, 1, 1970))
         self.assertEqual(lib.day_to_dmy(2299160, Calendar.JULIAN_GREGORIAN), (4, 10, 1582))
         self.assertEqual(lib.day_to_dmy(2456926, Calendar.HEBREW), (1, 1, 5775))
-        for calendar in (len(tessaly.calendars()), -1, 2**32 - 1, 2**31):
+        for calendar in (CALENDAR_COUNT, -1, 2**32 - 1, 2**31):
             self.assertIsNone(lib.day_to_dmy(2440588, calendar), calendar)
         self.assertIsNone(lib.day_to_dmy(2797674, Calendar.PERSIAN))
         self.assertIsNone(lib.day_to_dmy(2440588, Calendar.CHINESE))  # no table

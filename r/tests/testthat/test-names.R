@@ -73,7 +73,9 @@ test_that("validation agrees with the conversions over random dates of every cal
     years[is.na(years)] <- spare[sample.int(length(spare), sum(is.na(years)), replace = TRUE)]
     year <- years + sample(-2:2, n, replace = TRUE)
     month <- sample(-1:14, n, replace = TRUE)
-    day <- sample(-1:32, n, replace = TRUE)
+    # Days around a month's, a week's for the ISO weeks.
+    longest <- if (calendars()$name[number] == "iso-week") 7 else 31
+    day <- sample(-1:(longest + 1), n, replace = TRUE)
     valid <- valid_date(year, month, day, number)
     dates <- from_calendar(year, month, day, number)
     problems <- date_problem(year, month, day, number)
