@@ -74,8 +74,8 @@ TESSALY_SUPPORT_API int tessaly_calendar_years(int32_t number, int32_t *first, i
 #define TESSALY_MOST_MONTH_POSITIONS 53
 
 /* The month positions of a calendar's layouts: 13, 53 for the ISO weeks, 20
- * for the Baha'i months, 16 for the Vikram year's; 0 for an invalid number. A month above them gives
- * day number 0 from dmy_to_day (-2440588 from from_calendar). */
+ * for the Baha'i months, 16 for the Vikram year's; 0 for an invalid number. A month above them
+ * gives day number 0 from dmy_to_day (-2440588 from from_calendar). */
 TESSALY_SUPPORT_API int32_t tessaly_calendar_positions(int32_t number);
 
 /* One year of a calendar as day numbers: months are layout positions 1 to 13

@@ -1215,14 +1215,18 @@ def native_locale(calendar: CalendarLike) -> str:
 
 def written_date(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
                  locale: Optional[str] = None, months: str = "position",
-                 leap_month: Any = None, years: str = "era") -> Any:
+                 leap_month: Any = None, years: str = "era", paksha: Any = None,
+                 adhika_day: Any = None) -> Any:
     """A date as its calendar's users write it, with CLDR's names and
-    patterns: "ה׳ באדר ב׳ תשפ״ד", "٥ رمضان ١٤٤٥ هـ", "2025乙巳年闰六月十五".
+    patterns: "ה׳ באדר ב׳ תשפ״ד", "٥ رمضان ١٤٤٥ هـ", "2025乙巳年闰六月十五",
+    "श्रावण कृष्ण अष्टमी, शक 1947".
 
     `locale` None or "native" is the calendar's own (native_locale), "en"
     the English names; a numbering system may follow the tag
     ("ar-u-nu-latn" for the digits 0-9, "hi-u-nu-deva"). One date gives a
-    str (None for a date that is not one); columns give a list."""
+    str (None for a date that is not one); columns give a list. `months`,
+    `leap_month`, `years`, `paksha` and `adhika_day` say how the dates are
+    written, as in from_calendar."""
     state = _state()
     number = _number(calendar)
     tag = _forms.check_locale(state, number, locale)
@@ -1249,7 +1253,7 @@ def written_date(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
                for c, mk, name in zip(columns, masked, ("year", "month", "day"))]
     if len({len(c) for c in columns}) != 1:
         raise ValueError("year, month and day differ in length")
-    written = _Written(state, number, months, leaps, years)
+    written = _Written(state, number, months, leaps, years, paksha, adhika_day)
     positions, no_month, _ = written.positions(None, columns, len(columns[0]))
     texts = []
     with _Uses(state, number):

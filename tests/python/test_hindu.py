@@ -113,6 +113,16 @@ def test_reasons():
                             paksha=1) == [True, False]
 
 
+def test_written_dates():
+    assert tessaly.written_date(1947, 5, 23, "hindu-lunar") == "श्रावण कृष्ण अष्टमी, शक 1947"
+    assert tessaly.written_date(1947, 5, 8, "hindu-lunar", months="ordinary", paksha=2,
+                                locale="en") == "Shravana Krishna Ashtami, Shaka 1947"
+    assert tessaly.written_date(2082, [6, 6], [7, 8], "vikram", locale="hi-u-nu-deva")[0] == \
+        "भाद्रपद कृष्ण अष्टमी, विक्रम संवत २०८२"
+    assert tessaly.written_date(1947, 4, 32, "tamil") == "32 ஆடி 1947"
+    assert tessaly.native_locale("tamil") == "ta"
+
+
 def test_month_names():
     assert tessaly.month_name("hindu-lunar", 1945, 5) == "Adhika Shravana"
     assert tessaly.month_name("vikram", 2080, 1) == "Chaitra Shukla"
