@@ -57,6 +57,9 @@ inline constexpr std::int32_t month_positions = 13;
 inline constexpr std::int32_t month_slots = month_positions + 1;
 inline constexpr std::int32_t most_month_positions = 53; // the weeks of an ISO year
 inline constexpr std::int32_t long_month_slots = most_month_positions + 1;
+// The most days of any month position: a Tamil month of 32 (every other
+// calendar's months have 31 or fewer).
+inline constexpr std::int32_t most_month_days = 32;
 
 // Rules compute first days in 64 bits; this stores one that fits a day
 // number and reports false for one that does not.
