@@ -81,8 +81,8 @@ void check_layout(int32_t year, uint32_t calendar) {
   int64_t sum = 0;
   const int32_t positions = positions_of(calendar);
   for (int m = 0; m < positions; ++m) {
-    FUZZ_REQUIRE(l.months[m] >= 0 && l.months[m] <= 31, "index %u year %d: month %d of %d days",
-                 calendar, year, m + 1, l.months[m]);
+    FUZZ_REQUIRE(l.months[m] >= 0 && l.months[m] <= tessaly::most_month_days,
+                 "index %u year %d: month %d of %d days", calendar, year, m + 1, l.months[m]);
     sum += l.months[m];
   }
   for (int m = positions; m < tessaly::long_month_slots; ++m) {

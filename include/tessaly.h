@@ -13,9 +13,12 @@
  *
  * Months are positions 1 to 13 in the year's layout and are never renumbered:
  * a Hebrew common year has no month 7, a Chinese year without a leap month
- * has no month 13. Two calendars have more positions: the ISO weeks 1 to 52
- * or 53 (a year of 52 has no week 53), and the Baha'i months 1 to 18, 19
- * for the intercalary days (Ayyam-i-Ha) and 20 for the last month (Ala).
+ * has no month 13. Three calendars have more positions: the ISO weeks 1 to 52
+ * or 53 (a year of 52 has no week 53), the Baha'i months 1 to 18, 19 for
+ * the intercalary days (Ayyam-i-Ha) and 20 for the last month (Ala), and
+ * the Vikram year's 13 to 16 (months of full moon to full moon, the two
+ * halves of a month standing apart where an adhika month comes between
+ * them).
  *
  * Failures are values: a day of -1 from a conversion to a date, a day number
  * of 0 from a conversion to a day number. The library allocates nothing, does
@@ -64,7 +67,10 @@ enum tessaly_calendar_number {
   TESSALY_KOREAN = 18,              /* Korean lunisolar, built-in table (years 4282 to 4942) */
   TESSALY_VIETNAMESE = 19,          /* Vietnamese lunisolar, built-in table (years 4282 to 4942) */
   TESSALY_ISO_WEEK = 20,            /* ISO 8601 week dates: week-numbering year, week, weekday */
-  TESSALY_BAHAI = 21                /* Baha'i (Badi'), years to 1221 BE (March 3065) */
+  TESSALY_BAHAI = 21,               /* Baha'i (Badi'), years to 1221 BE (March 3065) */
+  TESSALY_HINDU_LUNAR = 22,         /* Hindu lunisolar, amanta, Shaka years 1821 to 2022 */
+  TESSALY_VIKRAM = 23,              /* Vikram Samvat, purnimanta, years 1956 to 2157 */
+  TESSALY_TAMIL = 24                /* Tamil solar, Shaka years 1821 to 2022 */
 };
 
 /*

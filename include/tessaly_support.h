@@ -74,13 +74,14 @@ TESSALY_SUPPORT_API int tessaly_calendar_years(int32_t number, int32_t *first, i
 #define TESSALY_MOST_MONTH_POSITIONS 53
 
 /* The month positions of a calendar's layouts: 13, 53 for the ISO weeks, 20
- * for the Baha'i months; 0 for an invalid number. A month above them gives
- * day number 0 from dmy_to_day (-2440588 from from_calendar). */
+ * for the Baha'i months, 16 for the Vikram year's; 0 for an invalid number. A month above them
+ * gives day number 0 from dmy_to_day (-2440588 from from_calendar). */
 TESSALY_SUPPORT_API int32_t tessaly_calendar_positions(int32_t number);
 
 /* One year of a calendar as day numbers: months are layout positions 1 to 13
- * (index 0 to 12 here), 1 to 53 for the ISO weeks and 1 to 20 for the Baha'i
- * months; a length of 0 for a position the year does not use. */
+ * (index 0 to 12 here), 1 to 53 for the ISO weeks, 1 to 20 for the Baha'i
+ * months and 1 to 16 for the Vikram year's; a length of 0 for a position
+ * the year does not use. */
 typedef struct tessaly_year {
   int32_t number;    /* calendar number */
   int32_t year;      /* year in the calendar's era */
@@ -90,8 +91,8 @@ typedef struct tessaly_year {
   int32_t month_length[TESSALY_MOST_MONTH_POSITIONS];
   int32_t leap_position; /* the position of the leap month: Hebrew 7 (Adar II) in a
                             leap year; Chinese the slot the leap month takes (2 to
-                            13); 0 for none */
-  int32_t positions;     /* the calendar's month positions: 13, 53 or 20 */
+                            13); Hindu the first adhika month; 0 for none */
+  int32_t positions;     /* the calendar's month positions: 13, 53, 20 or 16 */
 } tessaly_year;
 
 /* Lays out a year; 1 on success, 0 (and *out unspecified) when the year does
@@ -184,6 +185,62 @@ TESSALY_SUPPORT_API void tessaly_check_ordinary_dates(int32_t number, size_t n, 
                                                       const unsigned char *leap, const int32_t *day,
                                                       int32_t *unix_days, unsigned char *problem);
 
+/* The Hindu lunisolar calendars (hindu-lunar, vikram) as people write their
+ * dates: the month by name, 1 Chaitra to 12 Phalguna, and whether it is
+ * adhika (leap), as tessaly_ordinary_month gives them; the paksha,
+ * TESSALY_SHUKLA (the bright half, from the new moon) or TESSALY_KRISHNA (the
+ * dark half, from the full moon); the tithi of the paksha current at sunrise
+ * at New Delhi, 1 (Pratipada) to 15 (Purnima, and Amavasya in the dark
+ * half); and whether the day is the adhika day, the second of a tithi that
+ * holds two sunrises. A tithi that holds no sunrise (kshaya) names no day.
+ * A position date names one day of these, and each of these one position
+ * date. In the Vikram year a month's two halves may stand apart (an adhika
+ * month between them; the bright half of Chaitra begins the year and the
+ * next Chaitra's dark half ends it), so there the paksha tells the months
+ * of one name apart: tessaly_month_position gives the first of them. */
+#define TESSALY_SHUKLA 1
+#define TESSALY_KRISHNA 2
+
+/* 1 for a calendar whose days have tithis, else 0. */
+TESSALY_SUPPORT_API int tessaly_calendar_has_tithis(int32_t number);
+
+/* The people's form of a date of positions: 1 and the five set (any pointer
+ * may be null); 0 for a date the year does not have or a calendar without
+ * tithis. */
+TESSALY_SUPPORT_API int tessaly_tithi_of(int32_t number, int32_t year, int32_t month, int32_t day,
+                                         int32_t *ordinary, int *leap, int32_t *paksha,
+                                         int32_t *tithi, int *adhika_day);
+
+/* The date of positions of a date in the people's form: 1 and *month and
+ * *day set; 0 when there is none (tessaly_tithi_problem says why). */
+TESSALY_SUPPORT_API int tessaly_tithi_date(int32_t number, int32_t year, int32_t ordinary, int leap,
+                                           int32_t paksha, int32_t tithi, int adhika_day,
+                                           int32_t *month, int32_t *day);
+
+/* Why a date in the people's form is not one ("Krishna Dashami of Shravana
+ * in Shaka 1947 holds no sunrise: ..."), snprintf-style; 0 and an empty text
+ * when it is one. */
+TESSALY_SUPPORT_API size_t tessaly_tithi_problem(int32_t number, int32_t year, int32_t ordinary,
+                                                 int leap, int32_t paksha, int32_t tithi,
+                                                 int adhika_day, char *out, size_t size);
+
+/* The same two ways for n dates at once, 0 in every output of an element
+ * that has none (the months as people number them come from
+ * tessaly_ordinary_months). The columns may share memory. */
+TESSALY_SUPPORT_API void tessaly_tithis(int32_t number, size_t n, const int32_t *year,
+                                        const int32_t *month, const int32_t *day, int32_t *paksha,
+                                        int32_t *tithi, unsigned char *adhika_day);
+TESSALY_SUPPORT_API void tessaly_tithi_dates(int32_t number, size_t n, const int32_t *year,
+                                             const int32_t *ordinary, const unsigned char *leap,
+                                             const int32_t *paksha, const int32_t *tithi,
+                                             const unsigned char *adhika_day, int32_t *month,
+                                             int32_t *day);
+
+/* The name of a tithi of a paksha: "Krishna Ashtami", "Shukla Purnima";
+ * snprintf-style, 0 and an empty text for a paksha or tithi out of range. */
+TESSALY_SUPPORT_API size_t tessaly_tithi_name(int32_t paksha, int32_t tithi, char *out,
+                                              size_t size);
+
 /* Installs a Chinese year table in the library (set_chinese_calendar_data)
  * and remembers it for tessaly_calendar_years and the layout of its last
  * year; a null pointer uninstalls it. The table is not copied: the host
@@ -241,7 +298,10 @@ TESSALY_SUPPORT_API size_t tessaly_native_year_name(int32_t number, int32_t year
  * the table installed through tessaly_use_chinese_table; none without one),
  * Korean, Vietnamese, Christian (Gregorian and Julian), Ethiopian and
  * Coptic (Christmas and Easter as the Julian calendar has them), Indian
- * national and French Republican. */
+ * national, French Republican, and the Hindu festivals of 1900 to 2100
+ * (hindu-lunar, their days as modern almanacs give them for New Delhi; the
+ * same days dated in vikram when it is asked for; Puthandu and Thai Pongal
+ * in tamil). */
 typedef struct tessaly_holiday {
   const char *key;  /* stable ASCII key: "passover", "easter-orthodox" */
   const char *name; /* English name: "Passover", "Easter (Orthodox)" */

@@ -9,9 +9,17 @@
 -- follows.
 ALTER TYPE tessaly_date ADD ATTRIBUTE ordinary_month integer;
 ALTER TYPE tessaly_date ADD ATTRIBUTE leap_month boolean;
+-- The Hindu lunisolar calendars (hindu-lunar, vikram) also give each day
+-- as people write it: paksha (1 Shukla, 2 Krishna), the tithi of the paksha
+-- (1 to 15) and whether it is the adhika (second) day of its tithi; 0, 0 and
+-- false in the other calendars, so that a date's row IS NOT NULL.
+ALTER TYPE tessaly_date ADD ATTRIBUTE paksha integer;
+ALTER TYPE tessaly_date ADD ATTRIBUTE tithi integer;
+ALTER TYPE tessaly_date ADD ATTRIBUTE adhika_day boolean;
 COMMENT ON TYPE tessaly_date IS
-  'a date of one of the calendars: year, month position, day, and the month as people number '
-  'it (ordinary_month, leap_month)';
+  'a date of one of the calendars: year, month position, day, the month as people number '
+  'it (ordinary_month, leap_month), and a Hindu lunisolar day as people write it (paksha, '
+  'tithi, adhika_day)';
 
 -- years: 'era', or 'gregorian' for the Chinese, Korean and Vietnamese
 -- calendars counted by the Gregorian year in which each year begins.
@@ -58,6 +66,21 @@ COMMENT ON FUNCTION tessaly_ordinary_month(date, text) IS
   'the month of a day in a calendar as people number it';
 COMMENT ON FUNCTION tessaly_leap_month(date, text) IS
   'whether the month of a day in a calendar is its year''s leap month';
+CREATE FUNCTION tessaly_paksha(day date, calendar text) RETURNS integer
+  AS 'MODULE_PATHNAME', 'tessaly_date_paksha'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+CREATE FUNCTION tessaly_tithi(day date, calendar text) RETURNS integer
+  AS 'MODULE_PATHNAME', 'tessaly_date_tithi'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+CREATE FUNCTION tessaly_adhika_day(day date, calendar text) RETURNS boolean
+  AS 'MODULE_PATHNAME', 'tessaly_date_adhika_day'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_paksha(date, text) IS
+  'the paksha of a day in a Hindu lunisolar calendar: 1 Shukla, 2 Krishna (0 in the others)';
+COMMENT ON FUNCTION tessaly_tithi(date, text) IS
+  'the tithi (1 to 15 of its paksha) of a day in a Hindu lunisolar calendar (0 in the others)';
+COMMENT ON FUNCTION tessaly_adhika_day(date, text) IS
+  'whether a day in a Hindu lunisolar calendar is the second of a tithi that holds two sunrises';
 
 -- Dates written otherwise: months 'position' or 'ordinary' (with
 -- leap_month), years 'era' or 'gregorian'.
@@ -83,6 +106,38 @@ CREATE FUNCTION tessaly_date_problem(year integer, month integer, day integer, c
   LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
 COMMENT ON FUNCTION tessaly_date_problem(integer, integer, integer, text, text, boolean, text) IS
   'why a date written so does not exist in a calendar; NULL when it does';
+
+-- A Hindu lunisolar date as people write it: months 'ordinary', the day the
+-- tithi of paksha (1 Shukla, 2 Krishna), adhika_day for the second day of
+-- a tithi that holds two sunrises.
+CREATE FUNCTION tessaly_from(year integer, month integer, day integer, calendar text,
+                             months text, paksha integer, leap_month boolean DEFAULT false,
+                             adhika_day boolean DEFAULT false, years text DEFAULT 'era')
+  RETURNS date
+  AS 'MODULE_PATHNAME', 'tessaly_from_tithi'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_from(integer, integer, integer, text, text, integer, boolean, boolean,
+                                 text) IS
+  'the day of a Hindu lunisolar date as people write it (the day its tithi of a paksha); '
+  'NULL for a date that does not exist';
+CREATE FUNCTION tessaly_valid(year integer, month integer, day integer, calendar text,
+                              months text, paksha integer, leap_month boolean DEFAULT false,
+                              adhika_day boolean DEFAULT false, years text DEFAULT 'era')
+  RETURNS boolean
+  AS 'MODULE_PATHNAME', 'tessaly_valid_tithi'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_valid(integer, integer, integer, text, text, integer, boolean,
+                                  boolean, text) IS
+  'whether a Hindu lunisolar date as people write it exists';
+CREATE FUNCTION tessaly_date_problem(year integer, month integer, day integer, calendar text,
+                                     months text, paksha integer, leap_month boolean DEFAULT false,
+                                     adhika_day boolean DEFAULT false, years text DEFAULT 'era')
+  RETURNS text
+  AS 'MODULE_PATHNAME', 'tessaly_date_problem_tithi'
+  LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE COST 5;
+COMMENT ON FUNCTION tessaly_date_problem(integer, integer, integer, text, text, integer, boolean,
+                                         boolean, text) IS
+  'why a Hindu lunisolar date as people write it does not exist; NULL when it does';
 
 -- Names in the calendar's own script (CLDR's, shipped with the library).
 -- locale: 'native' (the calendar's own), 'en', or its tag with a numbering

@@ -212,6 +212,12 @@ PG_FUNCTION_INFO_V1(tessaly_date_month);
 PG_FUNCTION_INFO_V1(tessaly_date_day);
 PG_FUNCTION_INFO_V1(tessaly_date_ordinary_month);
 PG_FUNCTION_INFO_V1(tessaly_date_leap_month);
+PG_FUNCTION_INFO_V1(tessaly_date_paksha);
+PG_FUNCTION_INFO_V1(tessaly_date_tithi);
+PG_FUNCTION_INFO_V1(tessaly_date_adhika_day);
+PG_FUNCTION_INFO_V1(tessaly_from_tithi);
+PG_FUNCTION_INFO_V1(tessaly_valid_tithi);
+PG_FUNCTION_INFO_V1(tessaly_date_problem_tithi);
 PG_FUNCTION_INFO_V1(tessaly_from_written);
 PG_FUNCTION_INFO_V1(tessaly_valid_written);
 PG_FUNCTION_INFO_V1(tessaly_date_problem_written);
@@ -234,6 +240,10 @@ PG_FUNCTION_INFO_V1(tessaly_holidays_of);
 typedef struct calendar_date {
   int32 year, month, day, ordinary_month;
   int leap_month;
+  /* The Hindu lunisolar calendars: the day as people write it. */
+  bool tithis;
+  int32 paksha, tithi;
+  int adhika_day;
 } calendar_date;
 
 static bool date_of_day(DateADT date, int32 number, calendar_date *d) {
@@ -246,6 +256,9 @@ static bool date_of_day(DateADT date, int32 number, calendar_date *d) {
   if (d->day == -1)
     return false;
   d->ordinary_month = tessaly_ordinary_month(number, d->year, d->month, &d->leap_month);
+  d->tithis = tessaly_calendar_has_tithis(number) &&
+              tessaly_tithi_of(number, d->year, d->month, d->day, NULL, NULL, &d->paksha, &d->tithi,
+                               &d->adhika_day);
   return true;
 }
 
@@ -285,8 +298,10 @@ static bool ordinary_months(text *months) {
  * the installed type has them. */
 static Datum date_row(FunctionCallInfo fcinfo, const calendar_date *d, int32 offset) {
   call_cache *cache = cache_of(fcinfo);
-  Datum values[5];
-  bool nulls[5] = {false, false, false, false, false};
+  Datum values[8];
+  /* No field is NULL: a row of a date IS NOT NULL (the tithi fields are 0
+   * and false in the calendars without tithis). */
+  bool nulls[8] = {false, false, false, false, false, false, false, false};
 
   if (cache->row_type == NULL) {
     TupleDesc row_type;
@@ -305,8 +320,11 @@ static Datum date_row(FunctionCallInfo fcinfo, const calendar_date *d, int32 off
   values[2] = Int32GetDatum(d->day);
   values[3] = Int32GetDatum(d->ordinary_month);
   values[4] = BoolGetDatum(d->leap_month != 0);
-  /* A type of three fields (the extension's first version) takes the first
-   * three. */
+  values[5] = Int32GetDatum(d->tithis ? d->paksha : 0);
+  values[6] = Int32GetDatum(d->tithis ? d->tithi : 0);
+  values[7] = BoolGetDatum(d->tithis && d->adhika_day != 0);
+  /* A type of fewer fields (the extension's first version: three) takes
+   * the first ones. */
   return HeapTupleGetDatum(heap_form_tuple(cache->row_type, values, nulls));
 }
 
@@ -336,7 +354,16 @@ Datum tessaly_to_years(PG_FUNCTION_ARGS) {
 }
 
 /* One field of the date of a day, NULL where the calendar has none. */
-enum date_field { field_year, field_month, field_day, field_ordinary_month, field_leap_month };
+enum date_field {
+  field_year,
+  field_month,
+  field_day,
+  field_ordinary_month,
+  field_leap_month,
+  field_paksha,
+  field_tithi,
+  field_adhika_day
+};
 
 static Datum date_field_of(FunctionCallInfo fcinfo, enum date_field field) {
   DateADT date = PG_GETARG_DATEADT(0);
@@ -356,6 +383,12 @@ static Datum date_field_of(FunctionCallInfo fcinfo, enum date_field field) {
     PG_RETURN_INT32(d.ordinary_month);
   case field_leap_month:
     PG_RETURN_BOOL(d.leap_month != 0);
+  case field_paksha:
+    PG_RETURN_INT32(d.tithis ? d.paksha : 0);
+  case field_tithi:
+    PG_RETURN_INT32(d.tithis ? d.tithi : 0);
+  case field_adhika_day:
+    PG_RETURN_BOOL(d.tithis && d.adhika_day != 0);
   }
   PG_RETURN_NULL();
 }
@@ -374,6 +407,15 @@ Datum tessaly_date_ordinary_month(PG_FUNCTION_ARGS) {
 }
 Datum tessaly_date_leap_month(PG_FUNCTION_ARGS) {
   return date_field_of(fcinfo, field_leap_month);
+}
+Datum tessaly_date_paksha(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_paksha);
+}
+Datum tessaly_date_tithi(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_tithi);
+}
+Datum tessaly_date_adhika_day(PG_FUNCTION_ARGS) {
+  return date_field_of(fcinfo, field_adhika_day);
 }
 
 /* tessaly_from(year, month, day, calendar) -> date, NULL for a date that
@@ -544,6 +586,85 @@ Datum tessaly_date_problem_written(PG_FUNCTION_ARGS) {
                                            buffer, sizeof buffer);
   else
     length = tessaly_date_problem(number, w.year, w.month, w.day, buffer, sizeof buffer);
+  if (length == 0)
+    PG_RETURN_NULL();
+  PG_RETURN_TEXT_P(cstring_to_text_with_len(buffer, (int)Min(length, sizeof buffer - 1)));
+}
+
+/* A Hindu lunisolar date as people write it, in the arguments year,
+ * month, day (the tithi; 0 to 2), calendar (3), months (4, 'ordinary'),
+ * paksha (5), leap_month (6), adhika_day (7) and years (8): its date of
+ * positions, false where it has none (or where the year as written has no
+ * 32-bit era year). */
+typedef struct tithi_written {
+  int32 year, ordinary, tithi, paksha;
+  bool leap, adhika_day, era_year;
+  int32 month, day; /* the positions, where found */
+} tithi_written;
+
+static bool read_tithi_date(FunctionCallInfo fcinfo, int32 number, tithi_written *w) {
+  int64 year = (int64)PG_GETARG_INT32(0) + year_offset(number, PG_GETARG_TEXT_PP(8));
+
+  if (!ordinary_months(PG_GETARG_TEXT_PP(4)))
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("paksha and adhika_day are for months 'ordinary': positions need none")));
+  if (!tessaly_calendar_has_tithis(number))
+    ereport(ERROR,
+            (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+             errmsg("paksha and adhika_day are for a calendar of tithis (hindu-lunar, vikram), "
+                    "not %s",
+                    tessaly_calendar_name(number))));
+  w->ordinary = PG_GETARG_INT32(1);
+  w->tithi = PG_GETARG_INT32(2);
+  w->paksha = PG_GETARG_INT32(5);
+  w->leap = PG_GETARG_BOOL(6);
+  w->adhika_day = PG_GETARG_BOOL(7);
+  w->era_year = year >= PG_INT32_MIN && year <= PG_INT32_MAX;
+  w->year = w->era_year ? (int32)year : 0;
+  return w->era_year && tessaly_tithi_date(number, w->year, w->ordinary, w->leap ? 1 : 0, w->paksha,
+                                           w->tithi, w->adhika_day ? 1 : 0, &w->month, &w->day);
+}
+
+/* tessaly_from(year, month, day, calendar, 'ordinary', paksha, leap_month,
+ * adhika_day, years): the day of a date as people write it. */
+Datum tessaly_from_tithi(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  tithi_written w;
+  int32 day_number;
+  int64 date;
+
+  if (!read_tithi_date(fcinfo, number, &w) ||
+      !date_exists(number, w.year, w.month, w.day, &day_number))
+    PG_RETURN_NULL();
+  date = (int64)day_number - POSTGRES_EPOCH_JDATE;
+  if (!IS_VALID_DATE(date))
+    PG_RETURN_NULL();
+  PG_RETURN_DATEADT((DateADT)date);
+}
+
+Datum tessaly_valid_tithi(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  tithi_written w;
+  int32 day_number;
+
+  PG_RETURN_BOOL(read_tithi_date(fcinfo, number, &w) &&
+                 date_exists(number, w.year, w.month, w.day, &day_number));
+}
+
+Datum tessaly_date_problem_tithi(PG_FUNCTION_ARGS) {
+  int32 number = calendar_arg(fcinfo, 3);
+  tithi_written w;
+  char buffer[512];
+  size_t length;
+
+  if (read_tithi_date(fcinfo, number, &w))
+    PG_RETURN_NULL();
+  if (!w.era_year)
+    PG_RETURN_TEXT_P(cstring_to_text("the year does not fit 32 bits as a year of the "
+                                     "calendar's era"));
+  length = tessaly_tithi_problem(number, w.year, w.ordinary, w.leap ? 1 : 0, w.paksha, w.tithi,
+                                 w.adhika_day ? 1 : 0, buffer, sizeof buffer);
   if (length == 0)
     PG_RETURN_NULL();
   PG_RETURN_TEXT_P(cstring_to_text_with_len(buffer, (int)Min(length, sizeof buffer - 1)));

@@ -1,5 +1,6 @@
 // The C interface of the support library over its C++ one.
 #include "date_checks.hpp"
+#include "hindu.hpp"
 #include "holidays.hpp"
 #include "japanese_eras.hpp"
 #include "native_names.hpp"
@@ -355,6 +356,79 @@ size_t tessaly_japanese_texts_utf32(size_t n, const int32_t *unix_days, int form
 size_t tessaly_read_japanese_texts_utf32(size_t n, const uint32_t *texts, size_t width,
                                          int32_t *unix_days) {
   return n > 0 ? tessaly::support::days_of_japanese_utf32_texts(n, texts, width, unix_days) : 0;
+}
+
+} // extern "C"
+
+extern "C" {
+
+int tessaly_calendar_has_tithis(int32_t number) {
+  return tessaly::support::hindu::has_tithis(number) ? 1 : 0;
+}
+
+int tessaly_tithi_of(int32_t number, int32_t year, int32_t month, int32_t day, int32_t *ordinary,
+                     int *leap, int32_t *paksha, int32_t *tithi, int *adhika_day) {
+  const auto date = tessaly::support::hindu::tithi_of_date(number, year, month, day);
+  if (!date) {
+    return 0;
+  }
+  if (ordinary != nullptr) {
+    *ordinary = date->month.name;
+  }
+  if (leap != nullptr) {
+    *leap = date->month.adhika ? 1 : 0;
+  }
+  if (paksha != nullptr) {
+    *paksha = date->paksha;
+  }
+  if (tithi != nullptr) {
+    *tithi = date->tithi;
+  }
+  if (adhika_day != nullptr) {
+    *adhika_day = date->adhika_day ? 1 : 0;
+  }
+  return 1;
+}
+
+int tessaly_tithi_date(int32_t number, int32_t year, int32_t ordinary, int leap, int32_t paksha,
+                       int32_t tithi, int adhika_day, int32_t *month, int32_t *day) {
+  const auto found = tessaly::support::hindu::date_of_tithi(
+      number, year, {{ordinary, leap != 0}, paksha, tithi, adhika_day != 0});
+  if (!found) {
+    return 0;
+  }
+  if (month != nullptr) {
+    *month = found->month;
+  }
+  if (day != nullptr) {
+    *day = found->day;
+  }
+  return 1;
+}
+
+size_t tessaly_tithi_problem(int32_t number, int32_t year, int32_t ordinary, int leap,
+                             int32_t paksha, int32_t tithi, int adhika_day, char *out,
+                             size_t size) {
+  const auto problem = tessaly::support::hindu::tithi_problem(
+      number, year, {{ordinary, leap != 0}, paksha, tithi, adhika_day != 0});
+  return copy_text(problem.value_or(std::string()), out, size);
+}
+
+void tessaly_tithis(int32_t number, size_t n, const int32_t *year, const int32_t *month,
+                    const int32_t *day, int32_t *paksha, int32_t *tithi,
+                    unsigned char *adhika_day) {
+  tessaly::support::hindu::tithis(number, n, year, month, day, paksha, tithi, adhika_day);
+}
+
+void tessaly_tithi_dates(int32_t number, size_t n, const int32_t *year, const int32_t *ordinary,
+                         const unsigned char *leap, const int32_t *paksha, const int32_t *tithi,
+                         const unsigned char *adhika_day, int32_t *month, int32_t *day) {
+  tessaly::support::hindu::tithi_dates(number, n, year, ordinary, leap, paksha, tithi, adhika_day,
+                                       month, day);
+}
+
+size_t tessaly_tithi_name(int32_t paksha, int32_t tithi, char *out, size_t size) {
+  return copy_text(tessaly::support::hindu::tithi_name(paksha, tithi), out, size);
 }
 
 } // extern "C"

@@ -19,7 +19,11 @@ enum class month_naming {
   plain,   // the list's name for each position
   hebrew,  // position 6 is Adar I in a leap year
   chinese, // numbered months, the leap month after the month it repeats
-  weeks    // the positions are numbered weeks ("Week 52", "W52")
+  weeks,   // the positions are numbered weeks ("Week 52", "W52")
+  // the Hindu lunisolar months, named (and an adhika month marked) by the
+  // built-in tables ("Adhika Shravana"); a Vikram position that holds one
+  // half of its month names the half ("Chaitra Shukla")
+  hindu_lunar,
 };
 
 // Which years lay out: a fixed range, or the years of the Chinese table.
@@ -44,6 +48,13 @@ struct month_numbering {
   // Positions numbered otherwise than by counting (an intercalary period
   // between two months that people number 0), as {position, number} pairs.
   std::span<const std::array<std::int32_t, 2>> fixed_numbers = {};
+  // Months numbered by name rather than by counting: the Hindu lunisolar
+  // months, 1 Chaitra to 12 Phalguna from the built-in tables, where a
+  // kshaya year loses a name and a Vikram year names two positions alike
+  // (the halves of a month with its adhika month between them, and the
+  // bright half of Chaitra that begins the year and the dark half of the
+  // next that ends it), which only the paksha tells apart.
+  bool by_name = false;
 };
 
 // A layout has thirteen month positions but in the calendars of more: the
@@ -148,6 +159,20 @@ inline constexpr month_names bahai_months = {
 inline constexpr month_names bahai_short_months = {
     "Baha", "Jal", "Jam", "Azam", "Nur", "Rah",  "Kal",  "Kam",  "Asma", "Izz",
     "Mash", "Ilm", "Qud", "Qawl", "Mas", "Shar", "Sult", "Mulk", "AyHa", "Ala"};
+// The Hindu lunisolar months (named per year by the tables: these are the
+// ordinary ones) and the Tamil solar months.
+inline constexpr month_names hindu_months = {
+    "Chaitra",    "Vaishakha", "Jyeshtha", "Ashadha",      "Shravana",
+    "Bhadrapada", "Ashvina",   "Kartika",  "Margashirsha", "Pausha",
+    "Magha",      "Phalguna",  ""};
+inline constexpr month_names hindu_short_months = {"Cha", "Vai", "Jye", "Ash", "Shr", "Bha", "Asv",
+                                                   "Kar", "Mar", "Pau", "Mag", "Pha", ""};
+inline constexpr month_names tamil_months = {
+    "Chithirai", "Vaikasi",  "Aani", "Aadi",  "Aavani",  "Purattasi", "Aippasi",
+    "Karthikai", "Margazhi", "Thai", "Maasi", "Panguni", ""};
+inline constexpr month_names tamil_short_months = {"Chit",  "Vaik", "Aani", "Aadi", "Aava",
+                                                   "Pura",  "Aipp", "Kart", "Marg", "Thai",
+                                                   "Maasi", "Pang", ""};
 inline constexpr month_names no_month_names = {};
 // People number the Bahá'í months 1 to 19 with Ayyám-i-Há, between the
 // eighteenth and the nineteenth, as 0.
@@ -439,6 +464,51 @@ inline constexpr calendar_entry calendar_list[] = {
      .numbering = {.fixed_numbers = bahai_intercalary_number},
      .estimate = {2394577, 365},
      .positions = 20},
+    {.number = 22,
+     .name = "hindu-lunar",
+     .title = "Hindu lunisolar",
+     .summary = "amanta months (new moon to new moon) at New Delhi, Shaka years from Chaitra; an "
+                "adhika month takes the position before its namesake; the day is the civil day "
+                "of the month (its tithi through the ordinary form); Shaka 1821 to 2022",
+     .aliases = {"shaka-lunar"},
+     .years = year_range::fixed,
+     .first_year = 1821,
+     .last_year = 2022,
+     .months = &hindu_months,
+     .short_months = &hindu_short_months,
+     .naming = month_naming::hindu_lunar,
+     .numbering = {.added = added_month::before_namesake, .by_name = true},
+     .estimate = {1748105, 366}},
+    {.number = 23,
+     .name = "vikram",
+     .title = "Vikram Samvat",
+     .summary = "the same days in purnimanta months (full moon to full moon, the dark half "
+                "first), years Shaka + 135 from Chaitra's bright half; 13 to 16 positions; "
+                "Vikram 1956 to 2157",
+     .aliases = {"vikram-samvat"},
+     .years = year_range::fixed,
+     .first_year = 1956,
+     .last_year = 2157,
+     .months = &hindu_months,
+     .short_months = &hindu_short_months,
+     .naming = month_naming::hindu_lunar,
+     .numbering = {.added = added_month::before_namesake, .by_name = true},
+     .estimate = {1698695, 366},
+     .positions = 16},
+    {.number = 24,
+     .name = "tamil",
+     .title = "Tamil",
+     .summary = "solar months from the Sun's entry into each sidereal sign at Chennai (the next "
+                "day when it comes after sunset), Chithirai to Panguni, Shaka years from "
+                "Puthandu; 1821 to 2022",
+     .aliases = {},
+     .years = year_range::fixed,
+     .first_year = 1821,
+     .last_year = 2022,
+     .months = &tamil_months,
+     .short_months = &tamil_short_months,
+     .naming = month_naming::plain,
+     .estimate = {1748121, 366}},
 };
 
 inline constexpr std::int32_t calendar_count = std::size(calendar_list);

@@ -1,6 +1,7 @@
 #include "tessaly_support.hpp"
 
 #include "built_in_tables.hpp"
+#include "hindu.hpp"
 
 #include <tessaly.h>
 
@@ -99,6 +100,13 @@ std::string named_month(const year_layout &layout, std::int32_t position, bool s
     break;
   case month_naming::weeks:
     return (short_form ? (position < 10 ? "W0" : "W") : "Week ") + std::to_string(position);
+  case month_naming::hindu_lunar: {
+    const auto months = hindu::months_of(layout.number, layout.year);
+    if (months && position <= months->count) {
+      return hindu::month_name(months->months[static_cast<std::size_t>(position - 1)], short_form);
+    }
+    break;
+  }
   case month_naming::plain:
     break;
   }
@@ -210,6 +218,17 @@ std::int32_t year_layout::leap_position() const {
   if (entry != nullptr && entry->naming == month_naming::hebrew) {
     return hebrew_leap() ? 7 : 0;
   }
+  if (entry != nullptr && entry->naming == month_naming::hindu_lunar) {
+    // The first adhika month (a kshaya year may have two).
+    if (const auto months = hindu::months_of(number, year)) {
+      for (std::int32_t p = 0; p < months->count; ++p) {
+        if (months->months[static_cast<std::size_t>(p)].name.adhika) {
+          return p + 1;
+        }
+      }
+    }
+    return 0;
+  }
   return chinese_leap_position;
 }
 
@@ -269,6 +288,13 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   // thirteenth begins, and the last year of a Chinese table takes its length
   // from the table itself.
   auto end = day_number_of(number, year + 1, 1, 1);
+  if (!end && entry->naming == month_naming::hindu_lunar) {
+    // The tables' last year: its last month ends it.
+    if (const auto months = hindu::months_of(number, year); months && months->count > 0) {
+      const auto &last_month = months->months[static_cast<std::size_t>(months->count - 1)];
+      end = last_month.first_day + last_month.days;
+    }
+  }
   const bool twelve_months = !chinese && positions == 13 && (*entry->months)[12].empty();
   if (!end && twelve_months) {
     end = layout.month_first[12];
@@ -290,7 +316,7 @@ std::optional<year_layout> layout_of(std::int32_t number, std::int32_t year) {
   for (std::size_t i = 0; i <= last; ++i) {
     const std::int32_t next = i < last ? layout.month_first[i + 1] : layout.end_day;
     layout.month_length[i] = next - layout.month_first[i];
-    if (layout.month_length[i] < 0 || layout.month_length[i] > 31) {
+    if (layout.month_length[i] < 0 || layout.month_length[i] > 32) {
       return std::nullopt; // years that do not join up: nothing to show
     }
   }

@@ -3,6 +3,7 @@
 // library; the only rule of its own here is the Easter computus.
 #include "holidays.hpp"
 
+#include "hindu.hpp"
 #include "tessaly_support.hpp"
 
 #include <tessaly.h>
@@ -134,6 +135,13 @@ constexpr rule indian_rules[] = {
     {"indian-new-year", "1 Chaitra (New Year)", position, 1, 1, 1, everywhere},
 };
 
+// The Tamil new year (Puthandu) and Thai Pongal, the first days of
+// Chithirai and Thai.
+constexpr rule tamil_rules[] = {
+    {"puthandu", "Puthandu (Tamil New Year)", position, 1, 1, 1, everywhere},
+    {"thai-pongal", "Thai Pongal", position, 10, 1, 1, everywhere},
+};
+
 constexpr rule christmas = {"christmas", "Christmas", position, 12, 25, 1, everywhere};
 
 constexpr rule french_rules[] = {
@@ -183,6 +191,7 @@ const rule_set rule_sets[] = {
     {"indian", indian_rules, 1, 1, -78},
     {"french-republican", french_rules, 1, 1, -1792},
     {"bahai", bahai_rules, 1, 1, -1844},
+    {"tamil", tamil_rules, 1, 1, -78},
 };
 
 // The Twin Holy Birthdays from 172 BE, as days after each year's Naw-Rúz.
@@ -485,6 +494,18 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
       c.put_on_day(h.easter_key, h.easter_name, h.calendar, easter_day, 1, everywhere);
     });
   }
+  // The Hindu festivals, each on the day the almanacs' rule for it gives
+  // (the built-in table): hindu-lunar dates, and vikram ones when asked.
+  for (const std::int32_t lunar : {TESSALY_HINDU_LUNAR, TESSALY_VIKRAM}) {
+    if (!(number == lunar || (number == 0 && lunar == TESSALY_HINDU_LUNAR))) {
+      continue;
+    }
+    for (const hindu::festival &f : hindu::festivals) {
+      if (const auto day_number = hindu::festival_day(f, gregorian_year)) {
+        c.put_on_day(f.key, f.name, lunar, *day_number, 1, everywhere);
+      }
+    }
+  }
   auto &found = c.found();
   std::stable_sort(
       found.begin(), found.end(), [](const tessaly_holiday &a, const tessaly_holiday &b) {
@@ -496,7 +517,8 @@ std::vector<tessaly_holiday> holidays_of(std::int32_t gregorian_year, std::int32
 bool has_holidays(std::int32_t number) {
   if (number == TESSALY_GREGORIAN || number == TESSALY_JULIAN || number == TESSALY_PERSIAN ||
       number == TESSALY_PERSIAN_MODERN || number == TESSALY_ETHIOPIC ||
-      number == TESSALY_ETHIOPIC_AMETE_ALEM || number == TESSALY_COPTIC) {
+      number == TESSALY_ETHIOPIC_AMETE_ALEM || number == TESSALY_COPTIC ||
+      hindu::has_tithis(number)) {
     return true;
   }
   return std::any_of(std::begin(rule_sets), std::end(rule_sets), [&](const rule_set &set) {

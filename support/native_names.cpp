@@ -6,6 +6,7 @@
 #include "native_names.hpp"
 
 #include "chinese_names.hpp"
+#include "hindu.hpp"
 #include "tessaly_support.hpp"
 
 #include <tessaly.h>
@@ -65,7 +66,24 @@ std::string lowered(std::string_view text) {
 struct locale_choice {
   const native_calendar *row = nullptr; // null: English
   std::string numbers;                  // empty: the locale's own
+  bool hindu = false;                   // a Hindu calendar's own script (no CLDR row)
 };
+
+// The Hindu calendars, which CLDR does not have: the lunisolar ones in Hindi
+// (Devanagari), the Tamil one in Tamil, with the month, paksha and tithi
+// names that almanacs print.
+constexpr std::string_view hindu_locale(std::int32_t number) {
+  return number == TESSALY_TAMIL ? "ta" : hindu::has_tithis(number) ? "hi" : "";
+}
+constexpr std::array<std::string_view, 12> hindi_months = {"चैत्र",      "वैशाख",   "ज्येष्ठ",  "आषाढ़",
+                                                           "श्रावण",    "भाद्रपद", "आश्विन", "कार्तिक",
+                                                           "मार्गशीर्ष", "पौष",    "माघ",   "फाल्गुन"};
+constexpr std::array<std::string_view, 12> tamil_months_in_tamil = {
+    "சித்திரை", "வைகாசி",   "ஆனி",    "ஆடி", "ஆவணி", "புரட்டாசி",
+    "ஐப்பசி",   "கார்த்திகை", "மார்கழி", "தை",  "மாசி", "பங்குனி"};
+constexpr std::array<std::string_view, 16> hindi_tithis = {
+    "प्रतिपदा", "द्वितीया", "तृतीया",  "चतुर्थी",  "पंचमी",    "षष्ठी",   "सप्तमी",  "अष्टमी",
+    "नवमी",    "दशमी",    "एकादशी", "द्वादशी", "त्रयोदशी", "चतुर्दशी", "पूर्णिमा", "अमावस्या"};
 
 std::optional<locale_choice> choose(std::int32_t number, std::string_view tag) {
   if (calendar_of(number) == nullptr) {
@@ -86,6 +104,15 @@ std::optional<locale_choice> choose(std::int32_t number, std::string_view tag) {
   }
   const native_calendar *row = native_row(number);
   if (locale == "en") {
+    return choice;
+  }
+  if (const std::string_view own = hindu_locale(number); !own.empty()) {
+    const bool digits = choice.numbers.empty() || choice.numbers == "latn" ||
+                        (own == "hi" && choice.numbers == "deva");
+    if (!digits || (!locale.empty() && locale != "native" && locale != own)) {
+      return std::nullopt;
+    }
+    choice.hindu = true;
     return choice;
   }
   if (locale.empty() || locale == "native") {
@@ -281,11 +308,66 @@ std::string formatted(const native_calendar &row, const year_layout &layout, std
   return text;
 }
 
+// A Hindu month in its calendar's own script: "अधिक श्रावण", "चैत्र शुक्ल"
+// (a Vikram position that holds one half), "ஆடி".
+std::string hindu_month_text(const year_layout &layout, std::int32_t position) {
+  if (layout.number == TESSALY_TAMIL) {
+    return position >= 1 && position <= 12
+               ? std::string(tamil_months_in_tamil[static_cast<std::size_t>(position - 1)])
+               : std::string();
+  }
+  const auto months = hindu::months_of(layout.number, layout.year);
+  if (!months || position < 1 || position > months->count) {
+    return {};
+  }
+  const auto &m = months->months[static_cast<std::size_t>(position - 1)];
+  std::string name(hindi_months[static_cast<std::size_t>(m.name.name - 1)]);
+  if (m.name.adhika) {
+    return "अधिक " + name;
+  }
+  return m.halves == hindu::shukla    ? name + " शुक्ल"
+         : m.halves == hindu::krishna ? name + " कृष्ण"
+                                      : name;
+}
+
+// A Hindu date in its calendar's own script: "श्रावण कृष्ण अष्टमी, शक 1947",
+// "... विक्रम संवत 2082" (an adhika day "(अधिक)"); "32 ஆடி 1947".
+std::string hindu_date_text(const year_layout &layout, std::int32_t position, std::int32_t day,
+                            const std::string &numbers) {
+  const digit_system &digits = digits_named(numbers.empty() ? "latn" : numbers);
+  if (layout.number == TESSALY_TAMIL) {
+    return decimal(day, digits) + " " + hindu_month_text(layout, position) + " " +
+           decimal(layout.year, digits);
+  }
+  const auto t = hindu::tithi_of_date(layout.number, layout.year, position, day);
+  if (!t) {
+    return {};
+  }
+  const std::size_t tithi =
+      t->tithi == 15 && t->paksha == hindu::krishna ? 15 : static_cast<std::size_t>(t->tithi - 1);
+  return (t->month.adhika ? "अधिक " : "") +
+         std::string(hindi_months[static_cast<std::size_t>(t->month.name - 1)]) +
+         (t->paksha == hindu::shukla ? " शुक्ल " : " कृष्ण ") + std::string(hindi_tithis[tithi]) +
+         (t->adhika_day ? " (अधिक)" : "") +
+         (layout.number == TESSALY_VIKRAM ? ", विक्रम संवत " : ", शक ") +
+         decimal(layout.year, digits);
+}
+
 // The English form: the names the other functions give, in digits.
 std::string english_date(const year_layout &layout, std::int32_t position, std::int32_t day) {
   const calendar_entry *entry = calendar_of(layout.number);
   if (entry != nullptr && entry->naming == month_naming::weeks) {
     return week_date_words(layout.year, position, day);
+  }
+  if (hindu::has_tithis(layout.number)) {
+    // As people write it: "Shravana Krishna Ashtami, Shaka 1947".
+    if (const auto t = hindu::tithi_of_date(layout.number, layout.year, position, day)) {
+      return (t->month.adhika ? "Adhika " : "") +
+             std::string(hindu_months[static_cast<std::size_t>(t->month.name - 1)]) + " " +
+             hindu::tithi_name(t->paksha, t->tithi) + (t->adhika_day ? " (adhika day)" : "") +
+             (layout.number == TESSALY_VIKRAM ? ", Vikram " : ", Shaka ") +
+             std::to_string(layout.year);
+    }
   }
   return std::to_string(day) + " " + month_name(layout, position) + " " +
          std::to_string(layout.year);
@@ -294,6 +376,9 @@ std::string english_date(const year_layout &layout, std::int32_t position, std::
 } // namespace
 
 std::string_view native_locale(std::int32_t number) {
+  if (const std::string_view own = hindu_locale(number); !own.empty()) {
+    return own;
+  }
   const native_calendar *row = native_row(number);
   return row != nullptr ? row->locale : std::string_view("en");
 }
@@ -304,6 +389,9 @@ std::optional<std::string> native_month_name(std::int32_t number, std::int32_t y
   const auto layout = choice ? layout_of(number, year) : std::nullopt;
   if (!layout || !layout->uses(position)) {
     return std::nullopt;
+  }
+  if (choice->hindu) {
+    return hindu_month_text(*layout, position);
   }
   if (choice->row == nullptr) {
     return month_name(*layout, position);
@@ -321,6 +409,9 @@ std::optional<std::string> native_date(std::int32_t number, std::int32_t year,
   const auto layout = layout_of(number, year);
   if (!layout) {
     return std::nullopt;
+  }
+  if (choice->hindu) {
+    return hindu_date_text(*layout, position, day, choice->numbers);
   }
   if (choice->row == nullptr) {
     return english_date(*layout, position, day);

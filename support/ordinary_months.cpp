@@ -1,6 +1,7 @@
 // Months as people number them: the ordinary number and leap flag of each
 // position, both ways, for one date and for whole columns, and the years
 // counted by the Gregorian year in which they begin.
+#include "hindu.hpp"
 #include "tessaly_support.hpp"
 #include "year_cache.hpp"
 
@@ -48,6 +49,15 @@ year_months months_of(const year_layout &layout) {
     return months;
   }
   const month_numbering &numbering = entry->numbering;
+  if (numbering.by_name) {
+    if (const auto named = hindu::months_of(layout.number, layout.year)) {
+      for (std::int32_t p = 0; p < named->count; ++p) {
+        const hindu::lunar_month m = named->months[static_cast<std::size_t>(p)].name;
+        months[static_cast<std::size_t>(p)] = {m.name, m.adhika};
+      }
+    }
+    return months;
+  }
   const std::int32_t added = added_position(layout, numbering);
   std::int32_t counted = 0;
   bool added_pending = false; // an added month waiting for the number after it

@@ -344,8 +344,8 @@ TEST_P(Differential, ColumnFormsToTheirReachAndBeyond) {
 }
 
 // The column forms of the Hebrew, French Republican, range-table Persian,
-// Umm al-Qura, Korean, Vietnamese and Bahá'í calendars read tables of years
-// that end at these years (the Persian one also where its search stops
+// Umm al-Qura, Korean, Vietnamese, Bahá'í and Hindu calendars read tables of
+// years that end at these years (the Persian one also where its search stops
 // reaching the day's year, and all but the first two have no years beyond).
 // Every day around each end, sorted and shuffled, and the dates around them.
 TEST(Differential, ColumnFormsAroundTheirYearTables) {
@@ -354,10 +354,17 @@ TEST(Differential, ColumnFormsAroundTheirYearTables) {
     std::vector<std::int32_t> years;
   };
   const std::vector<table_ends> all = {
-      {2, {-1000, -998, 11285, 11287}}, {4, {-6000, 6001}},
-      {5, {-1096, -1083, 2315, 2328}},  {14, {1343, 1344, 1600, 1601}},
-      {17, {4282, 4283, 4942, 4943}},   {18, {4282, 4283, 4942, 4943}},
-      {19, {-4000, -3999, 4000, 4001}}, {20, {-5843, -5842, 171, 172, 1221, 1222}},
+      {2, {-1000, -998, 11285, 11287}},
+      {4, {-6000, 6001}},
+      {5, {-1096, -1083, 2315, 2328}},
+      {14, {1343, 1344, 1600, 1601}},
+      {17, {4282, 4283, 4942, 4943}},
+      {18, {4282, 4283, 4942, 4943}},
+      {19, {-4000, -3999, 4000, 4001}},
+      {20, {-5843, -5842, 171, 172, 1221, 1222}},
+      {21, {1821, 2022}},
+      {22, {1956, 2157}},
+      {23, {1821, 2022}},
   };
   std::mt19937 random(17);
   for (const table_ends &ends : all) {

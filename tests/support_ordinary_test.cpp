@@ -116,6 +116,9 @@ TEST_F(SupportOrdinary, HebrewAndChineseMonthsAsPeopleNumberThem) {
 TEST_F(SupportOrdinary, EveryYearNumbersItsMonthsOnceEach) {
   std::mt19937 random(7);
   for (std::int32_t number = 1; number <= tessaly_calendar_count(); ++number) {
+    if (tessaly_calendar_has_tithis(number)) {
+      continue; // months numbered by name (support_hindu_test.cpp)
+    }
     std::int32_t first = 0, last = 0;
     ASSERT_TRUE(tessaly_calendar_years(number, &first, &last));
     std::vector<std::int32_t> years = {first, last};

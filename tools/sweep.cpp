@@ -4,8 +4,9 @@
 // day_to_dmy and each 32-bit year through year_layout. What must hold:
 //
 // - Years: the years that lay out form one interval, the calendar's domain;
-//   inside it every layout has month lengths of 0 to 31, empty slots past
-//   the calendar's positions (13, 53 for ISO weeks, 20 Bahá'í), bounds[1] =
+//   inside it every layout has month lengths of 0 to 32 (the Tamil months'
+//   most), empty slots past the calendar's positions (13, 53 for ISO weeks,
+//   20 Bahá'í, 16 Vikram), bounds[1] =
 //   bounds[0] + the month lengths, and ends where the next year begins.
 //   Outside it the layout fails with the documented status.
 // - Days: the search starts at the year estimate (day - offset) / divisor,
@@ -564,7 +565,7 @@ void check_years(const target &t, uint32_t rule, const run &piece, std::atomic<u
       bool lengths_ok = std::all_of(l.months + positions, l.months + tessaly::long_month_slots,
                                     [](std::int8_t m) { return m == 0; });
       for (int m = 0; m < positions; ++m) {
-        lengths_ok = lengths_ok && l.months[m] >= 0 && l.months[m] <= 31;
+        lengths_ok = lengths_ok && l.months[m] >= 0 && l.months[m] <= tessaly::most_month_days;
         sum += l.months[m];
       }
       if (!lengths_ok || sum <= 0 || int64_t{l.bounds[1]} - l.bounds[0] != sum) {
@@ -682,10 +683,10 @@ void prepare(target &t) {
     if (!relevant_rule(t, rule) || rule == tessaly::julian_gregorian) {
       continue;
     }
-    // A rule of few years (Umm al-Qura, the built-in lunisolar tables) lays
-    // out its first; every other rule year 0.
-    const tessaly::support::calendar_entry &entry = tessaly::support::calendar_list[rule];
-    int64_t seed_year = entry.first_year > 0 ? entry.first_year : 0;
+    // The first year of each rule's range in the calendar list lays out
+    // (the layout tests hold the list to the rules): the tables' calendars
+    // (Umm al-Qura, the Hindu ones) lay out no year 0.
+    int64_t seed_year = tessaly::support::calendar_list[rule].first_year;
     if (rule == tessaly::chinese) {
       if (!t.has_table) {
         continue;

@@ -57,18 +57,29 @@ class ConvertedDates(Dates):
     """Dates as a conversion gives them: `year`, `month` (the position) and
     `day`, and beside them each month as people number it: `ordinary_month`
     and `leap_month` (Hebrew Adar I is leap month 6 and Adar II month 6; a
-    Chinese leap month bears the number of the month it follows), worked
-    out on first use. Unpacking gives year, month, day."""
+    Chinese leap month bears the number of the month it follows; a Hindu
+    adhika month bears the number of the month it comes before), worked out
+    on first use. The Hindu lunisolar calendars (hindu-lunar, vikram) also
+    give each day as people write it: `paksha` (1 Shukla, 2 Krishna),
+    `tithi` (1 to 15 of the paksha) and `adhika_day` (the second day of a
+    tithi that holds two sunrises); None for other calendars. Unpacking
+    gives year, month, day."""
 
-    def __new__(cls, year, month, day, months=None):
+    def __new__(cls, year, month, day, months=None, tithis=None):
         self = super().__new__(cls, year, month, day)
         self._months = months  # (ordinary, leap), or a function giving them
+        self._tithis = tithis  # (paksha, tithi, adhika day), a function giving them, or None
         return self
 
     def _pair(self):
         if callable(self._months):
             self._months = self._months()
         return self._months
+
+    def _triple(self):
+        if callable(self._tithis):
+            self._tithis = self._tithis()
+        return self._tithis
 
     @property
     def ordinary_month(self):
@@ -78,13 +89,30 @@ class ConvertedDates(Dates):
     def leap_month(self):
         return self._pair()[1]
 
+    @property
+    def paksha(self):
+        triple = self._triple()
+        return None if triple is None else triple[0]
+
+    @property
+    def tithi(self):
+        triple = self._triple()
+        return None if triple is None else triple[1]
+
+    @property
+    def adhika_day(self):
+        triple = self._triple()
+        return None if triple is None else triple[2]
+
     def __reduce__(self):
-        return (ConvertedDates, (*self, self._pair()))
+        return (ConvertedDates, (*self, self._pair(), self._triple()))
 
     def __repr__(self) -> str:
+        tithis = "" if self._triple() is None else (
+            f", paksha={self.paksha!r}, tithi={self.tithi!r}, adhika_day={self.adhika_day!r}")
         return (f"{type(self).__name__}(year={self.year!r}, month={self.month!r}, "
                 f"day={self.day!r}, leap_month={self.leap_month!r}, "
-                f"ordinary_month={self.ordinary_month!r})")
+                f"ordinary_month={self.ordinary_month!r}{tithis})")
 
 
 class ChineseDates(ConvertedDates):
@@ -529,7 +557,12 @@ def _one_date(state, number, year, month, day, offset):
                                                               ctypes.byref(leap))
     if _is_chinese(number):
         return ChineseDates(year - offset, month, day, bool(leap.value), ordinary)
-    return ConvertedDates(year - offset, month, day, (ordinary, bool(leap.value)))
+    tithis = None
+    if _forms.has_tithis(state, number):
+        columns = [array.array(_INT32_TYPECODE, [v]) for v in (year, month, day)]
+        paksha, tithi, adhika = _forms.tithis(None, state, number, *columns)
+        tithis = (paksha[0], tithi[0], adhika[0])
+    return ConvertedDates(year - offset, month, day, (ordinary, bool(leap.value)), tithis)
 
 
 def _to_calendar_sequence(state: SharedState, number: int, days: array.array):
@@ -551,7 +584,11 @@ def _to_calendar_sequence(state: SharedState, number: int, days: array.array):
         with _Uses(state, number):
             return _forms.ordinary_months(None, state, number, era_year, month)
 
-    return ConvertedDates(year, month, day, months)
+    def tithis():
+        return _forms.tithis(None, state, number, era_year, month, day)
+
+    return ConvertedDates(year, month, day, months,
+                          tithis if _forms.has_tithis(state, number) else None)
 
 
 # The vector calls count elements in 32 bits: longer columns go in pieces.
@@ -655,12 +692,16 @@ def _to_calendar_numpy(numpy, state: SharedState, number: int, days, raw: bool, 
                 ordinary, leap = _forms.ordinary_months(numpy, state, number, era_year, month)
         return wrap(ordinary), wrap(leap)
 
+    def tithis():
+        paksha, tithi, adhika = _forms.tithis(numpy, state, number, era_year, month, day)
+        return wrap(paksha), wrap(tithi), wrap(adhika)
+
     if offset:
         numpy.subtract(year, numpy.int32(offset), out=year, where=~failed)
     columns = tuple(wrap(c) for c in (year, month, day))
     if chinese:
         return ChineseDates._later(*columns, months)
-    return ConvertedDates(*columns, months)
+    return ConvertedDates(*columns, months, tithis if _forms.has_tithis(state, number) else None)
 
 
 def _leap_positions(state: SharedState, number: int, years) -> Dict[int, int]:
@@ -680,7 +721,7 @@ class _Written:
     positions or as people number them (with the leap flags), years in the
     era or by the Gregorian year they begin in."""
 
-    def __init__(self, state, number, months, leap_month, years):
+    def __init__(self, state, number, months, leap_month, years, paksha=None, adhika_day=None):
         _forms.check_forms(months, years)
         if leap_month is not None and months != "ordinary":
             raise ValueError("leap_month is for months='ordinary': positions need none")
@@ -689,6 +730,20 @@ class _Written:
         self.leap_month = leap_month
         self.offset = _forms.year_offset(state, number, years)
         self.leaps = None  # the leap flags of the columns, once read
+        # A calendar of tithis in the ordinary form: the day is the tithi of
+        # a paksha, perhaps its adhika day.
+        self.tithis = self.ordinary and _forms.has_tithis(state, number)
+        name = state.support().calendar_name(number).decode()
+        if (paksha is not None or adhika_day is not None) and not self.tithis:
+            raise ValueError("paksha and adhika_day are for months='ordinary' in a calendar of "
+                             f"tithis (hindu-lunar, vikram), not {name} in months={months!r}")
+        if self.tithis and paksha is None:
+            raise ValueError(f"{name} dates in the ordinary form are written as people write "
+                             "them: the day is the tithi of a paksha; give paksha (1 Shukla, 2 "
+                             "Krishna) and, for the second day of a tithi that holds two "
+                             "sunrises, adhika_day")
+        self.paksha, self.adhika_day = paksha, adhika_day
+        self.pakshas = self.adhika_days = self.tithi_days = None
 
     def positions(self, numpy, columns, n, mask=None):
         """The columns with era years and positions, and which elements
@@ -715,6 +770,16 @@ class _Written:
                     leap_mask = numpy.broadcast_to(leap_mask, (n,))
                     mask = leap_mask.copy() if mask is None else (mask | leap_mask)
             self.leaps = leap
+            if self.tithis:
+                paksha, adhika, mask = self._numpy_people(numpy, n, mask)
+                with _Uses(self.state, self.number):
+                    positions, days = _forms.tithi_dates(numpy, self.state, self.number, year,
+                                                         month, leap, paksha, day, adhika)
+                self.tithi_days = day
+                no_month = positions == 0
+                positions[no_month] = 1
+                days[no_month] = 1
+                return (year, positions, days), (no_month if no_month.any() else None), mask
             with _Uses(self.state, self.number):
                 positions = _forms.month_positions(numpy, self.state, self.number, year, month,
                                                    leap)
@@ -729,6 +794,25 @@ class _Written:
             if len(flags) != n:
                 raise ValueError(f"leap_month has {len(flags)} elements, the dates {n}")
         self.leaps = flags
+        if self.tithis:
+            paksha = self._sequence_of(self.paksha, n, "paksha")
+            adhika_day = self.adhika_day
+            if adhika_day is None or isinstance(adhika_day, bool):
+                adhika = array.array("B", [int(bool(adhika_day))] * n)
+            else:
+                adhika = array.array("B", [int(bool(v)) for v in adhika_day])
+                if len(adhika) != n:
+                    raise ValueError(f"adhika_day has {len(adhika)} elements, the dates {n}")
+            self.pakshas, self.adhika_days, self.tithi_days = paksha, adhika, day
+            with _Uses(self.state, self.number):
+                positions, days = _forms.tithi_dates(None, self.state, self.number, year, month,
+                                                     flags, paksha, day, adhika)
+            no_month = [p == 0 for p in positions]
+            for i, missing in enumerate(no_month):
+                if missing:
+                    positions[i] = days[i] = 1
+            self.ordinary_months = month
+            return (year, positions, days), (no_month if any(no_month) else None), mask
         with _Uses(self.state, self.number):
             positions = _forms.month_positions(None, self.state, self.number, year, month, flags)
         no_month = [p == 0 for p in positions]
@@ -738,12 +822,55 @@ class _Written:
         self.ordinary_months = month
         return (year, positions, day), (no_month if any(no_month) else None), mask
 
+    def _sequence_of(self, values, n, name):
+        """A column of n int32 values (one value stands for all)."""
+        if _is_integer(values):
+            return array.array(_INT32_TYPECODE, [_scalar_int32(values, name)] * n)
+        column = _sequence(values, name)
+        if len(column) != n:
+            raise ValueError(f"{name} has {len(column)} elements, the dates {n}")
+        return column
+
+    def _numpy_people(self, numpy, n, mask):
+        """The paksha and adhika-day columns of numpy input, the mask grown
+        by theirs."""
+        columns = []
+        for values, name in ((self.paksha, "paksha"), (self.adhika_day, "adhika_day")):
+            if values is None:
+                columns.append(numpy.zeros(n, numpy.bool_))
+                continue
+            values = _unwrap_pandas(values, name, dates=False)
+            values_mask = numpy.ma.getmaskarray(values) \
+                if isinstance(values, numpy.ma.MaskedArray) else None
+            data = numpy.asarray(numpy.ma.getdata(values))
+            if data.dtype.kind not in "biu":
+                raise TypeError(f"{name} must be integers, not {data.dtype}")
+            if name == "paksha":
+                if data.size and (data.min() < _INT32_MIN or data.max() > _INT32_MAX):
+                    raise OutOfRangeError(f"{name} does not fit 32 bits")
+                column = numpy.ascontiguousarray(numpy.broadcast_to(data, (n,)), numpy.int32)
+            else:
+                column = numpy.ascontiguousarray(numpy.broadcast_to(data != 0, (n,)))
+            if values_mask is not None and values_mask.any():
+                values_mask = numpy.broadcast_to(values_mask, (n,))
+                mask = values_mask.copy() if mask is None else (mask | values_mask)
+            columns.append(column)
+        self.pakshas, self.adhika_days = columns
+        return columns[0], columns[1], mask
+
     def problem(self, i, columns, given_month):
         """The problem of element i in the words of its form."""
         year, month, day = (int(c[i]) for c in columns)
         if not self.ordinary:
             return _problem(self.state, self.number, year, month, day)
         support = self.state.support()
+        if self.tithis:
+            with _Uses(self.state, self.number):
+                people = support.text(support.optional("tithi_problem"), self.number, year,
+                                      int(given_month[i]), int(self.leaps[i]),
+                                      int(self.pakshas[i]), int(self.tithi_days[i]),
+                                      int(self.adhika_days[i]))
+                return people or _problem(self.state, self.number, year, month, day)
         with _Uses(self.state, self.number):
             return support.text(support.optional("ordinary_date_problem"), self.number, year,
                                 int(given_month[i]), int(self.leaps[i]), day)
@@ -751,7 +878,8 @@ class _Written:
 
 def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, raw: bool = False,
                   errors: str = "ignore", out: Any = None, months: str = "position",
-                  leap_month: Any = None, years: str = "era") -> Any:
+                  leap_month: Any = None, years: str = "era", paksha: Any = None,
+                  adhika_day: Any = None) -> Any:
     """Dates of `calendar` to Unix days.
 
     `year`, `month` and `day` are numpy arrays (masked allowed; numpy
@@ -765,9 +893,14 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
     Months are positions unless `months="ordinary"`: then `month` is the
     month as people number it and `leap_month` (booleans like the other
     columns, or one bool; None: no leap months) says which are leap months,
-    and a month the year does not have fails. `years="gregorian"` reads the
-    years of the Chinese, Korean and Vietnamese calendars as the Gregorian
-    year in which each begins.
+    and a month the year does not have fails. In that form the Hindu
+    lunisolar calendars (hindu-lunar, vikram) take each day as people write
+    it: `day` is the tithi (1 to 15) of `paksha` (1 Shukla, 2 Krishna:
+    columns or one value, required there), with `adhika_day` (booleans or
+    one bool) for the second day of a tithi that holds two sunrises; a
+    tithi that holds no sunrise fails. `years="gregorian"` reads the years
+    of the Chinese, Korean and Vietnamese calendars as the Gregorian year
+    in which each begins.
 
     Dates are not validated unless asked: with errors="ignore" a day past
     the end of its month runs on into the next, as in the library;
@@ -781,10 +914,10 @@ def from_calendar(year: Any, month: Any, day: Any, calendar: CalendarLike, *, ra
         raise ValueError(f"errors must be one of {', '.join(_ERRORS)}, not {errors!r}")
     state = _state()
     number = _number(calendar)
-    written = _Written(state, number, months, leap_month, years)
+    written = _Written(state, number, months, leap_month, years, paksha, adhika_day)
     year, month, day = (_unwrap_pandas(v, n, dates=False)
                         for v, n in zip((year, month, day), ("year", "month", "day")))
-    numpy = _numpy_of(year, month, day, written.leap_month)
+    numpy = _numpy_of(year, month, day, written.leap_month, written.paksha, written.adhika_day)
     if numpy is not None:
         return _from_calendar_numpy(numpy, state, number, (year, month, day), raw, errors, out,
                                     written)
@@ -963,16 +1096,18 @@ def _problem(state: SharedState, number: int, year: int, month: int, day: int) -
 
 def date_problem(year: int, month: int, day: int, calendar: CalendarLike, *,
                  months: str = "position", leap_month: bool = False,
-                 years: str = "era") -> Optional[str]:
+                 years: str = "era", paksha: Optional[int] = None,
+                 adhika_day: bool = False) -> Optional[str]:
     """Why (year, month, day) is not a date of `calendar`, in the command's
-    words, or None when it is one; `months` and `years` say how it is
-    written, as in from_calendar."""
+    words, or None when it is one; `months`, `years`, `paksha` and
+    `adhika_day` say how it is written, as in from_calendar."""
     state = _state()
     number = _number(calendar)
     values = [_scalar_int32(v, n) for v, n in zip((year, month, day), ("year", "month", "day"))]
-    if months == "position" and years == "era" and not leap_month:
+    if months == "position" and years == "era" and not leap_month and paksha is None:
         return _problem(state, number, *values) or None
-    written = _Written(state, number, months, leap_month if months == "ordinary" else None, years)
+    written = _Written(state, number, months, leap_month if months == "ordinary" else None, years,
+                       paksha, bool(adhika_day) if paksha is not None else None)
     columns = [array.array(_INT32_TYPECODE, [v]) for v in values]
     positions, _, _ = written.positions(None, columns, 1)
     return written.problem(0, positions, columns[1]) or None
@@ -988,18 +1123,21 @@ def check_date(year: int, month: int, day: int, calendar: CalendarLike, **form) 
 
 
 def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
-             months: str = "position", leap_month: Any = None, years: str = "era") -> Any:
+             months: str = "position", leap_month: Any = None, years: str = "era",
+             paksha: Any = None, adhika_day: Any = None) -> Any:
     """Whether each (year, month, day) is a date of `calendar`: a bool for
     integers, a bool array for numpy input (False where masked), a list of
     bools for other sequences. Whole columns are checked in one call of the
-    support library; `months`, `leap_month` and `years` say how the dates
-    are written, as in from_calendar."""
-    numpy = _numpy_of(year, month, day, leap_month)
-    form = dict(months=months, leap_month=leap_month, years=years)
+    support library; `months`, `leap_month`, `years`, `paksha` and
+    `adhika_day` say how the dates are written, as in from_calendar."""
+    numpy = _numpy_of(year, month, day, leap_month, paksha, adhika_day)
+    form = dict(months=months, leap_month=leap_month, years=years, paksha=paksha,
+                adhika_day=adhika_day)
     if numpy is None:
         if all(_is_integer(v) for v in (year, month, day)):
             return date_problem(year, month, day, calendar, months=months,
-                                leap_month=bool(leap_month), years=years) is None
+                                leap_month=bool(leap_month), years=years, paksha=paksha,
+                                adhika_day=bool(adhika_day)) is None
         columns = [_sequence(v, n) for v, n in zip((year, month, day), ("year", "month", "day"))]
         if len({len(c) for c in columns}) != 1:
             raise ValueError("year, month and day differ in length")
@@ -1009,7 +1147,7 @@ def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
                 for i, d in enumerate(days)]
     state = _state()
     number = _number(calendar)
-    written = _Written(state, number, months, leap_month, years)
+    written = _Written(state, number, months, leap_month, years, paksha, adhika_day)
     inputs = tuple(_unwrap_pandas(v, n, dates=False)
                    for v, n in zip((year, month, day), ("year", "month", "day")))
     return _from_calendar_numpy(numpy, state, number, inputs, True, "coerce", None, written,
@@ -1018,11 +1156,15 @@ def is_valid(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
 
 def _failed_written(calendar, columns, i, form) -> bool:
     # -2440588 is also the Unix day of day number 0, a date.
+    def element(values):
+        return values[i] if values is not None and not isinstance(values, (bool, int)) \
+            else values
+
+    paksha = element(form["paksha"])
     return date_problem(columns[0][i], columns[1][i], columns[2][i], calendar,
                         months=form["months"], years=form["years"],
-                        leap_month=bool(form["leap_month"][i]) if form["leap_month"] is not None
-                        and not isinstance(form["leap_month"], bool)
-                        else bool(form["leap_month"])) is not None
+                        leap_month=bool(element(form["leap_month"])), paksha=paksha,
+                        adhika_day=bool(element(form["adhika_day"]))) is not None
 
 
 def _text(number: int, year: int, month: int, short: bool,
@@ -1073,14 +1215,18 @@ def native_locale(calendar: CalendarLike) -> str:
 
 def written_date(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
                  locale: Optional[str] = None, months: str = "position",
-                 leap_month: Any = None, years: str = "era") -> Any:
+                 leap_month: Any = None, years: str = "era", paksha: Any = None,
+                 adhika_day: Any = None) -> Any:
     """A date as its calendar's users write it, with CLDR's names and
-    patterns: "ה׳ באדר ב׳ תשפ״ד", "٥ رمضان ١٤٤٥ هـ", "2025乙巳年闰六月十五".
+    patterns: "ה׳ באדר ב׳ תשפ״ד", "٥ رمضان ١٤٤٥ هـ", "2025乙巳年闰六月十五",
+    "श्रावण कृष्ण अष्टमी, शक 1947".
 
     `locale` None or "native" is the calendar's own (native_locale), "en"
     the English names; a numbering system may follow the tag
     ("ar-u-nu-latn" for the digits 0-9, "hi-u-nu-deva"). One date gives a
-    str (None for a date that is not one); columns give a list."""
+    str (None for a date that is not one); columns give a list. `months`,
+    `leap_month`, `years`, `paksha` and `adhika_day` say how the dates are
+    written, as in from_calendar."""
     state = _state()
     number = _number(calendar)
     tag = _forms.check_locale(state, number, locale)
@@ -1107,7 +1253,7 @@ def written_date(year: Any, month: Any, day: Any, calendar: CalendarLike, *,
                for c, mk, name in zip(columns, masked, ("year", "month", "day"))]
     if len({len(c) for c in columns}) != 1:
         raise ValueError("year, month and day differ in length")
-    written = _Written(state, number, months, leaps, years)
+    written = _Written(state, number, months, leaps, years, paksha, adhika_day)
     positions, no_month, _ = written.positions(None, columns, len(columns[0]))
     texts = []
     with _Uses(state, number):

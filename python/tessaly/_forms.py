@@ -95,6 +95,50 @@ def month_positions(numpy, state: SharedState, number: int, year, ordinary, leap
     return positions
 
 
+def has_tithis(state: SharedState, number: int) -> bool:
+    """Whether the calendar's days have tithis (hindu-lunar, vikram)."""
+    function = getattr(state.support(), "calendar_has_tithis", None)
+    return bool(function(number)) if function is not None else False
+
+
+def tithis(numpy, state: SharedState, number: int, year, month, day):
+    """(paksha, tithi, adhika day) of each date of positions, 0 where it
+    has none: int32, int32 and bool numpy arrays for numpy columns, two
+    array.array and a list of bools else."""
+    n = len(year)
+    function = state.support().optional("tithis")
+    year, month, day = (_aligned(numpy, c) for c in (year, month, day))
+    if numpy is not None:
+        paksha, tithi = numpy.empty(n, numpy.int32), numpy.empty(n, numpy.int32)
+        adhika = numpy.empty(n, numpy.bool_)
+    else:
+        paksha, tithi = (array.array(year.typecode, bytes(4 * n)) for _ in range(2))
+        adhika = array.array("B", bytes(n))
+    if n:
+        function(number, n, _address(year), _address(month), _address(day), _address(paksha),
+                 _address(tithi), _address(adhika))
+    return paksha, tithi, (adhika if numpy is not None else [bool(b) for b in adhika])
+
+
+def tithi_dates(numpy, state: SharedState, number: int, year, ordinary, leap, paksha, tithi,
+                adhika_day):
+    """The (position, day) of each date in the people's form, (0, 0) where
+    there is none; leap and adhika_day are one-byte 0/1 columns or None."""
+    n = len(year)
+    function = state.support().optional("tithi_dates")
+    year, ordinary, paksha, tithi = (_aligned(numpy, c) for c in (year, ordinary, paksha, tithi))
+    if numpy is not None:
+        month, day = numpy.empty(n, numpy.int32), numpy.empty(n, numpy.int32)
+    else:
+        month, day = (array.array(year.typecode, bytes(4 * n)) for _ in range(2))
+    if n:
+        function(number, n, _address(year), _address(ordinary),
+                 None if leap is None else _address(leap), _address(paksha), _address(tithi),
+                 None if adhika_day is None else _address(adhika_day), _address(month),
+                 _address(day))
+    return month, day
+
+
 def check_dates(numpy, state: SharedState, number: int, year, month, day, days: bool = True):
     """(Unix days, problem codes) of int32 columns, in one call: numpy
     arrays for numpy columns (numpy None: array.array columns); the days

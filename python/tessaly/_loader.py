@@ -217,6 +217,16 @@ _OPTIONAL_SUPPORT_EXPORTS = {
         ctypes.c_size_t,
         [ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t],
     ),
+    "tessaly_calendar_has_tithis": (ctypes.c_int, [ctypes.c_int32]),
+    "tessaly_tithis": (None, [ctypes.c_int32, ctypes.c_size_t] + [ctypes.c_void_p] * 6),
+    "tessaly_tithi_dates": (None, [ctypes.c_int32, ctypes.c_size_t] + [ctypes.c_void_p] * 8),
+    "tessaly_tithi_problem": (
+        ctypes.c_size_t,
+        [ctypes.c_int32, ctypes.c_int32, ctypes.c_int32, ctypes.c_int, ctypes.c_int32,
+         ctypes.c_int32, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t],
+    ),
+    "tessaly_tithi_name": (
+        ctypes.c_size_t, [ctypes.c_int32, ctypes.c_int32, ctypes.c_char_p, ctypes.c_size_t]),
 }
 
 

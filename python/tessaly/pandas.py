@@ -152,7 +152,9 @@ def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLi
     Unix days. Beside the month's position, `ordinary_month` (Int32) and
     `leap_month` (boolean) give each month as people number it;
     `years="gregorian"` counts Chinese, Korean and Vietnamese years by the
-    Gregorian year in which each begins."""
+    Gregorian year in which each begins. For the Hindu lunisolar calendars
+    (hindu-lunar, vikram) `paksha`, `tithi` (Int32) and `adhika_day`
+    (boolean) give each day as people write it."""
     array = _series_values(values, "values")
     result = _api.to_calendar(array, calendar, years=years)
     columns = {name: _int32_array(getattr(result, name)) for name in ("year", "month", "day")}
@@ -162,6 +164,14 @@ def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLi
             numpy.ma.getdata(leap), numpy.ma.getmaskarray(leap).copy()
         )
         columns["ordinary_month"] = _int32_array(result.ordinary_month)
+        if result.paksha is not None:
+            # The Hindu lunisolar calendars: each day as people write it.
+            columns["paksha"] = _int32_array(result.paksha)
+            columns["tithi"] = _int32_array(result.tithi)
+            adhika = result.adhika_day
+            columns["adhika_day"] = pandas.arrays.BooleanArray(
+                numpy.ma.getdata(adhika), numpy.ma.getmaskarray(adhika).copy()
+            )
     index = values.index if isinstance(values, pandas.Series) else pandas.RangeIndex(len(values))
     return pandas.DataFrame(columns, index=index, copy=False)
 
@@ -169,20 +179,32 @@ def to_calendar(values: Union[pandas.Series, pandas.Index], calendar: CalendarLi
 def _frame_dates(frame, calendar, errors: str, months: str = "position", years: str = "era"):
     if not isinstance(frame, pandas.DataFrame):
         raise TypeError(f"frame must be a DataFrame, not {type(frame).__name__}")
-    leap = None
+    leap = adhika = paksha = None
+    day_column = "day"
+
+    def flags_of(column):
+        flags = frame[column]
+        return numpy.ma.MaskedArray(flags.fillna(False).to_numpy(dtype=bool),
+                                    mask=numpy.asarray(flags.isna()))
+
     if months == "ordinary":
         # The frame to_calendar gives has both; a frame of its own may have
         # the ordinary months as `month`, and no leap months.
         month_column = "ordinary_month" if "ordinary_month" in frame.columns else "month"
         if "leap_month" in frame.columns:
-            flags = frame["leap_month"]
-            leap = numpy.ma.MaskedArray(flags.fillna(False).to_numpy(dtype=bool),
-                                        mask=numpy.asarray(flags.isna()))
+            leap = flags_of("leap_month")
+        # A Hindu lunisolar date as people write it: its paksha and tithi
+        # (the `tithi` column, else `day`), and its adhika day.
+        if "paksha" in frame.columns:
+            paksha = _int_column(frame, "paksha")
+            day_column = "tithi" if "tithi" in frame.columns else "day"
+            if "adhika_day" in frame.columns:
+                adhika = flags_of("adhika_day")
     else:
         month_column = "month"
-    year, month, day = (_int_column(frame, c) for c in ("year", month_column, "day"))
+    year, month, day = (_int_column(frame, c) for c in ("year", month_column, day_column))
     return _api.from_calendar(year, month, day, calendar, errors=errors, months=months,
-                              leap_month=leap, years=years)
+                              leap_month=leap, years=years, paksha=paksha, adhika_day=adhika)
 
 
 def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: str = "ignore",
@@ -201,8 +223,10 @@ def from_calendar(frame: pandas.DataFrame, calendar: CalendarLike, *, errors: st
     NaT, "raise" raises ValueError with the first one's problem.
     `months="ordinary"` reads the months as people number them: the
     `ordinary_month` column where the frame has one (else `month`), with
-    its `leap_month` column where it has one; `years="gregorian"` as in
-    to_calendar.
+    its `leap_month` column where it has one, and for the Hindu lunisolar
+    calendars the days as people write them: the `paksha` column with the
+    `tithi` column (else `day`) and `adhika_day` where the frame has it;
+    `years="gregorian"` as in to_calendar.
     """
     dates = _frame_dates(frame, calendar, errors, months, years)
     return _datetimes(dates, frame.index, unix_days, "frame", "tessaly.from_calendar")

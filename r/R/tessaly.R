@@ -29,28 +29,37 @@ to_calendar <- function(x, calendar, unit = c("unix", "day-number"),
   check_calendar(calendar)
   columns <- .Call(C_tessaly_r_to_calendar, x, calendar, unit == "day-number", dates,
                    years == "gregorian")
-  as_data_frame(columns, c("year", "month", "day", "ordinary_month", "leap_month"))
+  names <- c("year", "month", "day", "ordinary_month", "leap_month")
+  # The Hindu lunisolar calendars: each day as people write it.
+  if (length(columns) > 5L) names <- c(names, "paksha", "tithi", "adhika_day")
+  as_data_frame(columns, names)
 }
 
 from_calendar <- function(year, month, day, calendar, months = c("position", "ordinary"),
-                          leap_month = FALSE, years = c("era", "gregorian")) {
-  form <- written_form(year, month, day, calendar, months, leap_month, years)
+                          leap_month = FALSE, years = c("era", "gregorian"), paksha = NULL,
+                          adhika_day = FALSE) {
+  form <- written_form(year, month, day, calendar, months, leap_month, years, paksha,
+                       adhika_day)
   .Call(C_tessaly_r_from_calendar, numbers(year), numbers(month), numbers(day), calendar,
-        form$ordinary, form$leap_month, form$gregorian)
+        form$ordinary, form$leap_month, form$gregorian, form$paksha, form$adhika_day)
 }
 
 valid_date <- function(year, month, day, calendar, months = c("position", "ordinary"),
-                       leap_month = FALSE, years = c("era", "gregorian")) {
-  form <- written_form(year, month, day, calendar, months, leap_month, years)
+                       leap_month = FALSE, years = c("era", "gregorian"), paksha = NULL,
+                       adhika_day = FALSE) {
+  form <- written_form(year, month, day, calendar, months, leap_month, years, paksha,
+                       adhika_day)
   .Call(C_tessaly_r_valid_date, numbers(year), numbers(month), numbers(day), calendar,
-        form$ordinary, form$leap_month, form$gregorian)
+        form$ordinary, form$leap_month, form$gregorian, form$paksha, form$adhika_day)
 }
 
 date_problem <- function(year, month, day, calendar, months = c("position", "ordinary"),
-                         leap_month = FALSE, years = c("era", "gregorian")) {
-  form <- written_form(year, month, day, calendar, months, leap_month, years)
+                         leap_month = FALSE, years = c("era", "gregorian"), paksha = NULL,
+                         adhika_day = FALSE) {
+  form <- written_form(year, month, day, calendar, months, leap_month, years, paksha,
+                       adhika_day)
   .Call(C_tessaly_r_date_problem, numbers(year), numbers(month), numbers(day), calendar,
-        form$ordinary, form$leap_month, form$gregorian)
+        form$ordinary, form$leap_month, form$gregorian, form$paksha, form$adhika_day)
 }
 
 month_name <- function(year, month, calendar, short = FALSE, locale = NULL) {
@@ -69,10 +78,11 @@ month_name <- function(year, month, calendar, short = FALSE, locale = NULL) {
 
 written_date <- function(year, month, day, calendar, locale = NULL,
                          months = c("position", "ordinary"), leap_month = FALSE,
-                         years = c("era", "gregorian")) {
-  form <- written_form(year, month, day, calendar, months, leap_month, years)
+                         years = c("era", "gregorian"), paksha = NULL, adhika_day = FALSE) {
+  form <- written_form(year, month, day, calendar, months, leap_month, years, paksha,
+                       adhika_day)
   .Call(C_tessaly_r_written_date, numbers(year), numbers(month), numbers(day), calendar, locale,
-        form$ordinary, form$leap_month, form$gregorian)
+        form$ordinary, form$leap_month, form$gregorian, form$paksha, form$adhika_day)
 }
 
 year_name <- function(year, calendar, locale = NULL, years = c("era", "gregorian")) {
@@ -160,7 +170,8 @@ choice <- function(value, what, values) {
 # How the dates given are written: months as positions or as people
 # number them (with the leap flags), years in the era or by the Gregorian
 # year in which they begin.
-written_form <- function(year, month, day, calendar, months, leap_month, years) {
+written_form <- function(year, month, day, calendar, months, leap_month, years,
+                         paksha = NULL, adhika_day = FALSE) {
   check_dates(year, month, day)
   check_calendar(calendar)
   months <- choice(months, "months", c("position", "ordinary"))
@@ -173,7 +184,13 @@ written_form <- function(year, month, day, calendar, months, leap_month, years) 
     abort("`leap_month` is for months = \"ordinary\": positions need none",
           "tessaly_value_error")
   }
-  list(ordinary = months == "ordinary", leap_month = leap_month, gregorian = years == "gregorian")
+  if (!is.null(paksha)) check_numeric(paksha, "paksha")
+  if (!is.logical(adhika_day)) {
+    abort(paste0("`adhika_day` must be TRUE or FALSE, or a logical vector, not ",
+                 describe(adhika_day)), "tessaly_type_error")
+  }
+  list(ordinary = months == "ordinary", leap_month = leap_month, gregorian = years == "gregorian",
+       paksha = if (is.null(paksha)) NULL else numbers(paksha), adhika_day = adhika_day)
 }
 
 # Date-times as the days of their wall clock in their own time zone, as

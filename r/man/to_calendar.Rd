@@ -11,7 +11,8 @@
 to_calendar(x, calendar, unit = c("unix", "day-number"),
             years = c("era", "gregorian"))
 from_calendar(year, month, day, calendar, months = c("position", "ordinary"),
-              leap_month = FALSE, years = c("era", "gregorian"))
+              leap_month = FALSE, years = c("era", "gregorian"), paksha = NULL,
+              adhika_day = FALSE)
 }
 \arguments{
   \item{x}{a \code{Date} vector, a date-time (\code{POSIXct} or
@@ -36,13 +37,22 @@ from_calendar(year, month, day, calendar, months = c("position", "ordinary"),
   \item{years}{\code{"era"} (the default) or, for the Chinese, Korean and
     Vietnamese calendars, \code{"gregorian"}: years counted by the
     Gregorian year in which each begins (2025 for 4662).}
+  \item{paksha, adhika_day}{with \code{months = "ordinary"}, for the Hindu
+    lunisolar calendars (\code{"hindu-lunar"}, \code{"vikram"}), which
+    need them there: dates as people write them, \code{day} the tithi (1
+    to 15) of \code{paksha} (1 Shukla, 2 Krishna; a numeric vector or one
+    value), \code{adhika_day} (logical) the second day of a tithi that
+    holds two sunrises.}
 }
 \value{
   \code{to_calendar}: a data frame of integer columns \code{year},
   \code{month} (the position) and \code{day}, and each month as people
   number it: \code{ordinary_month} (integer) and \code{leap_month}
   (logical): Hebrew Adar I is the leap month 6 and Adar II month 6, a
-  Chinese leap month bears the number of the month it follows. One row per
+  Chinese leap month bears the number of the month it follows, a Hindu
+  adhika month that of the month it comes before. The Hindu lunisolar
+  calendars add each day as people write it: \code{paksha} (1 Shukla, 2
+  Krishna), \code{tithi} (1 to 15) and \code{adhika_day} (logical). One row per
   element of \code{x}, all \code{NA}
   where \code{x} is \code{NA} or the calendar has no date for the
   day (a Chinese day outside the installed table, a day near the ends of
@@ -64,4 +74,7 @@ from_calendar(2024, 2, 30, "gregorian")  # NA: no such day
 # The 15th of the 8th lunar month of 2025, after a leap sixth month
 from_calendar(2025, 8, 15, "chinese", months = "ordinary", years = "gregorian")
 to_calendar(as.POSIXct("2024-03-15 23:30", tz = "Asia/Tokyo"), "hebrew")
+# Krishna Janmashtami 2025: Shravana Krishna Ashtami, Shaka 1947
+to_calendar(as.Date("2025-08-16"), "hindu-lunar")
+from_calendar(1947, 5, 8, "hindu-lunar", months = "ordinary", paksha = 2)
 }

@@ -9,17 +9,19 @@
 }
 \usage{
 valid_date(year, month, day, calendar, months = c("position", "ordinary"),
-           leap_month = FALSE, years = c("era", "gregorian"))
+           leap_month = FALSE, years = c("era", "gregorian"), paksha = NULL,
+           adhika_day = FALSE)
 date_problem(year, month, day, calendar, months = c("position", "ordinary"),
-             leap_month = FALSE, years = c("era", "gregorian"))
+             leap_month = FALSE, years = c("era", "gregorian"), paksha = NULL,
+             adhika_day = FALSE)
 }
 \arguments{
   \item{year, month, day}{numeric vectors of one length (or length 1,
     recycled) holding whole numbers.}
   \item{calendar}{one calendar name or number, as for
     \code{\link{to_calendar}}.}
-  \item{months, leap_month, years}{how the dates are written, as for
-    \code{\link{from_calendar}}.}
+  \item{months, leap_month, years, paksha, adhika_day}{how the dates are
+    written, as for \code{\link{from_calendar}}.}
 }
 \value{
   \code{valid_date}: a logical vector, \code{NA} where an input is

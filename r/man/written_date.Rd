@@ -14,7 +14,7 @@
 \usage{
 written_date(year, month, day, calendar, locale = NULL,
              months = c("position", "ordinary"), leap_month = FALSE,
-             years = c("era", "gregorian"))
+             years = c("era", "gregorian"), paksha = NULL, adhika_day = FALSE)
 year_name(year, calendar, locale = NULL, years = c("era", "gregorian"))
 }
 \arguments{
@@ -27,8 +27,8 @@ year_name(year, calendar, locale = NULL, years = c("era", "gregorian"))
     English names, or the calendar's own tag with a numbering system for
     its numbers: \code{"ar-u-nu-latn"} (the digits 0 to 9),
     \code{"hi-u-nu-deva"}, \code{"th-u-nu-thai"}.}
-  \item{months, leap_month, years}{how the dates are written, as for
-    \code{\link{from_calendar}}.}
+  \item{months, leap_month, years, paksha, adhika_day}{how the dates are
+    written, as for \code{\link{from_calendar}}.}
 }
 \value{
   A character vector (UTF-8), \code{NA} where an input is \code{NA}, the

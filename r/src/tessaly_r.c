@@ -327,7 +327,9 @@ SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, 
   const int dates = Rf_asLogical(dates_value) == TRUE;
   const R_xlen_t n = XLENGTH(x);
 
-  SEXP result = PROTECT(Rf_allocVector(VECSXP, 5));
+  /* The Hindu lunisolar calendars give each day as people write it too. */
+  const int tithis = tessaly_calendar_has_tithis(number);
+  SEXP result = PROTECT(Rf_allocVector(VECSXP, tithis ? 8 : 5));
   SEXP year = fresh_vector(INTSXP, n);
   SET_VECTOR_ELT(result, 0, year);
   SEXP month = fresh_vector(INTSXP, n);
@@ -382,6 +384,25 @@ SEXP tessaly_r_to_calendar(SEXP x, SEXP calendar_value, SEXP day_numbers_value, 
   if (n > 0) {
     tessaly_ordinary_months(number, (size_t)n, years, months, ordinary_months, leap_flags);
   }
+  if (tithis) {
+    SEXP paksha = fresh_vector(INTSXP, n);
+    SET_VECTOR_ELT(result, 5, paksha);
+    SEXP tithi = fresh_vector(INTSXP, n);
+    SET_VECTOR_ELT(result, 6, tithi);
+    SEXP adhika = fresh_vector(LGLSXP, n);
+    SET_VECTOR_ELT(result, 7, adhika);
+    unsigned char *adhika_flags = n > 0 ? (unsigned char *)R_alloc((size_t)n, 1) : NULL;
+    if (n > 0) {
+      tessaly_tithis(number, (size_t)n, years, months, days_out, INTEGER(paksha), INTEGER(tithi),
+                     adhika_flags);
+    }
+    for (R_xlen_t i = 0; i < n; ++i) {
+      const int failed = days_out[i] == -1;
+      INTEGER(paksha)[i] = failed ? NA_INTEGER : INTEGER(paksha)[i];
+      INTEGER(tithi)[i] = failed ? NA_INTEGER : INTEGER(tithi)[i];
+      LOGICAL(adhika)[i] = failed ? NA_LOGICAL : adhika_flags[i];
+    }
+  }
   for (R_xlen_t i = 0; i < n; ++i) {
     if (days_out[i] == -1) {
       years[i] = months[i] = days_out[i] = ordinary_months[i] = NA_INTEGER;
@@ -404,30 +425,83 @@ typedef struct written_form {
   int ordinary;
   SEXP leap;
   int32_t offset;
+  /* A calendar of tithis in the ordinary form: the day is the tithi of a
+   * paksha (an R numeric column or one value), perhaps its adhika day. */
+  int tithis;
+  SEXP paksha, adhika_day;
 } written_form;
 
 static written_form written_form_of(int32_t number, SEXP ordinary_value, SEXP leap_value,
-                                    SEXP gregorian_years_value) {
-  written_form form = {Rf_asLogical(ordinary_value) == TRUE, leap_value,
-                       year_offset(number, gregorian_years_value)};
+                                    SEXP gregorian_years_value, SEXP paksha_value,
+                                    SEXP adhika_value) {
+  written_form form = {Rf_asLogical(ordinary_value) == TRUE,
+                       leap_value,
+                       year_offset(number, gregorian_years_value),
+                       0,
+                       paksha_value,
+                       adhika_value};
   if (TYPEOF(leap_value) != LGLSXP) {
     raise_error(TYPE_ERROR,
                 "`leap_month` must be TRUE or FALSE, or a logical vector, not of type %s",
                 Rf_type2char((SEXPTYPE)TYPEOF(leap_value)));
   }
+  form.tithis = form.ordinary && tessaly_calendar_has_tithis(number);
+  const int given = paksha_value != R_NilValue || Rf_asLogical(adhika_value) != FALSE ||
+                    XLENGTH(adhika_value) != 1;
+  if (given && !form.tithis) {
+    raise_error(VALUE_ERROR,
+                "`paksha` and `adhika_day` are for months = \"ordinary\" in a calendar of tithis "
+                "(hindu-lunar, vikram), not %s",
+                tessaly_calendar_name(number));
+  }
+  if (form.tithis && paksha_value == R_NilValue) {
+    raise_error(VALUE_ERROR,
+                "%s dates in the ordinary form are written as people write them: the day is the "
+                "tithi of a paksha; give `paksha` (1 Shukla, 2 Krishna) and, for the second day "
+                "of a tithi that holds two sunrises, `adhika_day`",
+                tessaly_calendar_name(number));
+  }
+  if (form.tithis) {
+    check_numbers(paksha_value, "paksha");
+    if (TYPEOF(adhika_value) != LGLSXP) {
+      raise_error(TYPE_ERROR,
+                  "`adhika_day` must be TRUE or FALSE, or a logical vector, not of type %s",
+                  Rf_type2char((SEXPTYPE)TYPEOF(adhika_value)));
+    }
+  }
   return form;
+}
+
+/* The flags of a logical column or one value, for elements start to
+ * start + count - 1, missing[k] set for NA. */
+static void read_flags(SEXP flags, R_xlen_t start, int32_t count, unsigned char *out,
+                       char *missing) {
+  const R_xlen_t length = XLENGTH(flags);
+  for (int32_t k = 0; k < count; ++k) {
+    const int value = length == 0 ? FALSE : LOGICAL(flags)[length == 1 ? 0 : start + k];
+    missing[k] |= (char)(value == NA_LOGICAL);
+    out[k] = (unsigned char)(value == TRUE);
+  }
+}
+
+/* A block of dates in the people's form to positions: each element's
+ * month and day, 0 where there is no such day. */
+static void tithi_positions(int32_t number, const written_form *form, R_xlen_t start, int32_t count,
+                            const int32_t *years, int32_t *months, int32_t *days,
+                            const unsigned char *leap, char *missing) {
+  int32_t *paksha = (int32_t *)R_alloc((size_t)count, sizeof(int32_t));
+  unsigned char *adhika = (unsigned char *)R_alloc((size_t)count, 1);
+  read_block(form->paksha, start, count, whole_numbers, "paksha", paksha, missing);
+  read_flags(form->adhika_day, start, count, adhika, missing);
+  tessaly_tithi_dates(number, (size_t)count, years, months, leap, paksha, days, adhika, months,
+                      days);
 }
 
 /* The leap flags of elements start to start + count - 1, missing[k] set for
  * NA. */
 static void read_leap_block(const written_form *form, R_xlen_t start, int32_t count,
                             unsigned char *leap, char *missing) {
-  const R_xlen_t length = XLENGTH(form->leap);
-  for (int32_t k = 0; k < count; ++k) {
-    const int value = length == 0 ? FALSE : LOGICAL(form->leap)[length == 1 ? 0 : start + k];
-    missing[k] |= (char)(value == NA_LOGICAL);
-    leap[k] = (unsigned char)(value == TRUE);
-  }
+  read_flags(form->leap, start, count, leap, missing);
 }
 
 /* Years as written to the calendar's own, NA where they leave 32 bits. */
@@ -462,7 +536,11 @@ static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, const
     read_block(month, start, count, whole_numbers, "month", months, missing);
     read_block(day, start, count, whole_numbers, "day", days, missing);
     shift_years(years, count, form->offset, missing);
-    if (form->ordinary) {
+    if (form->tithis) {
+      read_leap_block(form, start, count, leap, missing);
+      tithi_positions(number, form, start, count, years, months, days, leap, missing);
+      tessaly_check_dates(number, (size_t)count, years, months, days, unix_days, problems);
+    } else if (form->ordinary) {
       read_leap_block(form, start, count, leap, missing);
       tessaly_check_ordinary_dates(number, (size_t)count, years, months, leap, days, unix_days,
                                    problems);
@@ -485,25 +563,31 @@ static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, const
 
 /* The common length of the date columns and the leap flags. */
 static R_xlen_t written_length(SEXP year, SEXP month, SEXP day, const written_form *form) {
-  const R_xlen_t n = common_length(year, month, day);
-  const R_xlen_t leaps = XLENGTH(form->leap);
-  if (form->ordinary && leaps > 1 && leaps != n && n != 1) {
-    raise_error(VALUE_ERROR,
-                "`leap_month` must have the dates' length (%.0f) or length 1, not %.0f", (double)n,
-                (double)leaps);
+  R_xlen_t n = common_length(year, month, day);
+  const SEXP extra[3] = {form->leap, form->tithis ? form->paksha : R_NilValue,
+                         form->tithis ? form->adhika_day : R_NilValue};
+  const char *names[3] = {"leap_month", "paksha", "adhika_day"};
+  for (int k = 0; k < 3 && form->ordinary; ++k) {
+    const R_xlen_t length = extra[k] == R_NilValue ? 1 : XLENGTH(extra[k]);
+    if (length > 1 && length != n && n != 1) {
+      raise_error(VALUE_ERROR, "`%s` must have the dates' length (%.0f) or length 1, not %.0f",
+                  names[k], (double)n, (double)length);
+    }
+    n = length > 1 && n == 1 ? length : n;
   }
-  return form->ordinary && leaps > 1 && n == 1 ? leaps : n;
+  return n;
 }
 
 /* from_calendar: dates to a Date column, NA for dates that do not exist. */
 SEXP tessaly_r_from_calendar(SEXP year, SEXP month, SEXP day, SEXP calendar_value,
-                             SEXP ordinary_value, SEXP leap_value, SEXP gregorian_years_value) {
+                             SEXP ordinary_value, SEXP leap_value, SEXP gregorian_years_value,
+                             SEXP paksha_value, SEXP adhika_value) {
   check_numbers(year, "year");
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(fresh_vector(REALSXP, n));
   convert_dates(year, month, day, number, &form, n, REAL(out), NULL);
@@ -514,13 +598,14 @@ SEXP tessaly_r_from_calendar(SEXP year, SEXP month, SEXP day, SEXP calendar_valu
 
 /* valid_date: whether each date exists; NA for NA input. */
 SEXP tessaly_r_valid_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value, SEXP ordinary_value,
-                          SEXP leap_value, SEXP gregorian_years_value) {
+                          SEXP leap_value, SEXP gregorian_years_value, SEXP paksha_value,
+                          SEXP adhika_value) {
   check_numbers(year, "year");
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(fresh_vector(LGLSXP, n));
   convert_dates(year, month, day, number, &form, n, NULL, LOGICAL(out));
@@ -566,18 +651,23 @@ static size_t write_month_short_name(int32_t number, int32_t year, int32_t month
 
 /* The support library's texts that take more than numbers: a problem in
  * ordinary form, and the names in a calendar's own script. */
-enum text_kind { ordinary_problem, native_month, native_date, native_year };
+enum text_kind { ordinary_problem, tithi_problem, native_month, native_date, native_year };
 typedef struct text_request {
   enum text_kind kind;
   int32_t number, year, month, day;
   int leap;
   const char *locale;
+  int32_t paksha; /* of a date in the people's form, its day the tithi */
+  int adhika_day;
 } text_request;
 
 static size_t write_request(const text_request *r, char *out, size_t size) {
   switch (r->kind) {
   case ordinary_problem:
     return tessaly_ordinary_date_problem(r->number, r->year, r->month, r->leap, r->day, out, size);
+  case tithi_problem:
+    return tessaly_tithi_problem(r->number, r->year, r->month, r->leap, r->paksha, r->day,
+                                 r->adhika_day, out, size);
   case native_month:
     return tessaly_native_month_name(r->number, r->year, r->month, r->locale, out, size);
   case native_date:
@@ -632,13 +722,14 @@ static const char *locale_arg(SEXP locale, int32_t number) {
 /* date_problem: why each date does not exist; NA where it does (and for NA
  * input). A value beyond 32 bits is a year, month or day of no calendar. */
 SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value,
-                            SEXP ordinary_value, SEXP leap_value, SEXP gregorian_years_value) {
+                            SEXP ordinary_value, SEXP leap_value, SEXP gregorian_years_value,
+                            SEXP paksha_value, SEXP adhika_value) {
   check_numbers(year, "year");
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
   int32_t y, m, d;
@@ -649,12 +740,21 @@ SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value
     read_block(month, i, 1, whole_numbers, "month", &m, &missing);
     read_block(day, i, 1, whole_numbers, "day", &d, &missing);
     shift_years(&y, 1, form.offset, &missing);
+    int32_t paksha = 0;
+    unsigned char adhika = 0;
     if (form.ordinary) {
       read_leap_block(&form, i, 1, &leap, &missing);
     }
+    if (form.tithis) {
+      read_block(form.paksha, i, 1, whole_numbers, "paksha", &paksha, &missing);
+      read_flags(form.adhika_day, i, 1, &adhika, &missing);
+    }
     SEXP text = NA_STRING;
-    if (!missing && form.ordinary) {
-      const text_request r = {ordinary_problem, number, y, m, d, leap, NULL};
+    if (!missing && form.tithis) {
+      const text_request r = {tithi_problem, number, y, m, d, leap, NULL, paksha, adhika};
+      text = requested_text(&r);
+    } else if (!missing && form.ordinary) {
+      const text_request r = {ordinary_problem, number, y, m, d, leap, NULL, 0, 0};
       text = requested_text(&r);
     } else if (!missing) {
       text = support_text(write_date_problem, number, y, m, d);
@@ -684,7 +784,7 @@ SEXP tessaly_r_month_name(SEXP year, SEXP month, SEXP calendar_value, SEXP short
     char missing = 0;
     read_block(year, i, 1, whole_numbers, "year", &y, &missing);
     read_block(month, i, 1, whole_numbers, "month", &m, &missing);
-    const text_request r = {native_month, number, y, m, 0, 0, locale};
+    const text_request r = {native_month, number, y, m, 0, 0, locale, 0, 0};
     SET_STRING_ELT(out, i,
                    missing  ? NA_STRING
                    : native ? requested_text(&r)
@@ -698,14 +798,15 @@ SEXP tessaly_r_month_name(SEXP year, SEXP month, SEXP calendar_value, SEXP short
  * calendar's own script (or the locale asked for); NA for NA input and for
  * dates that do not exist. */
 SEXP tessaly_r_written_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value, SEXP locale_value,
-                            SEXP ordinary_value, SEXP leap_value, SEXP gregorian_years_value) {
+                            SEXP ordinary_value, SEXP leap_value, SEXP gregorian_years_value,
+                            SEXP paksha_value, SEXP adhika_value) {
   check_numbers(year, "year");
   check_numbers(month, "month");
   check_numbers(day, "day");
   const int32_t number = calendar_arg(calendar_value);
   const char *locale = locale_arg(locale_value, number);
-  const written_form form =
-      written_form_of(number, ordinary_value, leap_value, gregorian_years_value);
+  const written_form form = written_form_of(number, ordinary_value, leap_value,
+                                            gregorian_years_value, paksha_value, adhika_value);
   const R_xlen_t n = written_length(year, month, day, &form);
   SEXP out = PROTECT(Rf_allocVector(STRSXP, n));
   int32_t y, m, d;
@@ -716,11 +817,14 @@ SEXP tessaly_r_written_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value
     read_block(month, i, 1, whole_numbers, "month", &m, &missing);
     read_block(day, i, 1, whole_numbers, "day", &d, &missing);
     shift_years(&y, 1, form.offset, &missing);
-    if (form.ordinary) {
+    if (form.tithis) {
+      read_leap_block(&form, i, 1, &leap, &missing);
+      tithi_positions(number, &form, i, 1, &y, &m, &d, &leap, &missing);
+    } else if (form.ordinary) {
       read_leap_block(&form, i, 1, &leap, &missing);
       m = missing ? 0 : tessaly_month_position(number, y, m, leap);
     }
-    const text_request r = {native_date, number, y, m, d, 0, locale};
+    const text_request r = {native_date, number, y, m, d, 0, locale, 0, 0};
     SET_STRING_ELT(out, i, missing || m == 0 ? NA_STRING : requested_text(&r));
   }
   UNPROTECT(1);
@@ -742,7 +846,7 @@ SEXP tessaly_r_year_name(SEXP year, SEXP calendar_value, SEXP locale_value,
     char missing = 0;
     read_block(year, i, 1, whole_numbers, "year", &y, &missing);
     shift_years(&y, 1, offset, &missing);
-    const text_request r = {native_year, number, y, 0, 0, 0, locale};
+    const text_request r = {native_year, number, y, 0, 0, 0, locale, 0, 0};
     SET_STRING_ELT(out, i, missing ? NA_STRING : requested_text(&r));
   }
   UNPROTECT(1);
@@ -885,9 +989,9 @@ SEXP tessaly_r_holidays(SEXP year, SEXP calendar_value, SEXP region_value) {
 }
 
 static const R_CallMethodDef call_methods[] = {
-    CALL_METHOD(tessaly_r_to_calendar, 5),   CALL_METHOD(tessaly_r_from_calendar, 7),
-    CALL_METHOD(tessaly_r_valid_date, 7),    CALL_METHOD(tessaly_r_date_problem, 7),
-    CALL_METHOD(tessaly_r_month_name, 5),    CALL_METHOD(tessaly_r_written_date, 8),
+    CALL_METHOD(tessaly_r_to_calendar, 5),   CALL_METHOD(tessaly_r_from_calendar, 9),
+    CALL_METHOD(tessaly_r_valid_date, 9),    CALL_METHOD(tessaly_r_date_problem, 9),
+    CALL_METHOD(tessaly_r_month_name, 5),    CALL_METHOD(tessaly_r_written_date, 10),
     CALL_METHOD(tessaly_r_year_name, 4),     CALL_METHOD(tessaly_r_calendars, 0),
     CALL_METHOD(tessaly_r_holidays, 3),      CALL_METHOD(tessaly_r_to_japanese, 2),
     CALL_METHOD(tessaly_r_from_japanese, 4), CALL_METHOD(tessaly_r_japanese_text, 3),

@@ -38,6 +38,9 @@ enum calendar_index : std::uint32_t {
   vietnamese = 18,
   iso_week = 19,
   bahai = 20,
+  hindu_lunar = 21,
+  vikram = 22,
+  tamil = 23,
 };
 
 // Day number of 1 January 1970, the origin of the vector calls' Unix days.
@@ -56,6 +59,9 @@ inline constexpr std::int32_t month_positions = 13;
 inline constexpr std::int32_t month_slots = month_positions + 1;
 inline constexpr std::int32_t most_month_positions = 53; // the weeks of an ISO year
 inline constexpr std::int32_t long_month_slots = most_month_positions + 1;
+// The most days of any month position: a Tamil month of 32 (every other
+// calendar's months have 31 or fewer).
+inline constexpr std::int32_t most_month_days = 32;
 
 // Rules compute first days in 64 bits; this stores one that fits a day
 // number and reports false for one that does not.

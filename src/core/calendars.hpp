@@ -56,6 +56,12 @@ extern const calendar_rule iso_week_calendar;
 extern const calendar_shortcuts iso_week_shortcuts;
 extern const calendar_rule bahai_calendar;
 extern const calendar_shortcuts bahai_shortcuts;
+extern const calendar_rule hindu_lunar_calendar;
+extern const calendar_shortcuts hindu_lunar_shortcuts;
+extern const calendar_rule vikram_calendar;
+extern const calendar_shortcuts vikram_shortcuts;
+extern const calendar_rule tamil_calendar;
+extern const calendar_shortcuts tamil_shortcuts;
 
 // A calendar's rule (none for the reform-joined calendar, which the
 // conversions replace by the Julian or Gregorian one) and its shortcuts
@@ -93,6 +99,9 @@ inline constexpr calendar_entry calendars[] = {
     {&vietnamese_calendar, TESSALY_SHORTCUTS(vietnamese_shortcuts)},
     {&iso_week_calendar, TESSALY_SHORTCUTS(iso_week_shortcuts)},
     {&bahai_calendar, TESSALY_SHORTCUTS(bahai_shortcuts)},
+    {&hindu_lunar_calendar, TESSALY_SHORTCUTS(hindu_lunar_shortcuts)},
+    {&vikram_calendar, TESSALY_SHORTCUTS(vikram_shortcuts)},
+    {&tamil_calendar, TESSALY_SHORTCUTS(tamil_shortcuts)},
 };
 
 #undef TESSALY_SHORTCUTS
@@ -105,6 +114,9 @@ inline constexpr auto calendar_count =
 static_assert(calendars[julian_gregorian].rule == nullptr);
 static_assert(calendars[iso_week].rule == &iso_week_calendar &&
               calendars[bahai].rule == &bahai_calendar);
+static_assert(calendars[hindu_lunar].rule == &hindu_lunar_calendar &&
+              calendars[vikram].rule == &vikram_calendar &&
+              calendars[tamil].rule == &tamil_calendar);
 
 // Whether an index names a calendar: one with a rule, or the reform-joined.
 constexpr bool has_calendar(std::uint32_t index) {

@@ -141,6 +141,13 @@ class OneDate(unittest.TestCase):
             # Naw-Rúz 181 fell on 20 March 2024: 15 March is in the last month
             # of 180, ʻAláʼ, which began on 1 March.
             "bahai": ("180-20-15", "15 ʻAláʼ 180"),
+            # Phalguna 1945 began with the first sunrise after the new moon of
+            # 10 March 2024, its purnimanta month after the full moon of 24
+            # February (position 14: the year has an adhika Shravana); the Sun
+            # entered Meena, the Tamil Panguni, on 14 March.
+            "hindu-lunar": ("1945-13-05", "5 Phalguna 1945 (Shukla Shashthi)"),
+            "vikram": ("2080-14-20", "20 Phalguna 2080 (Shukla Shashthi)"),
+            "tamil": ("1945-12-02", "2 Panguni 1945"),
         }
         for calendar, value in expected.items():
             with self.subTest(calendar):

@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t layout_ok = 0;
 constexpr std::int32_t layout_unavailable = -1;
 constexpr std::int32_t layout_outside_table = -2;
-constexpr std::uint32_t calendar_count = 21;
+constexpr std::uint32_t calendar_count = 24;
 constexpr std::uint32_t gregorian = 0, julian = 1, julian_gregorian = 6;
 
 bool store_day_number(std::int64_t day_number, std::int32_t &out) {
@@ -436,6 +436,153 @@ std::int32_t bahai_year(std::int32_t year, std::int32_t bounds[2], std::int8_t *
 } // namespace
 } // namespace bahai_rule
 
+namespace hindu_rule {
+namespace {
+
+// The Hindu tables as shipped (data/hindu), read once: the lunisolar
+// months with their tithis' sunrises, and the Tamil years.
+std::vector<unsigned char> read_shipped(const char *name) {
+  const std::string path = std::string(TESSALY_DATA_DIR) + "/hindu/" + name;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  if (bytes.size() < 16) {
+    std::fprintf(stderr, "naive: cannot read %s\n", path.c_str());
+    std::abort();
+  }
+  return bytes;
+}
+std::uint64_t little_endian(const std::vector<unsigned char> &bytes, std::size_t at, int size) {
+  std::uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = value << 8 | bytes.at(at + static_cast<std::size_t>(i));
+  }
+  return value;
+}
+
+// A lunation: its civil days (the sunrises of its thirty tithis), those of
+// its bright half (tithis 1 to 15), its name and whether it is adhika.
+struct lunation {
+  std::int64_t days, bright_days;
+  int name;
+  bool adhika;
+};
+struct lunar_table {
+  std::int64_t first_year = 0;
+  std::vector<std::int64_t> year_first_day; // and the day after the last year
+  std::vector<std::size_t> year_first_lunation;
+  std::vector<lunation> lunations;
+};
+const lunar_table &lunar() {
+  static const lunar_table table = [] {
+    const std::vector<unsigned char> bytes = read_shipped("lunar-1821-2022.bin");
+    lunar_table t;
+    t.first_year = static_cast<std::int16_t>(little_endian(bytes, 6, 2));
+    const std::size_t years = little_endian(bytes, 8, 2), count = little_endian(bytes, 10, 2);
+    const auto first_day = static_cast<std::int64_t>(little_endian(bytes, 12, 4));
+    for (std::size_t y = 0; y <= years; ++y) {
+      const std::uint64_t entry = little_endian(bytes, 16 + 4 * y, 4);
+      t.year_first_lunation.push_back(entry & 0xfff);
+      t.year_first_day.push_back(first_day + static_cast<std::int64_t>(entry >> 12));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t record = little_endian(bytes, 16 + 4 * (years + 1) + 8 * i, 8);
+      lunation m{0, 0, static_cast<int>(record >> 48 & 15), (record >> 52 & 1) != 0};
+      std::uint64_t digits = record & 0xffffff;
+      for (int tithi = 1; tithi <= 30; ++tithi) {
+        if (tithi == 16) {
+          digits = record >> 24 & 0xffffff;
+        }
+        const auto sunrises = static_cast<std::int64_t>(digits % 3);
+        digits /= 3;
+        m.days += sunrises;
+        m.bright_days += tithi <= 15 ? sunrises : 0;
+      }
+      t.lunations.push_back(m);
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool lunar_year_of(std::int32_t year, std::size_t &index) {
+  const lunar_table &t = lunar();
+  if (year < t.first_year ||
+      year >= t.first_year + static_cast<std::int64_t>(t.year_first_day.size()) - 1) {
+    return false;
+  }
+  index = static_cast<std::size_t>(year - t.first_year);
+  return true;
+}
+
+// Amanta: the year's lunations from its first day.
+std::int32_t hindu_lunar_year(std::int32_t year, std::int32_t bounds[2], std::int8_t *month_days) {
+  std::size_t y = 0;
+  if (!lunar_year_of(year, y)) {
+    return layout_unavailable;
+  }
+  const lunar_table &t = lunar();
+  bounds[0] = static_cast<std::int32_t>(t.year_first_day[y]);
+  for (std::size_t i = t.year_first_lunation[y]; i < t.year_first_lunation[y + 1]; ++i) {
+    month_days[i - t.year_first_lunation[y]] = static_cast<std::int8_t>(t.lunations[i].days);
+  }
+  return layout_ok;
+}
+
+// Purnimanta: each half lunation labelled with the month it belongs to
+// (the bright half its own lunation's; the dark half the next lunation's
+// as an ordinary month, or its own in an adhika month; Chaitra after the
+// table's last), the halves of one label in a row making a month.
+std::int32_t vikram_year(std::int32_t year, std::int32_t bounds[2], std::int8_t *month_days) {
+  std::size_t y = 0;
+  if (!lunar_year_of(year - 135, y)) {
+    return layout_unavailable;
+  }
+  const lunar_table &t = lunar();
+  bounds[0] = static_cast<std::int32_t>(t.year_first_day[y]);
+  int count = 0, last_name = 0;
+  bool last_adhika = false;
+  auto add = [&](int name, bool adhika, std::int64_t days) {
+    if (count > 0 && name == last_name && adhika == last_adhika) {
+      month_days[count - 1] = static_cast<std::int8_t>(month_days[count - 1] + days);
+    } else {
+      month_days[count++] = static_cast<std::int8_t>(days);
+    }
+    last_name = name;
+    last_adhika = adhika;
+  };
+  for (std::size_t i = t.year_first_lunation[y]; i < t.year_first_lunation[y + 1]; ++i) {
+    const lunation &m = t.lunations[i];
+    add(m.name, m.adhika, m.bright_days);
+    const int next = i + 1 < t.lunations.size() ? t.lunations[i + 1].name : 1;
+    add(m.adhika ? m.name : next, m.adhika, m.days - m.bright_days);
+  }
+  return layout_ok;
+}
+
+// Tamil: each year's first day from its anchor (365.256363 days a year
+// from the first) and its stored shift, and its twelve months.
+std::int32_t tamil_year(std::int32_t year, std::int32_t bounds[2], std::int8_t *month_days) {
+  static const std::vector<unsigned char> bytes = read_shipped("tamil-1821-2022.bin");
+  const std::int64_t first_year = static_cast<std::int16_t>(little_endian(bytes, 6, 2));
+  const auto years = static_cast<std::int64_t>(little_endian(bytes, 8, 2));
+  if (year < first_year || year >= first_year + years) {
+    return layout_unavailable;
+  }
+  const std::int64_t k = year - first_year;
+  const std::uint64_t entry = little_endian(bytes, 16 + 4 * static_cast<std::size_t>(k), 4);
+  bounds[0] = static_cast<std::int32_t>(static_cast<std::int64_t>(little_endian(bytes, 12, 4)) +
+                                        365 * k + k * 256363 / 1000000 +
+                                        static_cast<std::int8_t>(entry >> 24 & 0xff));
+  for (int month = 0; month < 12; ++month) {
+    month_days[month] = static_cast<std::int8_t>(29 + (entry >> (2 * month) & 3));
+  }
+  return layout_ok;
+}
+
+} // namespace
+} // namespace hindu_rule
+
 namespace french_republican_rule {
 namespace {
 
@@ -674,6 +821,9 @@ const calendar_rule korean_calendar = {lunisolar_rule::korean_year, 754458, 366}
 const calendar_rule vietnamese_calendar = {lunisolar_rule::vietnamese_year, 754458, 366};
 const calendar_rule iso_week_calendar = {iso_week_rule::iso_week_year, 1721060, 365, 53};
 const calendar_rule bahai_calendar = {bahai_rule::bahai_year, 2394577, 365, 20};
+const calendar_rule hindu_lunar_calendar = {hindu_rule::hindu_lunar_year, 1748105, 366};
+const calendar_rule vikram_calendar = {hindu_rule::vikram_year, 1698695, 366, 16};
+const calendar_rule tamil_calendar = {hindu_rule::tamil_year, 1748121, 366};
 
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
@@ -699,6 +849,9 @@ constexpr const calendar_rule *calendars[calendar_count] = {
     &vietnamese_calendar,
     &iso_week_calendar,
     &bahai_calendar,
+    &hindu_lunar_calendar,
+    &vikram_calendar,
+    &tamil_calendar,
 };
 
 const calendar_rule *rule_of(std::uint32_t calendar) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 
 namespace lunisolar {
 namespace {
@@ -14,15 +15,6 @@ namespace {
 constexpr double j2000 = 2451545.0;
 constexpr double day_seconds = 86400.0;
 constexpr double light_day_au = ERFA_DC; // au per day: the speed of light
-
-double wrap360(double degrees) {
-  const double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
-// The signed difference in -180 to 180.
-double wrap180(double degrees) {
-  return wrap360(degrees + 180.0) - 180.0;
-}
 
 double ecliptic_longitude(const double (&ecliptic_of_date)[3][3], const double (&gcrs)[3]) {
   double e[3];
@@ -33,7 +25,7 @@ double ecliptic_longitude(const double (&ecliptic_of_date)[3][3], const double (
 // Geocentric direction of the Sun as seen (light time and annual
 // aberration), in the GCRS. The Sun's own motion about the barycentre during
 // the 8 minutes of light time moves it by milliarcseconds and is left out.
-void apparent_sun(double jd_tt, double (&direction)[3]) {
+void apparent_sun(double jd_tt, double (&direction)[3], double *au = nullptr) {
   double heliocentric[2][3], barycentric[2][3];
   eraEpv00(jd_tt, 0.0, heliocentric, barycentric);
   double to_sun[3] = {-heliocentric[0][0], -heliocentric[0][1], -heliocentric[0][2]};
@@ -45,6 +37,9 @@ void apparent_sun(double jd_tt, double (&direction)[3]) {
   }
   const double bm1 = std::sqrt(1.0 - eraPdp(velocity, velocity));
   eraAb(unit, velocity, distance, bm1, direction);
+  if (au != nullptr) {
+    *au = distance;
+  }
 }
 
 // Geocentric direction of the Moon as seen: its position when the light
@@ -63,22 +58,6 @@ struct ecliptic_frame {
   double matrix[3][3];
   explicit ecliptic_frame(double jd_tt) { eraEcm06(jd_tt, 0.0, matrix); }
 };
-
-// Solves f(t) = 0 by Newton's method with a numerical derivative; f is a
-// signed angle in degrees that grows through the root.
-template <class F> double solve(F f, double t) {
-  constexpr double step = 1e-3; // days
-  for (int i = 0; i < 20; ++i) {
-    const double value = f(t);
-    const double slope = (f(t + step) - value) / step;
-    const double correction = value / slope;
-    t -= correction;
-    if (std::fabs(correction) < 1e-8) { // about a millisecond
-      break;
-    }
-  }
-  return t;
-}
 
 // ---- Delta T ------------------------------------------------------------
 //
@@ -196,7 +175,7 @@ double moon_sun_elongation(double jd_tt) {
 }
 
 double new_moon_near(double jd_tt_guess) {
-  return solve([](double t) { return wrap180(moon_sun_elongation(t)); }, jd_tt_guess);
+  return angle_root([](double t) { return wrap180(moon_sun_elongation(t)); }, jd_tt_guess);
 }
 
 double new_moon_at_or_after(double jd_tt) {
@@ -211,7 +190,8 @@ double new_moon_at_or_after(double jd_tt) {
 }
 
 double solar_longitude_near(double degrees, double jd_tt_guess) {
-  return solve([degrees](double t) { return wrap180(sun_longitude(t) - degrees); }, jd_tt_guess);
+  return angle_root([degrees](double t) { return wrap180(sun_longitude(t) - degrees); },
+                    jd_tt_guess);
 }
 
 double solar_term_after_march_equinox(double degrees, int gregorian_year) {
@@ -240,6 +220,203 @@ gcrs_place apparent_moon_place(double jd_tt) {
   eraMoon98(jd_tt, 0.0, pv);
   place.distance_au = eraPm(pv[0]);
   return place;
+}
+
+double moon_longitude(double jd_tt) {
+  const ecliptic_frame frame(jd_tt);
+  double moon[3];
+  apparent_moon(jd_tt, moon);
+  return wrap360(ecliptic_longitude(frame.matrix, moon) + nutation_in_longitude(jd_tt));
+}
+
+double moon_sun_elongation_near(double degrees, double jd_tt_guess) {
+  return angle_root([degrees](double t) { return wrap180(moon_sun_elongation(t) - degrees); },
+                    jd_tt_guess);
+}
+
+double nutation_in_longitude(double jd_tt) {
+  double dpsi = 0, deps = 0;
+  eraNut00b(jd_tt, 0.0, &dpsi, &deps);
+  return dpsi * ERFA_DR2D;
+}
+
+double general_precession(double jd_tt) {
+  double eps0, psia, oma, bpa, bqa, pia, bpia, epsa, chia, za, zetaa, thetaa, pa, gam, phi, psi;
+  eraP06e(jd_tt, 0.0, &eps0, &psia, &oma, &bpa, &bqa, &pia, &bpia, &epsa, &chia, &za, &zetaa,
+          &thetaa, &pa, &gam, &phi, &psi);
+  return pa * ERFA_DR2D;
+}
+
+double sun_distance(double jd_tt) {
+  double direction[3], au = 0;
+  apparent_sun(jd_tt, direction, &au);
+  return au;
+}
+
+namespace {
+
+// The Sun's declination and local hour angle (radians) at a moment, from
+// its apparent direction in the GCRS at that moment.
+struct sun_place {
+  double declination;
+  double hour_angle;
+};
+
+sun_place seen_from(const observer &at, double jd_ut, double jd_tt, const double (&gcrs)[3]) {
+  double of_date[3], rbpn[3][3];
+  eraPnm00b(jd_tt, 0.0, rbpn);
+  eraRxp(rbpn, const_cast<double *>(gcrs), of_date);
+  const double right_ascension = std::atan2(of_date[1], of_date[0]);
+  const double declination = std::atan2(of_date[2], std::hypot(of_date[0], of_date[1]));
+  // UT1 - UTC (under a second) is not modelled: UT stands for UT1.
+  const double sidereal_time = eraGst00b(jd_ut, 0.0);
+  return {declination, sidereal_time + at.longitude * ERFA_DD2R - right_ascension};
+}
+
+template <class Sun> double altitude_of(const Sun &sun, const observer &at, double jd_ut) {
+  const double jd_tt = tt_from_ut(jd_ut);
+  double gcrs[3];
+  sun(jd_tt, gcrs);
+  const sun_place place = seen_from(at, jd_ut, jd_tt, gcrs);
+  const double latitude = at.latitude * ERFA_DD2R;
+  return std::asin(std::sin(latitude) * std::sin(place.declination) +
+                   std::cos(latitude) * std::cos(place.declination) * std::cos(place.hour_angle)) *
+         ERFA_DR2D;
+}
+
+template <class Sun>
+double crossing(const Sun &sun, double degrees, bool rising, const observer &at,
+                double jd_ut_guess) {
+  // Each step moves to where the hour angle of the wanted altitude would be
+  // reached at the Sun's place of that moment, at the Sun's hour angle's
+  // rate of a turn a day; the change of the Sun's place over the step (a
+  // degree a day) makes the steps converge geometrically.
+  const double latitude = at.latitude * ERFA_DD2R;
+  const double altitude = degrees * ERFA_DD2R;
+  double t = jd_ut_guess;
+  for (int i = 0; i < 10; ++i) {
+    const double jd_tt = tt_from_ut(t);
+    double gcrs[3];
+    sun(jd_tt, gcrs);
+    const sun_place place = seen_from(at, t, jd_tt, gcrs);
+    const double cos_hour_angle =
+        (std::sin(altitude) - std::sin(latitude) * std::sin(place.declination)) /
+        (std::cos(latitude) * std::cos(place.declination));
+    // Beyond the polar circles the Sun may not reach the altitude: the
+    // nearest approach stands for it there.
+    const double wanted = std::acos(std::clamp(cos_hour_angle, -1.0, 1.0)) * (rising ? -1.0 : 1.0);
+    const double step = eraAnpm(wanted - place.hour_angle) / ERFA_D2PI;
+    t += step;
+    if (std::fabs(step) < 1e-8) { // about a millisecond
+      break;
+    }
+  }
+  return t;
+}
+
+void full_sun(double jd_tt, double (&gcrs)[3]) {
+  apparent_sun(jd_tt, gcrs);
+}
+
+} // namespace
+
+double sun_altitude(double jd_ut, const observer &at) {
+  return altitude_of(full_sun, at, jd_ut);
+}
+
+double sun_at_altitude(double degrees, bool rising, const observer &at, double jd_ut_guess) {
+  return crossing(full_sun, degrees, rising, at, jd_ut_guess);
+}
+
+// ---- The sampled Sun -------------------------------------------------------
+
+namespace {
+constexpr double sample_margin_days = 4;
+}
+
+sun_ephemeris::sun_ephemeris(double first_jd_tt, double last_jd_tt)
+    : first_jd_tt_(std::floor(first_jd_tt) - sample_margin_days) {
+  const double last = std::ceil(last_jd_tt) + sample_margin_days;
+  for (double t = first_jd_tt_; t <= last; t += 1.0) {
+    std::array<double, 4> sample{};
+    double direction[3], au = 0;
+    apparent_sun(t, direction, &au);
+    sample = {direction[0], direction[1], direction[2], au};
+    samples_.push_back(sample);
+  }
+}
+
+namespace {
+
+// The four samples around a moment and Lagrange's cubic weights for it.
+struct cubic {
+  std::size_t first;
+  double weights[4];
+};
+
+cubic cubic_at(double first_jd_tt, std::size_t samples, double jd_tt) {
+  const double position = jd_tt - first_jd_tt;
+  const double day = std::floor(position);
+  if (day < 1 || day + 2 >= static_cast<double>(samples)) {
+    throw std::out_of_range("lunisolar::sun_ephemeris: a moment outside the sampled span");
+  }
+  const double u = position - day; // [0, 1)
+  return {static_cast<std::size_t>(day) - 1,
+          {-u * (u - 1) * (u - 2) / 6, (u + 1) * (u - 1) * (u - 2) / 2, -(u + 1) * u * (u - 2) / 2,
+           (u + 1) * u * (u - 1) / 6}};
+}
+
+} // namespace
+
+void sun_ephemeris::sun_direction(double jd_tt, double (&gcrs)[3]) const {
+  const cubic c = cubic_at(first_jd_tt_, samples_.size(), jd_tt);
+  double v[3] = {0, 0, 0};
+  for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      v[i] += c.weights[k] * samples_[c.first + k][i];
+    }
+  }
+  double length = 0;
+  eraPn(v, &length, gcrs);
+}
+
+double sun_ephemeris::sun_distance(double jd_tt) const {
+  const cubic c = cubic_at(first_jd_tt_, samples_.size(), jd_tt);
+  double au = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    au += c.weights[k] * samples_[c.first + k][3];
+  }
+  return au;
+}
+
+double sun_ephemeris::sun_longitude(double jd_tt) const {
+  const ecliptic_frame frame(jd_tt);
+  double sun[3];
+  sun_direction(jd_tt, sun);
+  return wrap360(ecliptic_longitude(frame.matrix, sun) + nutation_in_longitude(jd_tt));
+}
+
+double sun_ephemeris::moon_sun_elongation(double jd_tt) const {
+  const ecliptic_frame frame(jd_tt);
+  double sun[3], moon[3];
+  sun_direction(jd_tt, sun);
+  apparent_moon(jd_tt, moon);
+  return wrap360(ecliptic_longitude(frame.matrix, moon) - ecliptic_longitude(frame.matrix, sun));
+}
+
+double sun_ephemeris::moon_sun_elongation_near(double degrees, double jd_tt_guess) const {
+  return angle_root([this, degrees](double t) { return wrap180(moon_sun_elongation(t) - degrees); },
+                    jd_tt_guess);
+}
+
+double sun_ephemeris::sun_altitude(double jd_ut, const observer &at) const {
+  return altitude_of([this](double t, double(&gcrs)[3]) { sun_direction(t, gcrs); }, at, jd_ut);
+}
+
+double sun_ephemeris::sun_at_altitude(double degrees, bool rising, const observer &at,
+                                      double jd_ut_guess) const {
+  return crossing([this](double t, double(&gcrs)[3]) { sun_direction(t, gcrs); }, degrees, rising,
+                  at, jd_ut_guess);
 }
 
 namespace {

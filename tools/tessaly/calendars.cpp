@@ -4,6 +4,7 @@
 #include "output.hpp"
 
 #include <chinese_names.hpp>
+#include <hindu.hpp>
 #include <suggest.hpp>
 
 #include <tessaly.h>
@@ -193,11 +194,73 @@ bool numbers_weeks(std::int32_t number) {
   return entry != nullptr && entry->naming == support::month_naming::weeks;
 }
 
+bool has_tithis(std::int32_t number) {
+  return support::hindu::has_tithis(number);
+}
+
+std::string tithi_date_text(std::int64_t year, std::int32_t month, bool leap, std::int32_t paksha,
+                            std::int32_t tithi, bool adhika_day, bool iso) {
+  // The date with the tithi as its day, the paksha's letter before the
+  // tithi's two digits.
+  const std::string date = date_text(year, month, tithi, iso, leap);
+  const std::string_view text(date);
+  std::string out(text.substr(0, text.size() - 2));
+  out += paksha == support::hindu::shukla ? 'S' : 'K';
+  out += text.substr(text.size() - 2);
+  if (adhika_day) {
+    out += '+';
+  }
+  return out;
+}
+
+namespace {
+
+// The people's form of a date: year-[L]month-(S|K)tithi[+].
+std::optional<written_date> parse_tithi_date(std::string_view text, std::size_t dash) {
+  const std::size_t second = text.find('-', dash + 1);
+  if (second == std::string_view::npos || second + 1 >= text.size()) {
+    return std::nullopt;
+  }
+  written_date out;
+  const char half = text[second + 1];
+  out.paksha = half == 'S' || half == 's'   ? support::hindu::shukla
+               : half == 'K' || half == 'k' ? support::hindu::krishna
+                                            : 0;
+  std::string plain(text);
+  if (plain.back() == '+') {
+    out.adhika_day = true;
+    plain.pop_back();
+  }
+  plain.erase(second + 1, 1);
+  if (out.paksha == 0 || second + 1 >= plain.size() || plain[second + 1] == '-' ||
+      plain[second + 1] == '+') {
+    return std::nullopt;
+  }
+  if (plain[dash + 1] == 'L' || plain[dash + 1] == 'l') {
+    out.leap = true;
+    plain.erase(dash + 1, 1);
+    if (plain[dash + 1] == '-' || plain[dash + 1] == '+') {
+      return std::nullopt;
+    }
+  }
+  const auto d = parse_date(plain);
+  if (!d) {
+    return std::nullopt;
+  }
+  out.d = *d;
+  return out;
+}
+
+} // namespace
+
 std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months,
-                                               bool weeks) {
+                                               bool weeks, bool tithis) {
   std::string_view text = trim(token);
   // The month begins after the first '-' that is not the year's sign.
   const std::size_t dash = text.find('-', 1);
+  if (tithis && ordinary_months) {
+    return dash == std::string_view::npos ? std::nullopt : parse_tithi_date(text, dash);
+  }
   if (weeks && dash != std::string_view::npos && dash + 1 < text.size() &&
       (text[dash + 1] == 'W' || text[dash + 1] == 'w')) {
     std::string without_w(text);
@@ -244,6 +307,10 @@ std::string not_a_date(std::int32_t number, std::string_view token, const date_f
   if (numbers_weeks(number)) {
     return "not an ISO week date (year-Wweek-weekday, such as 2026-W52-5, or 2026-52-5)";
   }
+  if (has_tithis(number) && form.ordinary_months) {
+    return "not a date as people write it (year-month-pakshaTithi, such as 1947-05-K08 for "
+           "Krishna Ashtami, an adhika month as 1945-L05-S01, an adhika day as 1947-05-S03+)";
+  }
   std::string text = form.ordinary_months
                          ? "not a date (year-month-day, such as 2024-03-15, a leap month as "
                            "4662-L06-15)"
@@ -260,6 +327,12 @@ std::string not_a_date(std::int32_t number, std::string_view token, const date_f
 std::string written_date_text(std::int32_t number, const date &d, const date_form &form, bool iso) {
   if (numbers_weeks(number)) {
     return week_date_text(written_year(number, d.year, form), d.month, d.day, iso);
+  }
+  if (has_tithis(number) && form.ordinary_months) {
+    if (const auto t = support::hindu::tithi_of_date(number, d.year, d.month, d.day)) {
+      return tithi_date_text(written_year(number, d.year, form), t->month.name, t->month.adhika,
+                             t->paksha, t->tithi, t->adhika_day, iso);
+    }
   }
   std::int32_t month = d.month;
   bool leap = false;
@@ -360,6 +433,12 @@ std::string named_date(const year_layout &layout, const date &d) {
                         : " (" + support::chinese_year_name(d.year, false) + "年" +
                               support::chinese_day_name(month, d.month == leap, d.day, false) +
                               "; " + year_text + ")";
+  }
+  if (has_tithis(layout.number)) {
+    if (const auto t = support::hindu::tithi_of_date(layout.number, d.year, d.month, d.day)) {
+      text += " (" + support::hindu::tithi_name(t->paksha, t->tithi) +
+              (t->adhika_day ? ", adhika day)" : ")");
+    }
   }
   if (layout.number == julian_gregorian) {
     const std::int32_t day_number =

@@ -81,14 +81,27 @@ struct date_form {
 };
 // A date as written in a form: its year in the calendar's era, its month a
 // position or an ordinary number, and the leap flag of an ordinary month.
+// In the ordinary form of a calendar of tithis the day is the tithi of a
+// paksha (1 Shukla, 2 Krishna; 0 elsewhere), perhaps its adhika day.
 struct written_date {
   date d;
   bool leap = false;
+  std::int32_t paksha = 0;
+  bool adhika_day = false;
 };
 // parse_date, and the L of a leap month where months are ordinary; for a
-// calendar of weeks (ISO) also the week date 2026-W52-5.
+// calendar of weeks (ISO) also the week date 2026-W52-5; for a calendar of
+// tithis in the ordinary form the people's date, 1947-05-K08 (Shravana
+// Krishna Ashtami), 1945-L05-S01 (adhika Shravana), 1947-05-S03+ (the
+// adhika day of Shukla Tritiya).
 std::optional<written_date> parse_written_date(std::string_view token, bool ordinary_months,
-                                               bool weeks = false);
+                                               bool weeks = false, bool tithis = false);
+// Whether a calendar's days have tithis (hindu-lunar, vikram): in the
+// ordinary form its dates are written as people write them.
+bool has_tithis(std::int32_t number);
+// A date in the people's form: 1947-05-K08, 1945-L05-S01, 1947-05-S03+.
+std::string tithi_date_text(std::int64_t year, std::int32_t month, bool leap, std::int32_t paksha,
+                            std::int32_t tithi, bool adhika_day, bool iso);
 // Why a token that parse_written_date refused is no date of the calendar,
 // with the form it takes.
 std::string not_a_date(std::int32_t number, std::string_view token, const date_form &form);

@@ -6,7 +6,9 @@
 #include "output.hpp"
 
 #include <date_checks.hpp>
+#include <hindu.hpp>
 #include <native_names.hpp>
+
 #include <tessaly.h>
 
 #include <algorithm>
@@ -303,6 +305,9 @@ public:
     }
     leap_.resize(block_size);
     problems_.resize(block_size);
+    paksha_.resize(block_size);
+    tithi_.resize(block_size);
+    adhika_day_.resize(block_size);
     targets_.resize(plan.to.size());
     for (auto &target : targets_) {
       for (auto &column : target) {
@@ -315,6 +320,16 @@ public:
     if (written_months_) {
       target_ordinary_.assign(plan.to.size(), std::vector<std::int32_t>(block_size));
       target_leap_.assign(plan.to.size(), std::vector<unsigned char>(block_size));
+      target_paksha_.assign(plan.to.size(), {});
+      target_tithi_.assign(plan.to.size(), {});
+      target_adhika_day_.assign(plan.to.size(), {});
+      for (std::size_t t = 0; t < plan.to.size(); ++t) {
+        if (plan.to[t].kind == scale::calendar && has_tithis(plan.to[t].number)) {
+          target_paksha_[t].resize(block_size);
+          target_tithi_[t].resize(block_size);
+          target_adhika_day_[t].resize(block_size);
+        }
+      }
     }
     missing_.assign(plan.to.size(), std::vector<char>(block_size, 0));
     for (const calendar_id target : plan.to) {
@@ -417,10 +432,17 @@ private:
   // positions), and what is wrong with each date.
   std::vector<std::int32_t> ordinary_;
   std::vector<unsigned char> leap_, problems_;
+  // In the ordinary form of a calendar of tithis, the input's paksha and
+  // adhika day (its day_ the tithi, then the position's day).
+  std::vector<std::int32_t> paksha_, tithi_;
+  std::vector<unsigned char> adhika_day_;
   std::vector<std::array<std::vector<std::int32_t>, 3>> targets_; // day, month, year
   bool written_months_ = false;
   std::vector<std::vector<std::int32_t>> target_ordinary_;
   std::vector<std::vector<unsigned char>> target_leap_;
+  // Per target with tithis: each line's paksha, tithi and adhika day.
+  std::vector<std::vector<std::int32_t>> target_paksha_, target_tithi_;
+  std::vector<std::vector<unsigned char>> target_adhika_day_;
   std::vector<std::vector<char>> missing_; // per target and line: no date there
   std::vector<bool> weeks_;                // per target: written as week dates (2026-W52-5)
   std::vector<std::int32_t> japanese_era_; // the era of a Japanese target, 0 for none
@@ -431,9 +453,9 @@ private:
 void block::parse(std::size_t i) {
   line &l = lines_[i];
   // Placeholders for lines that fail, so that the vector calls see dates.
-  day_[i] = month_[i] = ordinary_[i] = 1;
+  day_[i] = month_[i] = ordinary_[i] = paksha_[i] = 1;
   year_[i] = 2000;
-  leap_[i] = 0;
+  leap_[i] = adhika_day_[i] = 0;
   unix_days_[i] = 0;
   if (has_failed(l) || l.blank) {
     return;
@@ -455,9 +477,17 @@ void block::parse(std::size_t i) {
       if (plan_.form.ordinary_months) {
         d->d.month = ordinary.month;
       }
+      if (plan_.form.ordinary_months && has_tithis(number)) {
+        const auto people = tessaly::support::hindu::tithi_of_date(number, today_->year,
+                                                                   today_->month, today_->day);
+        d->d.day = people ? people->tithi : 0;
+        d->paksha = people ? people->paksha : 0;
+        d->adhika_day = people && people->adhika_day;
+      }
       d->d.year = static_cast<std::int32_t>(written_year(number, today_->year, plan_.form));
     } else {
-      d = parse_written_date(without_time(text), plan_.form.ordinary_months, numbers_weeks(number));
+      d = parse_written_date(without_time(text), plan_.form.ordinary_months, numbers_weeks(number),
+                             has_tithis(number));
     }
     if (!d) {
       fail(l, not_a_date(number, text, plan_.form));
@@ -471,6 +501,8 @@ void block::parse(std::size_t i) {
     day_[i] = d->d.day;
     (plan_.form.ordinary_months ? ordinary_ : month_)[i] = d->d.month;
     leap_[i] = d->leap ? 1 : 0;
+    paksha_[i] = d->paksha;
+    adhika_day_[i] = d->adhika_day ? 1 : 0;
     year_[i] = *year;
     return;
   }
@@ -514,7 +546,17 @@ void block::convert() {
     // Each date is checked as it converts, a block at a time; only the
     // dates with a problem are put in words.
     namespace support = tessaly::support;
-    if (plan_.form.ordinary_months) {
+    const bool tithis = plan_.form.ordinary_months && has_tithis(number);
+    if (tithis) {
+      // The people's form to positions; a date that has none fails with
+      // its reason, the others are checked as positions.
+      std::copy_n(day_.begin(), count, tithi_.begin());
+      support::hindu::tithi_dates(number, count, year_.data(), ordinary_.data(), leap_.data(),
+                                  paksha_.data(), day_.data(), adhika_day_.data(), month_.data(),
+                                  day_.data());
+      support::check_dates(number, count, year_.data(), month_.data(), day_.data(),
+                           unix_days_.data(), problems_.data());
+    } else if (plan_.form.ordinary_months) {
       support::month_positions(number, count, year_.data(), ordinary_.data(), leap_.data(),
                                month_.data());
       support::check_ordinary_dates(number, count, year_.data(), ordinary_.data(), leap_.data(),
@@ -533,10 +575,17 @@ void block::convert() {
         fail(l, "its day number has no 32-bit Unix day");
         continue;
       }
-      const auto problem = plan_.form.ordinary_months
-                               ? support::ordinary_date_problem(
-                                     number, year_[i], {ordinary_[i], leap_[i] != 0}, day_[i])
-                               : date_problem(number, {year_[i], month_[i], day_[i]});
+      std::optional<std::string> problem;
+      if (tithis && month_[i] == 0) {
+        problem = support::hindu::tithi_problem(
+            number, year_[i],
+            {{ordinary_[i], leap_[i] != 0}, paksha_[i], tithi_[i], adhika_day_[i] != 0});
+      } else {
+        problem = plan_.form.ordinary_months && !tithis
+                      ? support::ordinary_date_problem(number, year_[i],
+                                                       {ordinary_[i], leap_[i] != 0}, day_[i])
+                      : date_problem(number, {year_[i], month_[i], day_[i]});
+      }
       fail(l, problem.value_or("not a date of the calendar"));
     }
   }
@@ -562,14 +611,20 @@ void block::convert() {
         continue;
       }
       const bool same = target == plan_.from;
+      const auto &years = same ? year_ : targets_[t][2];
+      const auto &months = same ? month_ : targets_[t][1];
+      if (!target_tithi_[t].empty()) {
+        tessaly::support::hindu::tithis(target.number, lines_.size(), years.data(), months.data(),
+                                        (same ? day_ : targets_[t][0]).data(),
+                                        target_paksha_[t].data(), target_tithi_[t].data(),
+                                        target_adhika_day_[t].data());
+      }
       if (same && plan_.form.ordinary_months) {
         std::copy_n(ordinary_.begin(), lines_.size(), target_ordinary_[t].begin());
         std::copy_n(leap_.begin(), lines_.size(), target_leap_[t].begin());
         continue;
       }
-      tessaly::support::ordinary_months(target.number, lines_.size(),
-                                        (same ? year_ : targets_[t][2]).data(),
-                                        (same ? month_ : targets_[t][1]).data(),
+      tessaly::support::ordinary_months(target.number, lines_.size(), years.data(), months.data(),
                                         target_ordinary_[t].data(), target_leap_[t].data());
     }
   }
@@ -656,6 +711,14 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
     const bool leap = written_months_ && target_leap_[t][i] != 0;
     const std::int32_t shown_month = plan_.form.ordinary_months ? ordinary : month;
     const bool shown_leap = plan_.form.ordinary_months && leap;
+    // A calendar of tithis in the ordinary form: the date as people write it.
+    const bool tithis = written_months_ && !target_tithi_[t].empty();
+    const std::optional<std::string> people =
+        tithis && plan_.form.ordinary_months
+            ? std::optional(tithi_date_text(year, ordinary, leap, target_paksha_[t][i],
+                                            target_tithi_[t][i], target_adhika_day_[t][i] != 0,
+                                            plan_.iso))
+            : std::nullopt;
     const auto written =
         plan_.names.empty()
             ? std::nullopt
@@ -670,15 +733,22 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
       out.put(",\"ordinary_month\":");
       out.put_int(ordinary);
       out.put(leap ? ",\"leap_month\":true" : ",\"leap_month\":false");
+      if (tithis) {
+        out.put(",\"paksha\":");
+        out.put_int(target_paksha_[t][i]);
+        out.put(",\"tithi\":");
+        out.put_int(target_tithi_[t][i]);
+        out.put(target_adhika_day_[t][i] != 0 ? ",\"adhika_day\":true" : ",\"adhika_day\":false");
+      }
       if (!plan_.names.empty()) {
         out.put(",\"text\":");
         written ? out.put_json_string(*written) : out.put("null");
       }
       out.put('}');
     } else if (plan_.format == output_format::text) {
-      const std::string shown = weeks_[t]
-                                    ? week_date_text(year, month, day, plan_.iso)
-                                    : date_text(year, shown_month, day, plan_.iso, shown_leap);
+      const std::string shown =
+          weeks_[t] ? week_date_text(year, month, day, plan_.iso)
+                    : people.value_or(date_text(year, shown_month, day, plan_.iso, shown_leap));
       if (plan_.names.empty()) {
         out.put_padded(shown, width);
       } else {
@@ -687,7 +757,12 @@ void block::write_value(output_buffer &out, std::size_t t, std::size_t i) {
         out.put_padded(written.value_or("-"), width == 0 ? 0 : 24);
       }
     } else {
-      out.put_date(year, shown_month, day, shown_leap);
+      if (people) {
+        out.put(tithi_date_text(year, ordinary, leap, target_paksha_[t][i], target_tithi_[t][i],
+                                target_adhika_day_[t][i] != 0, true));
+      } else {
+        out.put_date(year, shown_month, day, shown_leap);
+      }
       if (!plan_.names.empty()) {
         out.put(plan_.csv_rows ? plan_.delimiter : ',');
         out.put_csv_field(written.value_or(""));

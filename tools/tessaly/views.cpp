@@ -4,6 +4,8 @@
 #include "japanese_view.hpp"
 #include "output.hpp"
 
+#include <hindu.hpp>
+
 #include <tessaly.h>
 
 #include <algorithm>
@@ -99,7 +101,8 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
     }
     return given_day{static_cast<std::int32_t>(day_number), {}};
   }
-  const auto written = parse_written_date(text, form.ordinary_months, numbers_weeks(from.number));
+  const auto written = parse_written_date(text, form.ordinary_months, numbers_weeks(from.number),
+                                          has_tithis(from.number));
   if (!written) {
     return not_a_date(from.number, text, form);
   }
@@ -109,7 +112,17 @@ std::variant<given_day, std::string> day_of_token(calendar_id from, std::string_
            year_range_text(from.number);
   }
   date d{*year, written->d.month, written->d.day};
-  if (form.ordinary_months) {
+  if (form.ordinary_months && has_tithis(from.number)) {
+    namespace hindu = tessaly::support::hindu;
+    const hindu::tithi_date people{
+        {written->d.month, written->leap}, written->paksha, written->d.day, written->adhika_day};
+    const auto found = hindu::date_of_tithi(from.number, d.year, people);
+    if (!found) {
+      return hindu::tithi_problem(from.number, d.year, people).value_or("not a date");
+    }
+    d.month = found->month;
+    d.day = found->day;
+  } else if (form.ordinary_months) {
     const tessaly::support::ordinary_month month{written->d.month, written->leap};
     if (auto problem = tessaly::support::ordinary_date_problem(from.number, d.year, month, d.day)) {
       return std::move(*problem);

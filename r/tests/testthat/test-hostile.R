@@ -115,8 +115,8 @@ test_that("wrong types are type errors and wrong values value errors", {
   call <- function(name, ...) .Call(get(paste0("C_", name), asNamespace("tessaly")), ...)
   expect_tessaly_error(call("tessaly_r_to_calendar", "x", "hebrew", FALSE, FALSE, FALSE),
                        "tessaly_type_error")
-  expect_tessaly_error(call("tessaly_r_from_calendar", 1:3, 1:2, 1L, "hebrew", FALSE, FALSE, FALSE),
-                       "tessaly_value_error", "one length")
+  expect_tessaly_error(call("tessaly_r_from_calendar", 1:3, 1:2, 1L, "hebrew", FALSE, FALSE, FALSE,
+                            NULL, FALSE), "tessaly_value_error", "one length")
   expect_tessaly_error(call("tessaly_r_month_name", 1L, 1L, "klingon", FALSE, NULL),
                        "tessaly_value_error", "unknown calendar")
   expect_tessaly_error(call("tessaly_r_holidays", 2024L, 99L, NULL), "tessaly_value_error")

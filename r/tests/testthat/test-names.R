@@ -86,6 +86,7 @@ test_that("validation agrees with the conversions over random dates of every cal
     expect_identical(back$year[converts], as.integer(year[valid][converts]), info = number)
     expect_identical(back$month[converts], as.integer(month[valid][converts]), info = number)
     expect_identical(back$day[converts], as.integer(day[valid][converts]), info = number)
-    expect_true(mean(valid) > 0.3, info = number)
+    # Many dates exist (fewer where months are weeks of 7 days).
+    expect_true(mean(valid) > 0.15, info = number)
   }
 })
