@@ -22,3 +22,9 @@ SELECT tessaly_from(4282, 1, 1, 'korean') AS first_day,
        tessaly_from(4943, 1, 1, 'korean') AS year_after;
 SELECT tessaly_valid(4662, 13, 29, 'korean') AS month_13_of_a_leap_year,
        tessaly_valid(4661, 13, 1, 'vietnamese') AS month_13_of_a_common_year;
+
+-- Chuseok as people write it (the 15th of the 8th month of the year that
+-- began in 2025), and the two calendars' new years and Chuseok as holidays.
+SELECT tessaly_from(2025, 8, 15, 'korean', 'ordinary', years => 'gregorian') AS chuseok;
+SELECT calendar, key, date FROM tessaly_holidays(2025)
+ WHERE key IN ('seollal', 'chuseok', 'tet') ORDER BY date, calendar;

@@ -1598,11 +1598,12 @@ class WrittenForms(unittest.TestCase):
 
     def test_a_lunar_birthday_as_people_write_it(self):
         # The 15th of the 8th month of 4662 (2025), after a leap sixth month.
-        for args in (["4662-08-15"], ["--years", "gregorian", "2025-08-15"]):
-            self.assertEqual(
-                ok("--from", "chinese", "--calendar", "korea", "--months", "ordinary", *args,
-                   "--to", "gregorian", "--format", "csv", "--no-header"),
-                f"{args[-1]},2025-10-06\n")
+        for calendar in (["chinese", "--calendar", "korea"], ["korean"]):
+            for args in (["4662-08-15"], ["--years", "gregorian", "2025-08-15"]):
+                self.assertEqual(
+                    ok("--from", *calendar, "--months", "ordinary", *args, "--to", "gregorian",
+                       "--format", "csv", "--no-header"),
+                    f"{args[-1]},2025-10-06\n")
         # As a position, 8 is the leap sixth month's successor, the seventh.
         self.assertEqual(ok("--from", "chinese", "4662-08-15", "--to", "gregorian", "--format",
                             "csv", "--no-header"), "4662-08-15,2025-09-06\n")

@@ -66,6 +66,17 @@ def test_a_lunar_birthday_as_people_write_it():
     assert tessaly.from_calendar(2025, 8, 15, "chinese", months="ordinary",
                                  years="gregorian") == 20367  # 2025-10-06
     assert tessaly.from_calendar(4662, 8, 15, "chinese") == 20337  # the position: 2025-09-06
+    # The same birthday in the Korean calendar, which needs no table.
+    assert tessaly.from_calendar(2025, 8, 15, "korean", months="ordinary",
+                                 years="gregorian") == 20367
+
+
+def test_the_korean_and_vietnamese_holidays():
+    def first_days(calendar, key):
+        return [h.first_day for h in tessaly.holidays(2025, calendar) if h.key == key]
+    assert first_days("korean", "seollal") == [20117]  # 2025-01-29
+    assert first_days("korean", "chuseok") == [20367]  # 2025-10-06
+    assert first_days("vietnamese", "tet") == [20117]
 
 
 def test_months_the_year_does_not_have():

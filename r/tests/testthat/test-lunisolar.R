@@ -31,4 +31,9 @@ test_that("every year of the built-in tables lays out, the last one's end too", 
   expect_true(is.na(from_calendar(4943, 1, 1, "korean")))
   expect_true(valid_date(4662, 13, 29, "korean"))
   expect_false(valid_date(4661, 13, 1, "korean"))
+  korean <- holidays(2025, "korean")
+  expect_identical(korean$date[korean$key %in% c("seollal", "chuseok")],
+                   as.Date(c("2025-01-29", "2025-10-06")))
+  vietnamese <- holidays(2025, "vietnamese")
+  expect_identical(vietnamese$date[vietnamese$key == "tet"], as.Date("2025-01-29"))
 })

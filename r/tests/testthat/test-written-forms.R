@@ -31,6 +31,8 @@ test_that("dates in ordinary form come back to their days", {
   expect_identical(from_calendar(2025, 8, 15, "chinese", months = "ordinary",
                                  years = "gregorian"), as.Date("2025-10-06"))
   expect_identical(from_calendar(4662, 8, 15, "chinese"), as.Date("2025-09-06"))
+  expect_identical(from_calendar(2025, 8, 15, "korean", months = "ordinary",
+                                 years = "gregorian"), as.Date("2025-10-06"))
   expect_identical(from_calendar(c(5784, 5785), 6, 1, "hebrew", months = "ordinary",
                                  leap_month = TRUE), as.Date(c("2024-02-10", NA)))
   expect_identical(valid_date(5784, 6, 30, "hebrew", months = "ordinary",
