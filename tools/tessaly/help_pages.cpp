@@ -237,19 +237,19 @@ std::string zsh_specs(const CLI::App &command) {
     const std::string exclusive = "(" + joined(names, " ") + ")";
     const value_kind kind = kind_of(*option, command);
     for (const std::string &name : names) {
-      std::string spec = (repeatable(*option) ? std::string("*") : exclusive) + name;
+      std::string option_spec = (repeatable(*option) ? std::string("*") : exclusive) + name;
       const bool several_values = option->get_expected_max() > 1 && !repeatable(*option);
       if (takes_value(*option) && !several_values) {
-        spec += name.size() > 2 ? "=" : "+";
+        option_spec += name.size() > 2 ? "=" : "+";
       }
-      spec += "[" + zsh_description(option->get_description()) + "]";
+      option_spec += "[" + zsh_description(option->get_description()) + "]";
       if (takes_value(*option)) {
-        spec += zsh_action(kind, *option);
+        option_spec += zsh_action(kind, *option);
         for (int more = 1; more < option->get_expected_max() && !repeatable(*option); ++more) {
-          spec += zsh_action(kind, *option);
+          option_spec += zsh_action(kind, *option);
         }
       }
-      text += "    " + single_quoted(spec) + " \\\n";
+      text += "    " + single_quoted(option_spec) + " \\\n";
     }
   }
   return text;
@@ -435,16 +435,16 @@ std::string zsh_completion(const CLI::App &app, const completion_words &words) {
     script += "  " + command->get_name() + ")\n";
     script += "    shift words\n    (( CURRENT-- ))\n";
     script += "    _arguments -s \\\n";
-    std::string specs = zsh_specs(*command);
+    std::string option_specs = zsh_specs(*command);
     if (command->get_name() == "holidays") {
       // Its --calendar takes the countries of the Chinese tables too.
-      for (std::size_t at = specs.find("_tessaly_calendars"); at != std::string::npos;
-           at = specs.find("_tessaly_calendars", at + 1)) {
-        specs.replace(at, std::string_view("_tessaly_calendars").size(),
-                      "_tessaly_holiday_calendars");
+      for (std::size_t at = option_specs.find("_tessaly_calendars"); at != std::string::npos;
+           at = option_specs.find("_tessaly_calendars", at + 1)) {
+        option_specs.replace(at, std::string_view("_tessaly_calendars").size(),
+                             "_tessaly_holiday_calendars");
       }
     }
-    script += specs;
+    script += option_specs;
     int index = 1;
     for (const CLI::Option *positional : positionals(*command)) {
       const value_kind kind = kind_of(*positional, *command);
