@@ -119,7 +119,8 @@ template <month_table_traits Calendar> struct month_table {
   }
 
   static constexpr bool in_table(std::int32_t unix_day) {
-    return static_cast<std::uint32_t>(unix_day - first_unix_day) <
+    // Unsigned: the difference wraps for days far outside, never overflows.
+    return static_cast<std::uint32_t>(unix_day) - static_cast<std::uint32_t>(first_unix_day) <
            static_cast<std::uint32_t>(day_count);
   }
 
@@ -163,7 +164,7 @@ template <month_table_traits Calendar> struct month_table {
 
   static constexpr bool takes_year(std::int32_t) { return true; }
   static constexpr bool table_year(std::int32_t year) {
-    return static_cast<std::uint32_t>(year - first_year) <=
+    return static_cast<std::uint32_t>(year) - static_cast<std::uint32_t>(first_year) <=
            static_cast<std::uint32_t>(last_year - first_year);
   }
   static std::int32_t before_month(std::int32_t year, std::int32_t month) {
