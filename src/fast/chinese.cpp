@@ -274,15 +274,15 @@ inline void two_entries(const unsigned char *bytes, std::uint32_t row, std::uint
   }
 }
 
-// The days a walk takes: those whose search from the estimate is known to
-// step down, without turning back, to the last year anchored at or before
-// the day, or to the year before it. That is every day from which the
-// estimate lies in the table, the last year anchored, which the estimate
-// never falls short of within 533264 days of the anchor of year 0, is at
-// least the table's second year, and so the year before it in the table
-// too. Estimates and anchors never decrease with the day, so these days
-// are one range, found once a call. Empty (first > last) for a table of
-// fewer than two years.
+// The days a walk takes: those from which the estimate lies in the table.
+// The search from the estimate then steps down, without turning back, to
+// the last year anchored at or before the day or to the year before it;
+// or, far before year 0, where the estimate (365-day years) falls short of
+// that last year anchored, it steps up, from the first year that may still
+// end after the day, to one of the same two. The walk checks that both
+// years are in the table. Estimates never decrease with the day, so these
+// days are one range, found once a call. Empty (first > last) for a table
+// of fewer than two years.
 struct walk_range {
   std::int32_t first_day = 1;
   std::int32_t last_day = 0;
@@ -300,11 +300,43 @@ walk_range walk_range_of(const table_view &table) {
   const auto last_estimating = [](std::int64_t year) {
     return anchor_offset + (year >= 0 ? 365 * year + 364 : 365 * year);
   };
-  const std::int64_t first = std::max({first_estimating(table.first), anchor(table.first + 1),
-                                       std::int64_t{anchor_offset} - 533264});
+  const std::int64_t first = std::max(first_estimating(table.first), anchor(table.first + 1));
   const std::int64_t last = last_estimating(table.end - 1);
   return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }
+
+// 1 << shift for shifts of 0 to 15 by constant shifts and selects: baseline
+// x86-64 shifts no vector lane by its own count, and the walk's loop would
+// not vectorise.
+constexpr std::uint32_t power_of_two(std::uint32_t shift) {
+  std::uint32_t power = 1;
+  power = (shift & 1) != 0 ? power << 1 : power;
+  power = (shift & 2) != 0 ? power << 2 : power;
+  power = (shift & 4) != 0 ? power << 4 : power;
+  return (shift & 8) != 0 ? power << 8 : power;
+}
+// The bits set among 13 by adding neighbouring fields, which vectorises
+// where a load from bit_counts_13 would be a gather.
+constexpr std::uint32_t bits_set_13(std::uint32_t bits) {
+  bits = bits - (bits >> 1 & 0x5555u);
+  bits = (bits & 0x3333u) + (bits >> 2 & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0f0fu;
+  return (bits + (bits >> 8)) & 0x1fu;
+}
+constexpr bool walk_helpers_exact() {
+  for (std::uint32_t shift = 0; shift < 16; ++shift) {
+    if (power_of_two(shift) != 1u << shift) {
+      return false;
+    }
+  }
+  for (std::uint32_t bits = 0; bits < (1u << 13); ++bits) {
+    if (bits_set_13(bits) != bit_counts_13.of[bits]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(walk_helpers_exact());
 
 // Each day of a block that the walk takes, by its own walk: the date when
 // the day lies in one of the two years, whose year is then also the last
@@ -312,65 +344,99 @@ walk_range walk_range_of(const table_view &table) {
 // which lies outside the table (and Unix days whose day number would leave
 // 32 bits), by arithmetic. Day 0 marks the others (the days it does not
 // take, and a day in a gap between two years, which would turn the search
-// back). True when it marked any. Without branches, which random days would
-// mispredict, in unsigned arithmetic, which wraps for the days marked;
-// kept out of line so that it stays so.
+// back). True when it marked any. Two loops: the first finds each day's
+// last anchored year and loads the entries of that year and the year
+// before into the outputs (loads at byte offsets, which stay scalar); the
+// second, without branches or loads, which random days would mispredict
+// and which keep a loop from vectorising, decodes them, in unsigned
+// arithmetic, which wraps for the days marked. Kept out of line so that it
+// stays so.
 [[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
                                   std::int32_t table_end, walk_range range,
                                   const std::int32_t *__restrict unix_days, std::int32_t count,
                                   std::int32_t *__restrict day, std::int32_t *__restrict month,
                                   std::int32_t *__restrict year) {
   const auto first_year = static_cast<std::uint32_t>(table_first);
+  // Rows of a year and the year before it: from the table's second year to
+  // its last.
+  const std::uint32_t rows = static_cast<std::uint32_t>(table_end) - first_year - 1;
   const auto range_first = static_cast<std::uint32_t>(range.first_day);
   const std::uint32_t range_days =
       static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t day_number =
+        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
+    // The last year anchored at or before the day: the anchor is 1461 y / 4
+    // rounded down from year 0 on and rounded up before it, so that the
+    // year is (4 d + 3) / 1461 from the anchor of year 0 on and 4 d / 1461
+    // before it (d counted from that anchor); 33000 times 1461 days more
+    // keep the dividend positive from the anchor of year -32769 on.
+    const std::uint32_t after = day_number - anchor_offset;
+    const std::uint32_t from_year_zero = (after >> 31) ^ 1u;
+    const std::uint32_t anchored = (4 * after + 3 * from_year_zero + 33000 * 1461) / 1461 - 33000;
+    const std::uint32_t any_row = anchored - first_year - 1;
+    const bool taken = (day_number - range_first <= range_days) & (any_row < rows);
+    std::uint32_t before_entry = 0, entry = 0;
+    two_entries(bytes, taken ? any_row : 0, before_entry, entry);
+    day[i] = taken ? static_cast<std::int32_t>(any_row) : -1;
+    month[i] = static_cast<std::int32_t>(before_entry);
+    year[i] = static_cast<std::int32_t>(entry);
+  }
   std::uint32_t left = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t day_number =
         static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
-    const bool taken = day_number - range_first <= range_days;
-    // The last year anchored at or before the day: the anchor is 1461 y / 4
-    // rounded down from year 0 on and rounded up before it, so that the
-    // year is (4 d + 3) / 1461 from the anchor of year 0 on and 4 d / 1461
-    // before it (d counted from that anchor); 1500 times 1461 days more
-    // keep the dividend positive.
-    const std::uint32_t after = day_number - anchor_offset;
-    const std::uint32_t from_year_zero = (after >> 31) ^ 1u;
-    const std::uint32_t anchored = (4 * after + 3 * from_year_zero + 1500 * 1461) / 1461 - 1500;
-    const std::uint32_t row = taken ? anchored - first_year - 1 : 0;
-    std::uint32_t before_entry = 0, entry = 0;
-    two_entries(bytes, row, before_entry, entry);
-    // The anchors of the year and the year before: 1461 y / 4 rounded as
-    // above.
+    const bool taken = day[i] >= 0;
+    const std::uint32_t row = static_cast<std::uint32_t>(day[i]) & 0xffffu;
+    const auto before_entry = static_cast<std::uint32_t>(month[i]);
+    const auto entry = static_cast<std::uint32_t>(year[i]);
+    // The first days and lengths of the year and the year before; anchors
+    // are 1461 y / 4 rounded as above.
     const auto y = static_cast<std::int32_t>(row + first_year + 1);
     const auto anchor_of = [](std::int32_t year_of) {
       return static_cast<std::uint32_t>((1461 * year_of + (year_of >> 31 & 3)) >> 2) +
              anchor_offset;
     };
-    const std::uint32_t year_anchor = anchor_of(y), before_anchor = anchor_of(y - 1);
-    // The day lies in the anchored year or, before its first day, in the
-    // one before, which begins before the day.
-    const bool in_before =
-        static_cast<std::int32_t>(day_number - year_anchor - code_offset(entry >> 13)) < 0;
+    const auto length_of = [](std::uint32_t bits, std::uint32_t leap) {
+      return 12 * 29 + 29 * leap + bits_set_13(bits & (0xfffu | leap << 12));
+    };
+    const std::uint32_t before_anchor = anchor_of(y - 1);
+    const std::uint32_t before_offset = code_offset(before_entry >> 13);
+    const std::uint32_t before_first = before_anchor + before_offset;
+    const auto before_leap = static_cast<std::uint32_t>((before_entry >> 13) != 14 * before_offset);
+    const std::uint32_t before_length = length_of(before_entry, before_leap);
+    const std::uint32_t year_offset = code_offset(entry >> 13);
+    const std::uint32_t year_first = anchor_of(y) + year_offset;
+    const auto year_leap = static_cast<std::uint32_t>((entry >> 13) != 14 * year_offset);
+    const std::uint32_t year_length = length_of(entry, year_leap);
+    const std::int32_t estimate =
+        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+    // Stepping down, the day lies in the year before when it is before the
+    // year's first day. Stepping up (the estimate before the year), the
+    // search starts at the year before, unless that ends for certain by
+    // the day (its latest end: 146 days after its anchor and 13 months of
+    // 30 days), and takes it when the day is before its end.
+    const auto signed_from = [](std::uint32_t a, std::uint32_t b) {
+      return static_cast<std::int32_t>(a - b);
+    };
+    const bool up = estimate < y;
+    const bool in_before = up ? (signed_from(day_number, before_anchor) < 2047 / 14 + 13 * 30) &
+                                    (signed_from(day_number, before_first + before_length) < 0)
+                              : signed_from(day_number, year_first) < 0;
+    const std::uint32_t offset = day_number - (in_before ? before_first : year_first);
     const std::uint32_t bits = in_before ? before_entry : entry;
-    const std::uint32_t code = bits >> 13;
-    const std::uint32_t offset_days = code_offset(code);
-    const std::uint32_t offset =
-        day_number - (in_before ? before_anchor : year_anchor) - offset_days;
-    const auto leap = static_cast<std::uint32_t>(code != 14 * offset_days);
     const std::uint32_t long_months = bits & 0x1fff;
-    const std::uint32_t length =
-        12 * 29 + 29 * leap + bit_counts_13.of[long_months & (0xfffu | leap << 12)];
-    // A day past the end of its year turns the search back.
-    const bool walks = taken & (offset < length);
+    // A day outside the year it lies in by that (before its first day when
+    // stepping up, past its end either way) turns the search back.
+    const bool walks = taken & (offset < (in_before ? before_length : year_length));
     // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
     // after (never past the twelfth, within the year's length).
     const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
-    const std::uint32_t slot_start = 29 * slot + bit_counts_13.of[long_months & ((1u << slot) - 1)];
-    const std::uint32_t next_start = slot_start + 29 + (long_months >> slot & 1);
+    const std::uint32_t slot_bit = power_of_two(slot);
+    const std::uint32_t slot_start = 29 * slot + bits_set_13(long_months & (slot_bit - 1));
+    const std::uint32_t next_start =
+        slot_start + 29 + static_cast<std::uint32_t>((long_months & slot_bit) != 0);
     const bool in_next = next_start <= offset;
-    const std::int32_t estimate =
-        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
     const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
                        (estimate < table_first) | (estimate >= table_end);
     day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
