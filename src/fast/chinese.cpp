@@ -286,6 +286,9 @@ inline void two_entries(const unsigned char *bytes, std::uint32_t row, std::uint
 struct walk_range {
   std::int32_t first_day = 1;
   std::int32_t last_day = 0;
+  // From here on the estimate never falls short of the last year anchored,
+  // which is then at least the table's second year: the search steps down.
+  std::int32_t down_from = 1;
 };
 
 walk_range walk_range_of(const table_view &table) {
@@ -302,7 +305,11 @@ walk_range walk_range_of(const table_view &table) {
   };
   const std::int64_t first = std::max(first_estimating(table.first), anchor(table.first + 1));
   const std::int64_t last = last_estimating(table.end - 1);
-  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
+  // After the last day for a table that ends before it: none.
+  const std::int64_t down_from =
+      std::min(std::max(first, std::int64_t{anchor_offset} - 533264), last + 1);
+  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+          static_cast<std::int32_t>(down_from)};
 }
 
 // 1 << shift for shifts of 0 to 15 by constant shifts and selects: baseline
@@ -340,17 +347,19 @@ static_assert(walk_helpers_exact());
 
 // Each day of a block that the walk takes, by its own walk: the date when
 // the day lies in one of the two years, whose year is then also the last
-// the search lays out; and the days whose search fails at the estimate,
+// the search lays out; and, unless every day of the block is known to step
+// down (`every_day_down`), the days whose search fails at the estimate,
 // which lies outside the table (and Unix days whose day number would leave
 // 32 bits), by arithmetic. Day 0 marks the others (the days it does not
 // take, and a day in a gap between two years, which would turn the search
 // back). True when it marked any. Two loops: the first finds each day's
-// last anchored year and loads the entries of that year and the year
-// before into the outputs (loads at byte offsets, which stay scalar); the
-// second, without branches or loads, which random days would mispredict
-// and which keep a loop from vectorising, decodes them, in unsigned
-// arithmetic, which wraps for the days marked. Kept out of line so that it
-// stays so.
+// last anchored year, its anchor, and the entries of that year and the
+// year before, which it leaves in the outputs (loads at byte offsets and
+// 32-bit products, which stay scalar); the second, without branches, loads
+// or products of 32 bits, which random days would mispredict and which
+// keep a loop from vectorising, decodes them, in unsigned arithmetic, which
+// wraps for the days marked. Kept out of line so that it stays so.
+template <bool every_day_down>
 [[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
                                   std::int32_t table_end, walk_range range,
                                   const std::int32_t *__restrict unix_days, std::int32_t count,
@@ -376,59 +385,67 @@ static_assert(walk_helpers_exact());
     const std::uint32_t anchored = (4 * after + 3 * from_year_zero + 33000 * 1461) / 1461 - 33000;
     const std::uint32_t any_row = anchored - first_year - 1;
     const bool taken = (day_number - range_first <= range_days) & (any_row < rows);
+    const std::uint32_t row = taken ? any_row : 0;
     std::uint32_t before_entry = 0, entry = 0;
-    two_entries(bytes, taken ? any_row : 0, before_entry, entry);
-    day[i] = taken ? static_cast<std::int32_t>(any_row) : -1;
+    two_entries(bytes, row, before_entry, entry);
+    // The days since the year's anchor, below 366, beside its row (16 bits).
+    const std::uint32_t since =
+        day_number -
+        static_cast<std::uint32_t>(anchor_32(static_cast<std::int32_t>(row + first_year + 1)));
+    day[i] = taken ? static_cast<std::int32_t>(row << 9 | (since & 511)) : -1;
     month[i] = static_cast<std::int32_t>(before_entry);
     year[i] = static_cast<std::int32_t>(entry);
   }
   std::uint32_t left = 0;
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint32_t day_number =
-        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
-    const bool taken = day[i] >= 0;
-    const std::uint32_t row = static_cast<std::uint32_t>(day[i]) & 0xffffu;
+    const auto packed = static_cast<std::uint32_t>(day[i]);
+    const bool taken = packed >> 31 == 0;
+    const std::uint32_t since = packed & 511;
+    const auto y = static_cast<std::int32_t>((packed >> 9 & 0xffff) + first_year + 1);
     const auto before_entry = static_cast<std::uint32_t>(month[i]);
     const auto entry = static_cast<std::uint32_t>(year[i]);
-    // The first days and lengths of the year and the year before; anchors
-    // are 1461 y / 4 rounded as above.
-    const auto y = static_cast<std::int32_t>(row + first_year + 1);
-    const auto anchor_of = [](std::int32_t year_of) {
-      return static_cast<std::uint32_t>((1461 * year_of + (year_of >> 31 & 3)) >> 2) +
-             anchor_offset;
+    // Days from the anchor of the year before to the year's: 366 where the
+    // rounding of 1461 y / 4 moves (y a multiple of 4 from year 1 on, 1
+    // more than one before).
+    const std::uint32_t long_gap =
+        static_cast<std::uint32_t>((y & 3) == static_cast<std::int32_t>(y <= 0));
+    const std::uint32_t gap = 365 + long_gap;
+    // The first days of the year and the year before, from the year's
+    // anchor (the year before's wraps below 0).
+    const std::uint32_t year_first = code_offset(entry >> 13);
+    const std::uint32_t before_offset = code_offset(before_entry >> 13);
+    const std::uint32_t before_first = before_offset - gap;
+    const auto signed_from = [](std::uint32_t a, std::uint32_t b) {
+      return static_cast<std::int32_t>(a - b);
     };
-    const auto length_of = [](std::uint32_t bits, std::uint32_t leap) {
+    const auto length_of = [](std::uint32_t bits, std::uint32_t offset_days) {
+      const auto leap = static_cast<std::uint32_t>(bits >> 13 != 14 * offset_days);
       return 12 * 29 + 29 * leap + bits_set_13(bits & (0xfffu | leap << 12));
     };
-    const std::uint32_t before_anchor = anchor_of(y - 1);
-    const std::uint32_t before_offset = code_offset(before_entry >> 13);
-    const std::uint32_t before_first = before_anchor + before_offset;
-    const auto before_leap = static_cast<std::uint32_t>((before_entry >> 13) != 14 * before_offset);
-    const std::uint32_t before_length = length_of(before_entry, before_leap);
-    const std::uint32_t year_offset = code_offset(entry >> 13);
-    const std::uint32_t year_first = anchor_of(y) + year_offset;
-    const auto year_leap = static_cast<std::uint32_t>((entry >> 13) != 14 * year_offset);
-    const std::uint32_t year_length = length_of(entry, year_leap);
-    const std::int32_t estimate =
-        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
     // Stepping down, the day lies in the year before when it is before the
     // year's first day. Stepping up (the estimate before the year), the
     // search starts at the year before, unless that ends for certain by
     // the day (its latest end: 146 days after its anchor and 13 months of
     // 30 days), and takes it when the day is before its end.
-    const auto signed_from = [](std::uint32_t a, std::uint32_t b) {
-      return static_cast<std::int32_t>(a - b);
-    };
-    const bool up = estimate < y;
-    const bool in_before = up ? (signed_from(day_number, before_anchor) < 2047 / 14 + 13 * 30) &
-                                    (signed_from(day_number, before_first + before_length) < 0)
-                              : signed_from(day_number, year_first) < 0;
-    const std::uint32_t offset = day_number - (in_before ? before_first : year_first);
+    bool in_before = signed_from(since, year_first) < 0;
+    std::int32_t estimate = 0;
+    bool fails = false;
+    if constexpr (!every_day_down) {
+      estimate = columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+      fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) | (estimate < table_first) |
+              (estimate >= table_end);
+      const bool up = estimate < y;
+      const bool up_in_before =
+          (since + gap < 2047 / 14 + 13 * 30) &
+          (signed_from(since, before_first + length_of(before_entry, before_offset)) < 0);
+      in_before = (up & up_in_before) | (!up & in_before);
+    }
+    const std::uint32_t offset = since - (in_before ? before_first : year_first);
     const std::uint32_t bits = in_before ? before_entry : entry;
     const std::uint32_t long_months = bits & 0x1fff;
     // A day outside the year it lies in by that (before its first day when
     // stepping up, past its end either way) turns the search back.
-    const bool walks = taken & (offset < (in_before ? before_length : year_length));
+    const bool walks = taken & (offset < length_of(bits, in_before ? before_offset : year_first));
     // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
     // after (never past the twelfth, within the year's length).
     const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
@@ -437,8 +454,6 @@ static_assert(walk_helpers_exact());
     const std::uint32_t next_start =
         slot_start + 29 + static_cast<std::uint32_t>((long_months & slot_bit) != 0);
     const bool in_next = next_start <= offset;
-    const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
-                       (estimate < table_first) | (estimate >= table_end);
     day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
              : fails ? -1
                      : 0;
@@ -450,19 +465,22 @@ static_assert(walk_helpers_exact());
   return left != 0;
 }
 
-// Whether the walk takes any day of a block; a block of none (far from the
-// table's years) takes estimate_block instead, without the walk's loads.
-bool any_walked(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
+// How many days of a block the walk takes: none (far from the table's
+// years: estimate_block takes the block instead, without the walk's
+// loads), some, or every one, and each from where the search steps down.
+enum class walked { none, some, every_day_down };
+walked walked_days(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
   const auto range_first = static_cast<std::uint32_t>(range.first_day);
-  const std::uint32_t range_days =
-      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
-  std::uint32_t taken = 0;
+  const auto down_from = static_cast<std::uint32_t>(range.down_from);
+  const auto range_last = static_cast<std::uint32_t>(range.last_day);
+  std::uint32_t taken = 0, down = 1;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t day_number =
         static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
-    taken |= static_cast<std::uint32_t>(day_number - range_first <= range_days);
+    taken |= static_cast<std::uint32_t>(day_number - range_first <= range_last - range_first);
+    down &= static_cast<std::uint32_t>(day_number - down_from < range_last + 1 - down_from);
   }
-  return taken != 0;
+  return down != 0 ? walked::every_day_down : taken != 0 ? walked::some : walked::none;
 }
 
 // The days of a block whose search fails at the estimate, as walk_block
@@ -710,13 +728,24 @@ struct block_converter {
   void convert(std::int32_t at, const std::int32_t *unix_days, std::int32_t n, std::int32_t *day,
                std::int32_t *month, std::int32_t *year) {
     const bool walks = range.first_day <= range.last_day;
-    const bool left =
-        index.days != 0
-            ? dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year)
-        : !walks ? true
-        : any_walked(range, unix_days, n)
-            ? walk_block(table.bytes, table_first, table_end, range, unix_days, n, day, month, year)
-            : estimate_block(table_first, table_end, unix_days, n, day, month, year);
+    bool left = true;
+    if (index.days != 0) {
+      left = dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year);
+    } else if (walks) {
+      switch (walked_days(range, unix_days, n)) {
+      case walked::every_day_down:
+        left = walk_block<true>(table.bytes, table_first, table_end, range, unix_days, n, day,
+                                month, year);
+        break;
+      case walked::some:
+        left = walk_block<false>(table.bytes, table_first, table_end, range, unix_days, n, day,
+                                 month, year);
+        break;
+      case walked::none:
+        left = estimate_block(table_first, table_end, unix_days, n, day, month, year);
+        break;
+      }
+    }
     if (!left) {
       return;
     }
@@ -728,8 +757,8 @@ struct block_converter {
       // the estimate where that lies outside the table, else the search
       // decides.
       if (index.days != 0 && walks &&
-          !walk_block(table.bytes, table_first, table_end, range, unix_days + i, 1, day + i,
-                      month + i, year + i)) {
+          !walk_block<false>(table.bytes, table_first, table_end, range, unix_days + i, 1, day + i,
+                             month + i, year + i)) {
         continue;
       }
       std::int32_t day_number = 0;
