@@ -229,7 +229,7 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
 // each element (as measured: a store costs about a nanosecond, a walk some
 // ten more than a lookup in the index of days, a date read from its year's
 // entry one or two more than one from a row).
-constexpr std::int64_t day_index_stores_per_element = 6;
+constexpr std::int64_t day_index_stores_per_element = 2;
 constexpr std::int64_t row_stores_per_element = 2;
 
 // The 16-bit years of a table: the anchor of each, and of the years around
@@ -345,21 +345,88 @@ constexpr bool walk_helpers_exact() {
 }
 static_assert(walk_helpers_exact());
 
+// Whether the estimate of a day lies before the last year anchored at or
+// before it, from the days since that year's anchor (below 366): for a day
+// before the anchor of year 0 the estimate is (d - anchor of year 0) / 365
+// rounded up, which is below y exactly when d lies at least 365 days before
+// 365 y days from that anchor, that is, when the days since the anchor of
+// y and 365 do not exceed -y / 4 rounded down; from year 0 on, never.
+constexpr bool estimate_before_year(std::int32_t since, std::int32_t y) {
+  return since + 365 <= (-y) >> 2;
+}
+// Proved in every year of a table, from -32769 to 32767 + 32767: the
+// estimate never decreases with the day, so the days it holds for are the
+// first of the year, like those the test gives, and agreeing at the first
+// and last day of the year and at both sides of the test's last day shows
+// they are the same. In parts, each within a compiler's budget of steps.
+constexpr bool estimates_before_years_exact(std::int32_t part) {
+  const std::int32_t from_year = -32769 + 8192 * part;
+  for (std::int32_t y = from_year; y < from_year + 8192 && y <= 32767 + 32767; ++y) {
+    const std::int32_t days = anchor_32(y + 1) - anchor_32(y);
+    const std::int32_t last = (-y >> 2) - 365;
+    for (const std::int32_t since : {0, last, last + 1, days - 1}) {
+      if (since >= 0 && since < days &&
+          estimate_before_year(since, y) != (estimate_of(anchor_32(y) + since) < y)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(estimates_before_years_exact(0));
+static_assert(estimates_before_years_exact(1));
+static_assert(estimates_before_years_exact(2));
+static_assert(estimates_before_years_exact(3));
+static_assert(estimates_before_years_exact(4));
+static_assert(estimates_before_years_exact(5));
+static_assert(estimates_before_years_exact(6));
+static_assert(estimates_before_years_exact(7));
+static_assert(estimates_before_years_exact(8));
+static_assert(estimates_before_years_exact(9));
+static_assert(estimates_before_years_exact(10));
+static_assert(estimates_before_years_exact(11));
+
+// What a block of days holds: any day the walk takes, every day one (and
+// so none that fails at the estimate), any day far enough before year 0
+// that its estimate may fall short of the last year anchored.
+struct walked_days {
+  bool any = false;
+  bool every = true;
+  bool below_down = false;
+};
+walked_days walked_days_of(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
+  const auto range_first = static_cast<std::uint32_t>(range.first_day);
+  const std::uint32_t range_days =
+      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
+  std::uint32_t any = 0, every = 1, below_down = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t day_number =
+        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
+    const auto taken = static_cast<std::uint32_t>(day_number - range_first <= range_days);
+    any |= taken;
+    every &= taken;
+    below_down |=
+        taken & static_cast<std::uint32_t>(static_cast<std::int32_t>(day_number) < range.down_from);
+  }
+  return {any != 0, every != 0, below_down != 0};
+}
+
 // Each day of a block that the walk takes, by its own walk: the date when
 // the day lies in one of the two years, whose year is then also the last
-// the search lays out; and, unless every day of the block is known to step
-// down (`every_day_down`), the days whose search fails at the estimate,
-// which lies outside the table (and Unix days whose day number would leave
-// 32 bits), by arithmetic. Day 0 marks the others (the days it does not
-// take, and a day in a gap between two years, which would turn the search
-// back). True when it marked any. Two loops: the first finds each day's
-// last anchored year, its anchor, and the entries of that year and the
+// the search lays out; and, unless every day is known to be taken
+// (`may_fail` false), the days whose search fails at the estimate, which
+// lies outside the table (and Unix days whose day number would leave 32
+// bits), by arithmetic. Day 0 marks the others (the days it does not take,
+// and a day in a gap between two years, which would turn the search back).
+// True when it marked any. `may_step_up`: whether any day lies where the
+// search may step up. Two loops: the first finds each day's last anchored
+// year, the days since its anchor, and the entries of that year and the
 // year before, which it leaves in the outputs (loads at byte offsets and
 // 32-bit products, which stay scalar); the second, without branches, loads
 // or products of 32 bits, which random days would mispredict and which
 // keep a loop from vectorising, decodes them, in unsigned arithmetic, which
 // wraps for the days marked. Kept out of line so that it stays so.
-template <bool every_day_down>
+template <bool may_step_up, bool may_fail>
 [[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
                                   std::int32_t table_end, walk_range range,
                                   const std::int32_t *__restrict unix_days, std::int32_t count,
@@ -372,26 +439,27 @@ template <bool every_day_down>
   const auto range_first = static_cast<std::uint32_t>(range.first_day);
   const std::uint32_t range_days =
       static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
+  // Years are counted 33000 on (a multiple of 4), from -32769 on positive.
+  constexpr std::uint32_t year_shift = 33000;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t day_number =
         static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
     // The last year anchored at or before the day: the anchor is 1461 y / 4
     // rounded down from year 0 on and rounded up before it, so that the
     // year is (4 d + 3) / 1461 from the anchor of year 0 on and 4 d / 1461
-    // before it (d counted from that anchor); 33000 times 1461 days more
-    // keep the dividend positive from the anchor of year -32769 on.
+    // before it (d counted from that anchor), here shifted on.
     const std::uint32_t after = day_number - anchor_offset;
     const std::uint32_t from_year_zero = (after >> 31) ^ 1u;
-    const std::uint32_t anchored = (4 * after + 3 * from_year_zero + 33000 * 1461) / 1461 - 33000;
-    const std::uint32_t any_row = anchored - first_year - 1;
+    const std::uint32_t shifted_year = (4 * after + 3 * from_year_zero + year_shift * 1461) / 1461;
+    const std::uint32_t any_row = shifted_year - (year_shift + first_year + 1);
     const bool taken = (day_number - range_first <= range_days) & (any_row < rows);
     const std::uint32_t row = taken ? any_row : 0;
     std::uint32_t before_entry = 0, entry = 0;
     two_entries(bytes, row, before_entry, entry);
-    // The days since the year's anchor, below 366, beside its row (16 bits).
-    const std::uint32_t since =
-        day_number -
-        static_cast<std::uint32_t>(anchor_32(static_cast<std::int32_t>(row + first_year + 1)));
+    // The days since the year's anchor (365 y + y / 4 truncated), below
+    // 366, beside its row (16 bits).
+    const std::uint32_t quarter = ((shifted_year + 3 - 3 * from_year_zero) >> 2) - year_shift / 4;
+    const std::uint32_t since = after - 365 * (shifted_year - year_shift) - quarter;
     day[i] = taken ? static_cast<std::int32_t>(row << 9 | (since & 511)) : -1;
     month[i] = static_cast<std::int32_t>(before_entry);
     year[i] = static_cast<std::int32_t>(entry);
@@ -428,13 +496,8 @@ template <bool every_day_down>
     // the day (its latest end: 146 days after its anchor and 13 months of
     // 30 days), and takes it when the day is before its end.
     bool in_before = signed_from(since, year_first) < 0;
-    std::int32_t estimate = 0;
-    bool fails = false;
-    if constexpr (!every_day_down) {
-      estimate = columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
-      fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) | (estimate < table_first) |
-              (estimate >= table_end);
-      const bool up = estimate < y;
+    if constexpr (may_step_up) {
+      const bool up = estimate_before_year(static_cast<std::int32_t>(since), y);
       const bool up_in_before =
           (since + gap < 2047 / 14 + 13 * 30) &
           (signed_from(since, before_first + length_of(before_entry, before_offset)) < 0);
@@ -454,6 +517,13 @@ template <bool every_day_down>
     const std::uint32_t next_start =
         slot_start + 29 + static_cast<std::uint32_t>((long_months & slot_bit) != 0);
     const bool in_next = next_start <= offset;
+    std::int32_t estimate = 0;
+    bool fails = false;
+    if constexpr (may_fail) {
+      estimate = columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+      fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) | (estimate < table_first) |
+              (estimate >= table_end);
+    }
     day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
              : fails ? -1
                      : 0;
@@ -465,22 +535,20 @@ template <bool every_day_down>
   return left != 0;
 }
 
-// How many days of a block the walk takes: none (far from the table's
-// years: estimate_block takes the block instead, without the walk's
-// loads), some, or every one, and each from where the search steps down.
-enum class walked { none, some, every_day_down };
-walked walked_days(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
-  const auto range_first = static_cast<std::uint32_t>(range.first_day);
-  const auto down_from = static_cast<std::uint32_t>(range.down_from);
-  const auto range_last = static_cast<std::uint32_t>(range.last_day);
-  std::uint32_t taken = 0, down = 1;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint32_t day_number =
-        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
-    taken |= static_cast<std::uint32_t>(day_number - range_first <= range_last - range_first);
-    down &= static_cast<std::uint32_t>(day_number - down_from < range_last + 1 - down_from);
+// The walk of a block of the days `days` describes.
+bool walk_days(const walked_days &days, const unsigned char *bytes, std::int32_t table_first,
+               std::int32_t table_end, walk_range range, const std::int32_t *unix_days,
+               std::int32_t count, std::int32_t *day, std::int32_t *month, std::int32_t *year) {
+  if (!days.every) {
+    return days.below_down ? walk_block<true, true>(bytes, table_first, table_end, range, unix_days,
+                                                    count, day, month, year)
+                           : walk_block<false, true>(bytes, table_first, table_end, range,
+                                                     unix_days, count, day, month, year);
   }
-  return down != 0 ? walked::every_day_down : taken != 0 ? walked::some : walked::none;
+  return days.below_down ? walk_block<true, false>(bytes, table_first, table_end, range, unix_days,
+                                                   count, day, month, year)
+                         : walk_block<false, false>(bytes, table_first, table_end, range, unix_days,
+                                                    count, day, month, year);
 }
 
 // The days of a block whose search fails at the estimate, as walk_block
@@ -732,19 +800,10 @@ struct block_converter {
     if (index.days != 0) {
       left = dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year);
     } else if (walks) {
-      switch (walked_days(range, unix_days, n)) {
-      case walked::every_day_down:
-        left = walk_block<true>(table.bytes, table_first, table_end, range, unix_days, n, day,
-                                month, year);
-        break;
-      case walked::some:
-        left = walk_block<false>(table.bytes, table_first, table_end, range, unix_days, n, day,
-                                 month, year);
-        break;
-      case walked::none:
-        left = estimate_block(table_first, table_end, unix_days, n, day, month, year);
-        break;
-      }
+      const walked_days days = walked_days_of(range, unix_days, n);
+      left = days.any ? walk_days(days, table.bytes, table_first, table_end, range, unix_days, n,
+                                  day, month, year)
+                      : estimate_block(table_first, table_end, unix_days, n, day, month, year);
     }
     if (!left) {
       return;
@@ -757,8 +816,8 @@ struct block_converter {
       // the estimate where that lies outside the table, else the search
       // decides.
       if (index.days != 0 && walks &&
-          !walk_block<false>(table.bytes, table_first, table_end, range, unix_days + i, 1, day + i,
-                             month + i, year + i)) {
+          !walk_block<true, true>(table.bytes, table_first, table_end, range, unix_days + i, 1,
+                                  day + i, month + i, year + i)) {
         continue;
       }
       std::int32_t day_number = 0;
