@@ -240,14 +240,25 @@ constexpr std::int32_t anchor_32(std::int32_t year) {
 static_assert(anchor_32(-32768 - 1) == anchor(-32768 - 1) &&
               anchor_32(32767 + 32767 + 1) == anchor(32767 + 32767 + 1));
 
-// X / 14 of a new-year code (11 bits) by a multiply and a shift, proved
-// over every code.
+// X / 14 of a new-year code (11 bits) and x / 30 of a day of a year (below
+// 512) by a multiply and a shift, proved over every value. Their factors
+// (585 = 9 * 65, 273 = 17 * 16 + 1) have few bits: a loop vectorised at
+// baseline x86-64, which has no product of 32-bit lanes, multiplies by
+// shifts and adds.
 constexpr std::uint32_t code_offset(std::uint32_t code) {
-  return code * 4682 >> 16;
+  return (code + 1) * 585 >> 13;
+}
+constexpr std::uint32_t over_30(std::uint32_t offset) {
+  return (offset + 1) * 273 >> 13;
 }
 constexpr bool code_offsets_exact() {
   for (std::uint32_t code = 0; code < 2048; ++code) {
     if (code_offset(code) != code / 14) {
+      return false;
+    }
+  }
+  for (std::uint32_t offset = 0; offset < 512; ++offset) {
+    if (over_30(offset) != offset / 30) {
       return false;
     }
   }
@@ -511,7 +522,7 @@ template <bool may_step_up, bool may_fail>
     const bool walks = taken & (offset < length_of(bits, in_before ? before_offset : year_first));
     // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
     // after (never past the twelfth, within the year's length).
-    const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
+    const std::uint32_t slot = over_30(offset & 511u) & 15u;
     const std::uint32_t slot_bit = power_of_two(slot);
     const std::uint32_t slot_start = 29 * slot + bits_set_13(long_months & (slot_bit - 1));
     const std::uint32_t next_start =
