@@ -965,7 +965,9 @@ bool rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, st
 // Each date from its year's entry: the first day, and the long months
 // before its slot. Without branches, which dates of years in and out of
 // the table would mispredict: a date of another year reads the first
-// year's entry, then fails.
+// year's entry, then fails. Two loops: the first loads each entry into the
+// Unix day (loads at byte offsets keep a loop from vectorising), the second
+// decodes it and vectorises.
 void entries_block(const table_view &table, std::int32_t *__restrict unix_days, std::int32_t count,
                    const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                    const std::int32_t *__restrict year) {
@@ -979,14 +981,25 @@ void entries_block(const table_view &table, std::int32_t *__restrict unix_days, 
   const auto first = static_cast<std::uint32_t>(table.first);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t any_row = static_cast<std::uint32_t>(year[i]) - first;
-    const bool held = any_row < years;
-    const std::uint32_t row = any_row & (0u - std::uint32_t{held});
-    const year_of_entry found =
-        decode(static_cast<std::int32_t>(row + first), entry_bits(table.bytes, row));
+    const std::uint32_t row = any_row < years ? any_row : 0;
+    unix_days[i] = static_cast<std::int32_t>(entry_bits(table.bytes, row));
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    const bool held = static_cast<std::uint32_t>(year[i]) - first < years;
+    const auto bits = static_cast<std::uint32_t>(unix_days[i]);
+    // The anchor of a year of 16 bits: 1461 y / 4, rounded down from year 0
+    // on and up before it.
+    const std::int32_t y = year[i];
+    const std::int32_t y_held = held ? y : static_cast<std::int32_t>(first);
+    const auto anchor_of =
+        static_cast<std::uint32_t>((1461 * y_held + (y_held >> 31 & 3)) >> 2) + anchor_offset;
     const std::int32_t m = month[i];
-    const std::int32_t before =
-        found.first - 1 - unix_epoch_day_number + slot_start(found.long_months, slot_of_month(m));
-    const std::int32_t unix_day = columns::unix_day_of(before, day[i], m);
+    const auto slot = static_cast<std::uint32_t>(slot_of_month(m));
+    const std::uint32_t long_months = bits & 0x1fff;
+    const std::uint32_t before = anchor_of + code_offset(bits >> 13) - 1 - unix_epoch_day_number +
+                                 29 * slot + bits_set_13(long_months & (power_of_two(slot) - 1));
+    const std::int32_t unix_day =
+        columns::unix_day_of(static_cast<std::int32_t>(before), day[i], m);
     unix_days[i] = held ? unix_day : -unix_epoch_day_number;
   }
 }
