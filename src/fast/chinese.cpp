@@ -582,14 +582,6 @@ bool estimate_block(std::int32_t table_first, std::int32_t table_end,
   return left != 0;
 }
 
-// The first day of a year from its entry, and its long months.
-struct year_of_entry {
-  std::int32_t first;
-  std::uint32_t long_months;
-};
-inline year_of_entry decode(std::int32_t year, std::uint32_t bits) {
-  return {anchor_32(year) + static_cast<std::int32_t>(code_offset(bits >> 13)), bits & 0x1fff};
-}
 // One load: the four bytes that end with the entry, the last of the
 // header's or the entry before's first, lie inside the table.
 inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
@@ -601,10 +593,6 @@ inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
   } else {
     return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
   }
-}
-// The days of the slots before a slot (0 to 12), one load.
-constexpr std::int32_t slot_start(std::uint32_t long_months, std::int32_t slot) {
-  return 29 * slot + bit_counts_13.of[long_months & ((1u << static_cast<std::uint32_t>(slot)) - 1)];
 }
 
 // Unix days to dates: 16-day buckets over days of one run of joined years,
