@@ -229,7 +229,7 @@ std::int32_t chinese_day_of_date(std::int32_t day, std::int32_t month, std::int3
 // each element (as measured: a store costs about a nanosecond, a walk some
 // ten more than a lookup in the index of days, a date read from its year's
 // entry one or two more than one from a row).
-constexpr std::int64_t day_index_stores_per_element = 2;
+constexpr std::int64_t day_index_stores_per_element = 6;
 constexpr std::int64_t row_stores_per_element = 2;
 
 // The 16-bit years of a table: the anchor of each, and of the years around
