@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstring>
 
@@ -240,25 +241,29 @@ constexpr std::int32_t anchor_32(std::int32_t year) {
 static_assert(anchor_32(-32768 - 1) == anchor(-32768 - 1) &&
               anchor_32(32767 + 32767 + 1) == anchor(32767 + 32767 + 1));
 
-// X / 14 of a new-year code (11 bits) and x / 30 of a day of a year (below
-// 512) by a multiply and a shift, proved over every value. Their factors
-// (585 = 9 * 65, 273 = 17 * 16 + 1) have few bits: a loop vectorised at
-// baseline x86-64, which has no product of 32-bit lanes, multiplies by
-// shifts and adds.
+// X / 14 of a new-year code (11 bits) by a multiply and a shift, proved
+// over every code. The factor (585 = 9 * 65) has few bits: a loop
+// vectorised at baseline x86-64, which has no product of 32-bit lanes,
+// multiplies by shifts and adds.
 constexpr std::uint32_t code_offset(std::uint32_t code) {
   return (code + 1) * 585 >> 13;
 }
-constexpr std::uint32_t over_30(std::uint32_t offset) {
-  return (offset + 1) * 273 >> 13;
+// A value of 16 bits or less, for a 16-bit lane.
+constexpr std::uint16_t to_16(std::uint32_t value) {
+  return static_cast<std::uint16_t>(value);
+}
+// The same in 16-bit lanes, which multiply, keeping the high half: x / 14
+// of a code and x / 30 of a day of a year (below 512).
+constexpr std::uint16_t code_offset_16(std::uint16_t code) {
+  return static_cast<std::uint16_t>(std::uint32_t{code} * 4682u >> 16);
+}
+constexpr std::uint16_t over_30_16(std::uint16_t offset) {
+  return static_cast<std::uint16_t>(std::uint32_t{offset} * 2185u >> 16);
 }
 constexpr bool code_offsets_exact() {
-  for (std::uint32_t code = 0; code < 2048; ++code) {
-    if (code_offset(code) != code / 14) {
-      return false;
-    }
-  }
-  for (std::uint32_t offset = 0; offset < 512; ++offset) {
-    if (over_30(offset) != offset / 30) {
+  for (std::uint16_t code = 0; code < 2048; ++code) {
+    if (code_offset(code) != code / 14u || code_offset_16(code) != code / 14u ||
+        (code < 512 && over_30_16(code) != code / 30u)) {
       return false;
     }
   }
@@ -323,38 +328,38 @@ walk_range walk_range_of(const table_view &table) {
           static_cast<std::int32_t>(down_from)};
 }
 
-// 1 << shift for shifts of 0 to 15 by constant shifts and selects: baseline
-// x86-64 shifts no vector lane by its own count, and the walk's loop would
-// not vectorise.
-constexpr std::uint32_t power_of_two(std::uint32_t shift) {
-  std::uint32_t power = 1;
-  power = (shift & 1) != 0 ? power << 1 : power;
-  power = (shift & 2) != 0 ? power << 2 : power;
-  power = (shift & 4) != 0 ? power << 4 : power;
-  return (shift & 8) != 0 ? power << 8 : power;
+// 1 << shift for shifts of 0 to 15, in lanes of 16 or 32 bits, by
+// constant shifts and selects: baseline x86-64 shifts no vector lane by a
+// count of its own, and a loop would not vectorise.
+template <std::unsigned_integral lane> constexpr lane power_of_two(lane shift) {
+  lane power = 1;
+  power = (shift & 1) != 0 ? static_cast<lane>(power << 1) : power;
+  power = (shift & 2) != 0 ? static_cast<lane>(power << 2) : power;
+  power = (shift & 4) != 0 ? static_cast<lane>(power << 4) : power;
+  return (shift & 8) != 0 ? static_cast<lane>(power << 8) : power;
 }
 // The bits set among 13 by adding neighbouring fields, which vectorises
 // where a load from bit_counts_13 would be a gather.
-constexpr std::uint32_t bits_set_13(std::uint32_t bits) {
-  bits = bits - (bits >> 1 & 0x5555u);
-  bits = (bits & 0x3333u) + (bits >> 2 & 0x3333u);
-  bits = (bits + (bits >> 4)) & 0x0f0fu;
-  return (bits + (bits >> 8)) & 0x1fu;
+template <std::unsigned_integral lane> constexpr lane bits_set_13(lane bits) {
+  bits = static_cast<lane>(bits - (bits >> 1 & 0x5555u));
+  bits = static_cast<lane>((bits & 0x3333u) + (bits >> 2 & 0x3333u));
+  bits = static_cast<lane>((bits + (bits >> 4)) & 0x0f0fu);
+  return static_cast<lane>((bits + (bits >> 8)) & 0x1fu);
 }
-constexpr bool walk_helpers_exact() {
-  for (std::uint32_t shift = 0; shift < 16; ++shift) {
+template <std::unsigned_integral lane> constexpr bool lane_helpers_exact() {
+  for (lane shift = 0; shift < 16; ++shift) {
     if (power_of_two(shift) != 1u << shift) {
       return false;
     }
   }
-  for (std::uint32_t bits = 0; bits < (1u << 13); ++bits) {
+  for (lane bits = 0; bits < (1u << 13); ++bits) {
     if (bits_set_13(bits) != bit_counts_13.of[bits]) {
       return false;
     }
   }
   return true;
 }
-static_assert(walk_helpers_exact());
+static_assert(lane_helpers_exact<std::uint16_t>() && lane_helpers_exact<std::uint32_t>());
 
 // Whether the estimate of a day lies before the last year anchored at or
 // before it, from the days since that year's anchor (below 366): for a day
@@ -476,57 +481,66 @@ template <bool may_step_up, bool may_fail>
     year[i] = static_cast<std::int32_t>(entry);
   }
   std::uint32_t left = 0;
+  // Days of years, codes and months in 16-bit lanes: eight to a vector, and
+  // they multiply. Years and the outputs in 32 bits.
+  using u16 = std::uint16_t;
   for (std::int32_t i = 0; i < count; ++i) {
     const auto packed = static_cast<std::uint32_t>(day[i]);
     const bool taken = packed >> 31 == 0;
-    const std::uint32_t since = packed & 511;
+    const u16 since = to_16(packed & 511);
     const auto y = static_cast<std::int32_t>((packed >> 9 & 0xffff) + first_year + 1);
     const auto before_entry = static_cast<std::uint32_t>(month[i]);
     const auto entry = static_cast<std::uint32_t>(year[i]);
+    const u16 year_code = to_16(entry >> 13), before_code = to_16(before_entry >> 13);
+    const u16 year_long = to_16(entry & 0x1fff), before_long = to_16(before_entry & 0x1fff);
     // Days from the anchor of the year before to the year's: 366 where the
     // rounding of 1461 y / 4 moves (y a multiple of 4 from year 1 on, 1
     // more than one before).
-    const std::uint32_t long_gap =
-        static_cast<std::uint32_t>((y & 3) == static_cast<std::int32_t>(y <= 0));
-    const std::uint32_t gap = 365 + long_gap;
+    const u16 gap =
+        to_16(365u + static_cast<std::uint32_t>((y & 3) == static_cast<std::int32_t>(y <= 0)));
     // The first days of the year and the year before, from the year's
     // anchor (the year before's wraps below 0).
-    const std::uint32_t year_first = code_offset(entry >> 13);
-    const std::uint32_t before_offset = code_offset(before_entry >> 13);
-    const std::uint32_t before_first = before_offset - gap;
-    const auto signed_from = [](std::uint32_t a, std::uint32_t b) {
-      return static_cast<std::int32_t>(a - b);
+    const u16 year_first = code_offset_16(year_code);
+    const u16 before_offset = code_offset_16(before_code);
+    const u16 before_first = static_cast<u16>(before_offset - gap);
+    const auto signed_16 = [](u16 a, u16 b) {
+      return static_cast<std::int16_t>(static_cast<u16>(a - b));
     };
-    const auto length_of = [](std::uint32_t bits, std::uint32_t offset_days) {
-      const auto leap = static_cast<std::uint32_t>(bits >> 13 != 14 * offset_days);
-      return 12 * 29 + 29 * leap + bits_set_13(bits & (0xfffu | leap << 12));
+    const auto length_of = [](u16 code, u16 long_months, u16 offset_days) {
+      const u16 leap = static_cast<u16>(code != static_cast<u16>(14 * offset_days));
+      return static_cast<u16>(
+          12 * 29 + 29 * leap +
+          bits_set_13(static_cast<u16>(long_months & (0xfffu | std::uint32_t{leap} << 12))));
     };
     // Stepping down, the day lies in the year before when it is before the
     // year's first day. Stepping up (the estimate before the year), the
     // search starts at the year before, unless that ends for certain by
     // the day (its latest end: 146 days after its anchor and 13 months of
     // 30 days), and takes it when the day is before its end.
-    bool in_before = signed_from(since, year_first) < 0;
+    bool in_before = signed_16(since, year_first) < 0;
     if constexpr (may_step_up) {
       const bool up = estimate_before_year(static_cast<std::int32_t>(since), y);
-      const bool up_in_before =
-          (since + gap < 2047 / 14 + 13 * 30) &
-          (signed_from(since, before_first + length_of(before_entry, before_offset)) < 0);
+      const bool before_may_hold = static_cast<u16>(since + gap) < 2047 / 14 + 13 * 30;
+      const auto before_end =
+          static_cast<u16>(before_first + length_of(before_code, before_long, before_offset));
+      const bool up_in_before = before_may_hold & (signed_16(since, before_end) < 0);
       in_before = (up & up_in_before) | (!up & in_before);
     }
-    const std::uint32_t offset = since - (in_before ? before_first : year_first);
-    const std::uint32_t bits = in_before ? before_entry : entry;
-    const std::uint32_t long_months = bits & 0x1fff;
+    const u16 offset = static_cast<u16>(since - (in_before ? before_first : year_first));
+    const u16 code = in_before ? before_code : year_code;
+    const u16 long_months = in_before ? before_long : year_long;
     // A day outside the year it lies in by that (before its first day when
     // stepping up, past its end either way) turns the search back.
-    const bool walks = taken & (offset < length_of(bits, in_before ? before_offset : year_first));
+    const bool walks =
+        taken & (offset < length_of(code, long_months, in_before ? before_offset : year_first));
     // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
     // after (never past the twelfth, within the year's length).
-    const std::uint32_t slot = over_30(offset & 511u) & 15u;
-    const std::uint32_t slot_bit = power_of_two(slot);
-    const std::uint32_t slot_start = 29 * slot + bits_set_13(long_months & (slot_bit - 1));
-    const std::uint32_t next_start =
-        slot_start + 29 + static_cast<std::uint32_t>((long_months & slot_bit) != 0);
+    const u16 slot = static_cast<u16>(over_30_16(static_cast<u16>(offset & 511u)) & 15u);
+    const u16 slot_bit = power_of_two(slot);
+    const auto slot_start =
+        static_cast<u16>(29 * slot + bits_set_13(static_cast<u16>(long_months & (slot_bit - 1))));
+    const auto next_start =
+        static_cast<u16>(slot_start + 29 + static_cast<u16>((long_months & slot_bit) != 0));
     const bool in_next = next_start <= offset;
     std::int32_t estimate = 0;
     bool fails = false;
@@ -535,11 +549,11 @@ template <bool may_step_up, bool may_fail>
       fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) | (estimate < table_first) |
               (estimate >= table_end);
     }
-    day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
+    day[i] = walks ? static_cast<std::int32_t>(
+                         static_cast<u16>(offset - (in_next ? next_start : slot_start) + 1))
              : fails ? -1
                      : 0;
-    month[i] =
-        walks ? static_cast<std::int32_t>(slot + 1 + static_cast<std::uint32_t>(in_next)) : 0;
+    month[i] = walks ? static_cast<std::int32_t>(slot + 1 + static_cast<u16>(in_next)) : 0;
     year[i] = walks ? y - static_cast<std::int32_t>(in_before) : estimate;
     left |= static_cast<std::uint32_t>(!walks & !fails);
   }
