@@ -995,11 +995,14 @@ void entries_block(const table_view &table, std::int32_t *__restrict unix_days, 
     const std::int32_t y_held = held ? y : static_cast<std::int32_t>(first);
     const auto anchor_of =
         static_cast<std::uint32_t>((1461 * y_held + (y_held >> 31 & 3)) >> 2) + anchor_offset;
+    // The days into the year before the slot, in 16-bit lanes.
     const std::int32_t m = month[i];
-    const auto slot = static_cast<std::uint32_t>(slot_of_month(m));
-    const std::uint32_t long_months = bits & 0x1fff;
-    const std::uint32_t before = anchor_of + code_offset(bits >> 13) - 1 - unix_epoch_day_number +
-                                 29 * slot + bits_set_13(long_months & (power_of_two(slot) - 1));
+    const std::uint16_t slot = to_16(static_cast<std::uint32_t>(slot_of_month(m)));
+    const std::uint16_t long_months = to_16(bits & 0x1fff);
+    const auto into_year = static_cast<std::uint16_t>(
+        code_offset_16(to_16(bits >> 13)) + 29 * slot +
+        bits_set_13(static_cast<std::uint16_t>(long_months & (power_of_two(slot) - 1))));
+    const std::uint32_t before = anchor_of + into_year - 1 - unix_epoch_day_number;
     const std::int32_t unix_day =
         columns::unix_day_of(static_cast<std::int32_t>(before), day[i], m);
     unix_days[i] = held ? unix_day : -unix_epoch_day_number;
