@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstring>
 
@@ -241,13 +242,28 @@ static_assert(anchor_32(-32768 - 1) == anchor(-32768 - 1) &&
               anchor_32(32767 + 32767 + 1) == anchor(32767 + 32767 + 1));
 
 // X / 14 of a new-year code (11 bits) by a multiply and a shift, proved
-// over every code.
+// over every code. The factor (585 = 9 * 65) has few bits: a loop
+// vectorised at baseline x86-64, which has no product of 32-bit lanes,
+// multiplies by shifts and adds.
 constexpr std::uint32_t code_offset(std::uint32_t code) {
-  return code * 4682 >> 16;
+  return (code + 1) * 585 >> 13;
+}
+// A value of 16 bits or less, for a 16-bit lane.
+constexpr std::uint16_t to_16(std::uint32_t value) {
+  return static_cast<std::uint16_t>(value);
+}
+// The same in 16-bit lanes, which multiply, keeping the high half: x / 14
+// of a code and x / 30 of a day of a year (below 512).
+constexpr std::uint16_t code_offset_16(std::uint16_t code) {
+  return static_cast<std::uint16_t>(std::uint32_t{code} * 4682u >> 16);
+}
+constexpr std::uint16_t over_30_16(std::uint16_t offset) {
+  return static_cast<std::uint16_t>(std::uint32_t{offset} * 2185u >> 16);
 }
 constexpr bool code_offsets_exact() {
-  for (std::uint32_t code = 0; code < 2048; ++code) {
-    if (code_offset(code) != code / 14) {
+  for (std::uint16_t code = 0; code < 2048; ++code) {
+    if (code_offset(code) != code / 14u || code_offset_16(code) != code / 14u ||
+        (code < 512 && over_30_16(code) != code / 30u)) {
       return false;
     }
   }
@@ -274,18 +290,21 @@ inline void two_entries(const unsigned char *bytes, std::uint32_t row, std::uint
   }
 }
 
-// The days a walk takes: those whose search from the estimate is known to
-// step down, without turning back, to the last year anchored at or before
-// the day, or to the year before it. That is every day from which the
-// estimate lies in the table, the last year anchored, which the estimate
-// never falls short of within 533264 days of the anchor of year 0, is at
-// least the table's second year, and so the year before it in the table
-// too. Estimates and anchors never decrease with the day, so these days
-// are one range, found once a call. Empty (first > last) for a table of
-// fewer than two years.
+// The days a walk takes: those from which the estimate lies in the table.
+// The search from the estimate then steps down, without turning back, to
+// the last year anchored at or before the day or to the year before it;
+// or, far before year 0, where the estimate (365-day years) falls short of
+// that last year anchored, it steps up, from the first year that may still
+// end after the day, to one of the same two. The walk checks that both
+// years are in the table. Estimates never decrease with the day, so these
+// days are one range, found once a call. Empty (first > last) for a table
+// of fewer than two years.
 struct walk_range {
   std::int32_t first_day = 1;
   std::int32_t last_day = 0;
+  // From here on the estimate never falls short of the last year anchored,
+  // which is then at least the table's second year: the search steps down.
+  std::int32_t down_from = 1;
 };
 
 walk_range walk_range_of(const table_view &table) {
@@ -300,103 +319,261 @@ walk_range walk_range_of(const table_view &table) {
   const auto last_estimating = [](std::int64_t year) {
     return anchor_offset + (year >= 0 ? 365 * year + 364 : 365 * year);
   };
-  const std::int64_t first = std::max({first_estimating(table.first), anchor(table.first + 1),
-                                       std::int64_t{anchor_offset} - 533264});
+  const std::int64_t first = std::max(first_estimating(table.first), anchor(table.first + 1));
   const std::int64_t last = last_estimating(table.end - 1);
-  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
+  // After the last day for a table that ends before it: none.
+  const std::int64_t down_from =
+      std::min(std::max(first, std::int64_t{anchor_offset} - 533264), last + 1);
+  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+          static_cast<std::int32_t>(down_from)};
+}
+
+// 1 << shift for shifts of 0 to 15, in lanes of 16 or 32 bits, by
+// constant shifts and selects: baseline x86-64 shifts no vector lane by a
+// count of its own, and a loop would not vectorise.
+template <std::unsigned_integral lane> constexpr lane power_of_two(lane shift) {
+  lane power = 1;
+  power = (shift & 1) != 0 ? static_cast<lane>(power << 1) : power;
+  power = (shift & 2) != 0 ? static_cast<lane>(power << 2) : power;
+  power = (shift & 4) != 0 ? static_cast<lane>(power << 4) : power;
+  return (shift & 8) != 0 ? static_cast<lane>(power << 8) : power;
+}
+// The bits set among 13 by adding neighbouring fields, which vectorises
+// where a load from bit_counts_13 would be a gather.
+template <std::unsigned_integral lane> constexpr lane bits_set_13(lane bits) {
+  bits = static_cast<lane>(bits - (bits >> 1 & 0x5555u));
+  bits = static_cast<lane>((bits & 0x3333u) + (bits >> 2 & 0x3333u));
+  bits = static_cast<lane>((bits + (bits >> 4)) & 0x0f0fu);
+  return static_cast<lane>((bits + (bits >> 8)) & 0x1fu);
+}
+template <std::unsigned_integral lane> constexpr bool lane_helpers_exact() {
+  for (lane shift = 0; shift < 16; ++shift) {
+    if (power_of_two(shift) != 1u << shift) {
+      return false;
+    }
+  }
+  for (lane bits = 0; bits < (1u << 13); ++bits) {
+    if (bits_set_13(bits) != bit_counts_13.of[bits]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(lane_helpers_exact<std::uint16_t>() && lane_helpers_exact<std::uint32_t>());
+
+// Whether the estimate of a day lies before the last year anchored at or
+// before it, from the days since that year's anchor (below 366): for a day
+// before the anchor of year 0 the estimate is (d - anchor of year 0) / 365
+// rounded up, which is below y exactly when d lies at least 365 days before
+// 365 y days from that anchor, that is, when the days since the anchor of
+// y and 365 do not exceed -y / 4 rounded down; from year 0 on, never.
+constexpr bool estimate_before_year(std::int32_t since, std::int32_t y) {
+  return since + 365 <= (-y) >> 2;
+}
+// Proved in every year of a table, from -32769 to 32767 + 32767: the
+// estimate never decreases with the day, so the days it holds for are the
+// first of the year, like those the test gives, and agreeing at the first
+// and last day of the year and at both sides of the test's last day shows
+// they are the same. In parts, each within a compiler's budget of steps.
+constexpr bool estimates_before_years_exact(std::int32_t part) {
+  const std::int32_t from_year = -32769 + 8192 * part;
+  for (std::int32_t y = from_year; y < from_year + 8192 && y <= 32767 + 32767; ++y) {
+    const std::int32_t days = anchor_32(y + 1) - anchor_32(y);
+    const std::int32_t last = (-y >> 2) - 365;
+    for (const std::int32_t since : {0, last, last + 1, days - 1}) {
+      if (since >= 0 && since < days &&
+          estimate_before_year(since, y) != (estimate_of(anchor_32(y) + since) < y)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(estimates_before_years_exact(0));
+static_assert(estimates_before_years_exact(1));
+static_assert(estimates_before_years_exact(2));
+static_assert(estimates_before_years_exact(3));
+static_assert(estimates_before_years_exact(4));
+static_assert(estimates_before_years_exact(5));
+static_assert(estimates_before_years_exact(6));
+static_assert(estimates_before_years_exact(7));
+static_assert(estimates_before_years_exact(8));
+static_assert(estimates_before_years_exact(9));
+static_assert(estimates_before_years_exact(10));
+static_assert(estimates_before_years_exact(11));
+
+// What a block of days holds: any day the walk takes, every day one (and
+// so none that fails at the estimate), any day far enough before year 0
+// that its estimate may fall short of the last year anchored.
+struct walked_days {
+  bool any = false;
+  bool every = true;
+  bool below_down = false;
+};
+walked_days walked_days_of(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
+  const auto range_first = static_cast<std::uint32_t>(range.first_day);
+  const std::uint32_t range_days =
+      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
+  std::uint32_t any = 0, every = 1, below_down = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::uint32_t day_number =
+        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
+    const auto taken = static_cast<std::uint32_t>(day_number - range_first <= range_days);
+    any |= taken;
+    every &= taken;
+    below_down |=
+        taken & static_cast<std::uint32_t>(static_cast<std::int32_t>(day_number) < range.down_from);
+  }
+  return {any != 0, every != 0, below_down != 0};
 }
 
 // Each day of a block that the walk takes, by its own walk: the date when
 // the day lies in one of the two years, whose year is then also the last
-// the search lays out; and the days whose search fails at the estimate,
-// which lies outside the table (and Unix days whose day number would leave
-// 32 bits), by arithmetic. Day 0 marks the others (the days it does not
-// take, and a day in a gap between two years, which would turn the search
-// back). True when it marked any. Without branches, which random days would
-// mispredict, in unsigned arithmetic, which wraps for the days marked;
-// kept out of line so that it stays so.
+// the search lays out; and, unless every day is known to be taken
+// (`may_fail` false), the days whose search fails at the estimate, which
+// lies outside the table (and Unix days whose day number would leave 32
+// bits), by arithmetic. Day 0 marks the others (the days it does not take,
+// and a day in a gap between two years, which would turn the search back).
+// True when it marked any. `may_step_up`: whether any day lies where the
+// search may step up. Two loops: the first finds each day's last anchored
+// year, the days since its anchor, and the entries of that year and the
+// year before, which it leaves in the outputs (loads at byte offsets and
+// 32-bit products, which stay scalar); the second, without branches, loads
+// or products of 32 bits, which random days would mispredict and which
+// keep a loop from vectorising, decodes them, in unsigned arithmetic, which
+// wraps for the days marked. Kept out of line so that it stays so.
+template <bool may_step_up, bool may_fail>
 [[gnu::noinline]] bool walk_block(const unsigned char *bytes, std::int32_t table_first,
                                   std::int32_t table_end, walk_range range,
                                   const std::int32_t *__restrict unix_days, std::int32_t count,
                                   std::int32_t *__restrict day, std::int32_t *__restrict month,
                                   std::int32_t *__restrict year) {
   const auto first_year = static_cast<std::uint32_t>(table_first);
+  // Rows of a year and the year before it: from the table's second year to
+  // its last.
+  const std::uint32_t rows = static_cast<std::uint32_t>(table_end) - first_year - 1;
   const auto range_first = static_cast<std::uint32_t>(range.first_day);
   const std::uint32_t range_days =
       static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
-  std::uint32_t left = 0;
+  // Years are counted 33000 on (a multiple of 4), from -32769 on positive.
+  constexpr std::uint32_t year_shift = 33000;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t day_number =
         static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
-    const bool taken = day_number - range_first <= range_days;
     // The last year anchored at or before the day: the anchor is 1461 y / 4
     // rounded down from year 0 on and rounded up before it, so that the
     // year is (4 d + 3) / 1461 from the anchor of year 0 on and 4 d / 1461
-    // before it (d counted from that anchor); 1500 times 1461 days more
-    // keep the dividend positive.
+    // before it (d counted from that anchor), here shifted on.
     const std::uint32_t after = day_number - anchor_offset;
     const std::uint32_t from_year_zero = (after >> 31) ^ 1u;
-    const std::uint32_t anchored = (4 * after + 3 * from_year_zero + 1500 * 1461) / 1461 - 1500;
-    const std::uint32_t row = taken ? anchored - first_year - 1 : 0;
+    const std::uint32_t shifted_year = (4 * after + 3 * from_year_zero + year_shift * 1461) / 1461;
+    const std::uint32_t any_row = shifted_year - (year_shift + first_year + 1);
+    const bool taken = (day_number - range_first <= range_days) & (any_row < rows);
+    const std::uint32_t row = taken ? any_row : 0;
     std::uint32_t before_entry = 0, entry = 0;
     two_entries(bytes, row, before_entry, entry);
-    // The anchors of the year and the year before: 1461 y / 4 rounded as
-    // above.
-    const auto y = static_cast<std::int32_t>(row + first_year + 1);
-    const auto anchor_of = [](std::int32_t year_of) {
-      return static_cast<std::uint32_t>((1461 * year_of + (year_of >> 31 & 3)) >> 2) +
-             anchor_offset;
+    // The days since the year's anchor (365 y + y / 4 truncated), below
+    // 366, beside its row (16 bits).
+    const std::uint32_t quarter = ((shifted_year + 3 - 3 * from_year_zero) >> 2) - year_shift / 4;
+    const std::uint32_t since = after - 365 * (shifted_year - year_shift) - quarter;
+    day[i] = taken ? static_cast<std::int32_t>(row << 9 | (since & 511)) : -1;
+    month[i] = static_cast<std::int32_t>(before_entry);
+    year[i] = static_cast<std::int32_t>(entry);
+  }
+  std::uint32_t left = 0;
+  // Days of years, codes and months in 16-bit lanes: eight to a vector, and
+  // they multiply. Years and the outputs in 32 bits.
+  using u16 = std::uint16_t;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto packed = static_cast<std::uint32_t>(day[i]);
+    const bool taken = packed >> 31 == 0;
+    const u16 since = to_16(packed & 511);
+    const auto y = static_cast<std::int32_t>((packed >> 9 & 0xffff) + first_year + 1);
+    const auto before_entry = static_cast<std::uint32_t>(month[i]);
+    const auto entry = static_cast<std::uint32_t>(year[i]);
+    const u16 year_code = to_16(entry >> 13), before_code = to_16(before_entry >> 13);
+    const u16 year_long = to_16(entry & 0x1fff), before_long = to_16(before_entry & 0x1fff);
+    // Days from the anchor of the year before to the year's: 366 where the
+    // rounding of 1461 y / 4 moves (y a multiple of 4 from year 1 on, 1
+    // more than one before).
+    const u16 gap =
+        to_16(365u + static_cast<std::uint32_t>((y & 3) == static_cast<std::int32_t>(y <= 0)));
+    // The first days of the year and the year before, from the year's
+    // anchor (the year before's wraps below 0).
+    const u16 year_first = code_offset_16(year_code);
+    const u16 before_offset = code_offset_16(before_code);
+    const u16 before_first = static_cast<u16>(before_offset - gap);
+    const auto signed_16 = [](u16 a, u16 b) {
+      return static_cast<std::int16_t>(static_cast<u16>(a - b));
     };
-    const std::uint32_t year_anchor = anchor_of(y), before_anchor = anchor_of(y - 1);
-    // The day lies in the anchored year or, before its first day, in the
-    // one before, which begins before the day.
-    const bool in_before =
-        static_cast<std::int32_t>(day_number - year_anchor - code_offset(entry >> 13)) < 0;
-    const std::uint32_t bits = in_before ? before_entry : entry;
-    const std::uint32_t code = bits >> 13;
-    const std::uint32_t offset_days = code_offset(code);
-    const std::uint32_t offset =
-        day_number - (in_before ? before_anchor : year_anchor) - offset_days;
-    const auto leap = static_cast<std::uint32_t>(code != 14 * offset_days);
-    const std::uint32_t long_months = bits & 0x1fff;
-    const std::uint32_t length =
-        12 * 29 + 29 * leap + bit_counts_13.of[long_months & (0xfffu | leap << 12)];
-    // A day past the end of its year turns the search back.
-    const bool walks = taken & (offset < length);
+    const auto length_of = [](u16 code, u16 long_months, u16 offset_days) {
+      const u16 leap = static_cast<u16>(code != static_cast<u16>(14 * offset_days));
+      return static_cast<u16>(
+          12 * 29 + 29 * leap +
+          bits_set_13(static_cast<u16>(long_months & (0xfffu | std::uint32_t{leap} << 12))));
+    };
+    // Stepping down, the day lies in the year before when it is before the
+    // year's first day. Stepping up (the estimate before the year), the
+    // search starts at the year before, unless that ends for certain by
+    // the day (its latest end: 146 days after its anchor and 13 months of
+    // 30 days), and takes it when the day is before its end.
+    bool in_before = signed_16(since, year_first) < 0;
+    if constexpr (may_step_up) {
+      const bool up = estimate_before_year(static_cast<std::int32_t>(since), y);
+      const bool before_may_hold = static_cast<u16>(since + gap) < 2047 / 14 + 13 * 30;
+      const auto before_end =
+          static_cast<u16>(before_first + length_of(before_code, before_long, before_offset));
+      const bool up_in_before = before_may_hold & (signed_16(since, before_end) < 0);
+      in_before = (up & up_in_before) | (!up & in_before);
+    }
+    const u16 offset = static_cast<u16>(since - (in_before ? before_first : year_first));
+    const u16 code = in_before ? before_code : year_code;
+    const u16 long_months = in_before ? before_long : year_long;
+    // A day outside the year it lies in by that (before its first day when
+    // stepping up, past its end either way) turns the search back.
+    const bool walks =
+        taken & (offset < length_of(code, long_months, in_before ? before_offset : year_first));
     // Slots of 29 or 30 days put the day's slot at offset / 30 or the one
     // after (never past the twelfth, within the year's length).
-    const std::uint32_t slot = columns::over_30(offset & 511u) & 15u;
-    const std::uint32_t slot_start = 29 * slot + bit_counts_13.of[long_months & ((1u << slot) - 1)];
-    const std::uint32_t next_start = slot_start + 29 + (long_months >> slot & 1);
+    const u16 slot = static_cast<u16>(over_30_16(static_cast<u16>(offset & 511u)) & 15u);
+    const u16 slot_bit = power_of_two(slot);
+    const auto slot_start =
+        static_cast<u16>(29 * slot + bits_set_13(static_cast<u16>(long_months & (slot_bit - 1))));
+    const auto next_start =
+        static_cast<u16>(slot_start + 29 + static_cast<u16>((long_months & slot_bit) != 0));
     const bool in_next = next_start <= offset;
-    const std::int32_t estimate =
-        columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
-    const bool fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) |
-                       (estimate < table_first) | (estimate >= table_end);
-    day[i] = walks   ? static_cast<std::int32_t>(offset - (in_next ? next_start : slot_start) + 1)
+    std::int32_t estimate = 0;
+    bool fails = false;
+    if constexpr (may_fail) {
+      estimate = columns::estimate_or_zero<anchor_offset, estimate_divisor>(unix_days[i]);
+      fails = (unix_days[i] > INT32_MAX - unix_epoch_day_number) | (estimate < table_first) |
+              (estimate >= table_end);
+    }
+    day[i] = walks ? static_cast<std::int32_t>(
+                         static_cast<u16>(offset - (in_next ? next_start : slot_start) + 1))
              : fails ? -1
                      : 0;
-    month[i] =
-        walks ? static_cast<std::int32_t>(slot + 1 + static_cast<std::uint32_t>(in_next)) : 0;
+    month[i] = walks ? static_cast<std::int32_t>(slot + 1 + static_cast<u16>(in_next)) : 0;
     year[i] = walks ? y - static_cast<std::int32_t>(in_before) : estimate;
     left |= static_cast<std::uint32_t>(!walks & !fails);
   }
   return left != 0;
 }
 
-// Whether the walk takes any day of a block; a block of none (far from the
-// table's years) takes estimate_block instead, without the walk's loads.
-bool any_walked(walk_range range, const std::int32_t *unix_days, std::int32_t count) {
-  const auto range_first = static_cast<std::uint32_t>(range.first_day);
-  const std::uint32_t range_days =
-      static_cast<std::uint32_t>(range.last_day) - static_cast<std::uint32_t>(range.first_day);
-  std::uint32_t taken = 0;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::uint32_t day_number =
-        static_cast<std::uint32_t>(unix_days[i]) + unix_epoch_day_number;
-    taken |= static_cast<std::uint32_t>(day_number - range_first <= range_days);
+// The walk of a block of the days `days` describes.
+bool walk_days(const walked_days &days, const unsigned char *bytes, std::int32_t table_first,
+               std::int32_t table_end, walk_range range, const std::int32_t *unix_days,
+               std::int32_t count, std::int32_t *day, std::int32_t *month, std::int32_t *year) {
+  if (!days.every) {
+    return days.below_down ? walk_block<true, true>(bytes, table_first, table_end, range, unix_days,
+                                                    count, day, month, year)
+                           : walk_block<false, true>(bytes, table_first, table_end, range,
+                                                     unix_days, count, day, month, year);
   }
-  return taken != 0;
+  return days.below_down ? walk_block<true, false>(bytes, table_first, table_end, range, unix_days,
+                                                   count, day, month, year)
+                         : walk_block<false, false>(bytes, table_first, table_end, range, unix_days,
+                                                    count, day, month, year);
 }
 
 // The days of a block whose search fails at the estimate, as walk_block
@@ -419,14 +596,6 @@ bool estimate_block(std::int32_t table_first, std::int32_t table_end,
   return left != 0;
 }
 
-// The first day of a year from its entry, and its long months.
-struct year_of_entry {
-  std::int32_t first;
-  std::uint32_t long_months;
-};
-inline year_of_entry decode(std::int32_t year, std::uint32_t bits) {
-  return {anchor_32(year) + static_cast<std::int32_t>(code_offset(bits >> 13)), bits & 0x1fff};
-}
 // One load: the four bytes that end with the entry, the last of the
 // header's or the entry before's first, lie inside the table.
 inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
@@ -438,10 +607,6 @@ inline std::uint32_t entry_bits(const unsigned char *bytes, std::uint32_t row) {
   } else {
     return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
   }
-}
-// The days of the slots before a slot (0 to 12), one load.
-constexpr std::int32_t slot_start(std::uint32_t long_months, std::int32_t slot) {
-  return 29 * slot + bit_counts_13.of[long_months & ((1u << static_cast<std::uint32_t>(slot)) - 1)];
 }
 
 // Unix days to dates: 16-day buckets over days of one run of joined years,
@@ -644,13 +809,15 @@ struct block_converter {
   void convert(std::int32_t at, const std::int32_t *unix_days, std::int32_t n, std::int32_t *day,
                std::int32_t *month, std::int32_t *year) {
     const bool walks = range.first_day <= range.last_day;
-    const bool left =
-        index.days != 0
-            ? dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year)
-        : !walks ? true
-        : any_walked(range, unix_days, n)
-            ? walk_block(table.bytes, table_first, table_end, range, unix_days, n, day, month, year)
-            : estimate_block(table_first, table_end, unix_days, n, day, month, year);
+    bool left = true;
+    if (index.days != 0) {
+      left = dates_block(index, buckets, table_first, table_end, unix_days, n, day, month, year);
+    } else if (walks) {
+      const walked_days days = walked_days_of(range, unix_days, n);
+      left = days.any ? walk_days(days, table.bytes, table_first, table_end, range, unix_days, n,
+                                  day, month, year)
+                      : estimate_block(table_first, table_end, unix_days, n, day, month, year);
+    }
     if (!left) {
       return;
     }
@@ -662,8 +829,8 @@ struct block_converter {
       // the estimate where that lies outside the table, else the search
       // decides.
       if (index.days != 0 && walks &&
-          !walk_block(table.bytes, table_first, table_end, range, unix_days + i, 1, day + i,
-                      month + i, year + i)) {
+          !walk_block<true, true>(table.bytes, table_first, table_end, range, unix_days + i, 1,
+                                  day + i, month + i, year + i)) {
         continue;
       }
       std::int32_t day_number = 0;
@@ -800,7 +967,9 @@ bool rows_block(const std::int32_t *__restrict rows, std::int32_t first_year, st
 // Each date from its year's entry: the first day, and the long months
 // before its slot. Without branches, which dates of years in and out of
 // the table would mispredict: a date of another year reads the first
-// year's entry, then fails.
+// year's entry, then fails. Two loops: the first loads each entry into the
+// Unix day (loads at byte offsets keep a loop from vectorising), the second
+// decodes it and vectorises.
 void entries_block(const table_view &table, std::int32_t *__restrict unix_days, std::int32_t count,
                    const std::int32_t *__restrict day, const std::int32_t *__restrict month,
                    const std::int32_t *__restrict year) {
@@ -814,14 +983,28 @@ void entries_block(const table_view &table, std::int32_t *__restrict unix_days, 
   const auto first = static_cast<std::uint32_t>(table.first);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint32_t any_row = static_cast<std::uint32_t>(year[i]) - first;
-    const bool held = any_row < years;
-    const std::uint32_t row = any_row & (0u - std::uint32_t{held});
-    const year_of_entry found =
-        decode(static_cast<std::int32_t>(row + first), entry_bits(table.bytes, row));
+    const std::uint32_t row = any_row < years ? any_row : 0;
+    unix_days[i] = static_cast<std::int32_t>(entry_bits(table.bytes, row));
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    const bool held = static_cast<std::uint32_t>(year[i]) - first < years;
+    const auto bits = static_cast<std::uint32_t>(unix_days[i]);
+    // The anchor of a year of 16 bits: 1461 y / 4, rounded down from year 0
+    // on and up before it.
+    const std::int32_t y = year[i];
+    const std::int32_t y_held = held ? y : static_cast<std::int32_t>(first);
+    const auto anchor_of =
+        static_cast<std::uint32_t>((1461 * y_held + (y_held >> 31 & 3)) >> 2) + anchor_offset;
+    // The days into the year before the slot, in 16-bit lanes.
     const std::int32_t m = month[i];
-    const std::int32_t before =
-        found.first - 1 - unix_epoch_day_number + slot_start(found.long_months, slot_of_month(m));
-    const std::int32_t unix_day = columns::unix_day_of(before, day[i], m);
+    const std::uint16_t slot = to_16(static_cast<std::uint32_t>(slot_of_month(m)));
+    const std::uint16_t long_months = to_16(bits & 0x1fff);
+    const auto into_year = static_cast<std::uint16_t>(
+        code_offset_16(to_16(bits >> 13)) + 29 * slot +
+        bits_set_13(static_cast<std::uint16_t>(long_months & (power_of_two(slot) - 1))));
+    const std::uint32_t before = anchor_of + into_year - 1 - unix_epoch_day_number;
+    const std::int32_t unix_day =
+        columns::unix_day_of(static_cast<std::int32_t>(before), day[i], m);
     unix_days[i] = held ? unix_day : -unix_epoch_day_number;
   }
 }
