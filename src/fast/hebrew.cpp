@@ -226,26 +226,33 @@ static_assert(computed_bounds(1).first == year_one_first_day &&
               computed_bounds(-5880492).first == bounds_of(-5880492).first &&
               computed_bounds(5878588).next == bounds_of(5878588).next);
 
-// The year of the last molad at or before a day number: the new year
-// follows its molad by at most two days, so the day lies in that year or,
-// in the first two days after the molad, in the year before.
-constexpr std::int32_t molad_year(std::int32_t day_number) {
-  // The last lunation m whose molad day, the first day of year 1 plus
-  // (lunation_parts m + 5604) / parts_per_day, is at or before the day
-  // (shifted by whole cycles, which keeps the dividend positive for every
-  // 32-bit day number, so that the division needs no rounding
-  // correction), and the year whose months it falls in.
-  constexpr std::uint64_t shift_months = shift_cycles * cycle_months;
-  const auto lunation = static_cast<std::uint64_t>(
-      ((std::int64_t{day_number} - year_one_first_day + 1) * parts_per_day - 5604 - 1 +
-       static_cast<std::int64_t>(shift_months) * lunation_parts) /
-      lunation_parts);
-  return static_cast<std::int32_t>(static_cast<std::int64_t>((19 * lunation + 252) / 235) -
-                                   static_cast<std::int64_t>(shift_cycles * cycle_years));
+// The parts from the rule's shifted origin (which keeps them positive for
+// every 32-bit day number, so that divisions need no rounding correction)
+// to a day number's end, less the first molad's: a lunation whose molad
+// day, the first day of year 1 plus (lunation_parts m + 5604) /
+// parts_per_day, is at or before the day lies within them. 2^54 to 2^55.
+constexpr std::uint64_t shifted_parts(std::int32_t day_number) {
+  constexpr std::int64_t shift_months = static_cast<std::int64_t>(shift_cycles * cycle_months);
+  return static_cast<std::uint64_t>((std::int64_t{day_number} - year_one_first_day + 1) *
+                                        parts_per_day -
+                                    5604 - 1 + shift_months * lunation_parts);
+}
+// The last such lunation: 2^34 to 2^35.
+constexpr std::uint64_t last_lunation(std::int32_t day_number) {
+  return shifted_parts(day_number) / lunation_parts;
 }
 static_assert((std::int64_t{INT32_MIN} - year_one_first_day + 1) * parts_per_day - 5605 +
                   static_cast<std::int64_t>(shift_cycles * cycle_months) * lunation_parts >
               0);
+
+// The year of the last molad at or before a day number: the new year
+// follows its molad by at most two days, so the day lies in that year or,
+// in the first two days after the molad, in the year before.
+constexpr std::int32_t molad_year(std::int32_t day_number) {
+  return static_cast<std::int32_t>(
+      static_cast<std::int64_t>((19 * last_lunation(day_number) + 252) / 235) -
+      static_cast<std::int64_t>(shift_cycles * cycle_years));
+}
 
 // The place in its cycle (0 to 18) of the year that the cycle's lunation m
 // (0 to 234) falls in, as molad_year places it.
@@ -329,12 +336,11 @@ constexpr std::int32_t hebrew_kind_of(std::int64_t length) {
 // that year or, before its postponed new year, in the one before.
 inline bool hebrew_date(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
                         std::int32_t &year) {
-  constexpr std::uint64_t shift_months = shift_cycles * cycle_months;
-  const auto lunation = static_cast<std::uint64_t>(
-      ((std::int64_t{day_number} - year_one_first_day + 1) * parts_per_day - 5604 - 1 +
-       static_cast<std::int64_t>(shift_months) * lunation_parts) /
-      lunation_parts);                         // 2^35 to 2^36 for 32-bit days
-  const std::uint64_t cycles = lunation / 235; // below 2^29
+  // The lunation and its cycles, each straight from the parts (a division
+  // of a division by 235 is one by 235 lunations), which keeps them apart.
+  const std::uint64_t parts = shifted_parts(day_number);
+  const std::uint64_t lunation = parts / lunation_parts;
+  const std::uint64_t cycles = parts / cycle_parts; // below 2^29
   const std::uint32_t place = hebrew_month_places.year_place[lunation - 235 * cycles];
   std::int64_t y = static_cast<std::int64_t>(19 * cycles + place + 1) -
                    static_cast<std::int64_t>(shift_cycles * cycle_years); // a 32-bit year
