@@ -779,6 +779,12 @@ TEST(Differential, HebrewNewYearsOfEveryYear) {
   constexpr std::int32_t failed_unix_day = -2440588; // day number 0
   const auto &entry = tessaly::support::calendar_list[hebrew - 1];
   constexpr std::int32_t chunk = 1 << 20;
+#ifdef TESSALY_PLAIN_ONLY
+  // The plain search walks thousands of years from far days' estimates.
+  constexpr std::int32_t days_stride = 4099;
+#else
+  constexpr std::int32_t days_stride = 1;
+#endif
   std::size_t reported = 0;
   for (std::int64_t first = entry.first_year; first <= entry.last_year; first += chunk) {
     const auto n =
@@ -806,7 +812,7 @@ TEST(Differential, HebrewNewYearsOfEveryYear) {
     // The reference's days back to dates: the day before a new year is the
     // last of Elul (29, 13) of the year before.
     std::vector<std::int32_t> days;
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n; i += days_stride) {
       const auto at = 3 * static_cast<std::size_t>(i);
       if (expected[at] != failed_unix_day && expected[at + 2] != failed_unix_day) {
         days.push_back(expected[at]);

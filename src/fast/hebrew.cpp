@@ -330,12 +330,12 @@ constexpr std::int32_t hebrew_kind_of(std::int64_t length) {
   return static_cast<std::int32_t>(length > 370 ? length - 383 + 3 : length - 353);
 }
 
-// The date of a day whose year lies inside the years that lay out, in one
-// pass: its last molad's lunation gives the year and the cycle's place, and
-// those the new years, from the table or in arithmetic; the day lies in
-// that year or, before its postponed new year, in the one before.
-inline bool hebrew_date(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                        std::int32_t &year) {
+// The year of a day whose year lies inside the years that lay out, and
+// both its new years, in one pass: its last molad's lunation gives the year
+// and the cycle's place, and those the new years, from the table or in
+// arithmetic; the day lies in that year or, before its postponed new year,
+// in the one before.
+inline bool hebrew_year_of(std::int32_t day_number, std::int64_t &year, year_span &span) {
   // The lunation and its cycles, each straight from the parts (a division
   // of a division by 235 is one by 235 lunations), which keeps them apart.
   const std::uint64_t parts = shifted_parts(day_number);
@@ -344,20 +344,19 @@ inline bool hebrew_date(std::int32_t day_number, std::int32_t &day, std::int32_t
   const std::uint32_t place = hebrew_month_places.year_place[lunation - 235 * cycles];
   std::int64_t y = static_cast<std::int64_t>(19 * cycles + place + 1) -
                    static_cast<std::int64_t>(shift_cycles * cycle_years); // a 32-bit year
-  year_span span = y >= table_first_year && y < table_end_year - 1
-                       ? year_span{tabled_new_year(static_cast<std::int32_t>(y)),
-                                   tabled_new_year(static_cast<std::int32_t>(y + 1))}
-                       : bounds_in_cycle(cycles, place);
-  if (day_number < span.first) [[unlikely]] {
+  year_span found = y >= table_first_year && y < table_end_year - 1
+                        ? year_span{tabled_new_year(static_cast<std::int32_t>(y)),
+                                    tabled_new_year(static_cast<std::int32_t>(y + 1))}
+                        : bounds_in_cycle(cycles, place);
+  if (day_number < found.first) [[unlikely]] {
     --y;
-    span = {bounds_of_any(static_cast<std::int32_t>(y)).first, span.first};
+    found = {bounds_of_any(static_cast<std::int32_t>(y)).first, found.first};
   }
   if (y <= rules::hebrew::first_year || y >= rules::hebrew::last_year) {
     return false;
   }
-  month_of_offset(hebrew_month_starts.of_kind[hebrew_kind_of(span.next - span.first)],
-                  static_cast<std::int32_t>(day_number - span.first), day, month);
-  year = static_cast<std::int32_t>(y);
+  year = y;
+  span = found;
   return true;
 }
 
@@ -394,9 +393,8 @@ struct hebrew_traits {
   static constexpr std::int64_t near_year(std::int32_t day_number) {
     return molad_year(day_number);
   }
-  static bool date_inside(std::int32_t day_number, std::int32_t &day, std::int32_t &month,
-                          std::int32_t &year) {
-    return hebrew_date(day_number, day, month, year);
+  static bool year_inside(std::int32_t day_number, std::int64_t &year, year_span &span) {
+    return hebrew_year_of(day_number, year, span);
   }
   static constexpr std::int32_t month_start(std::int32_t months_before, std::int64_t length) {
     return hebrew_month_starts.of_kind[hebrew_kind_of(length)][months_before];
