@@ -188,22 +188,21 @@ template <joined_traits T> struct joined_calendar {
   // estimate lies outside the years fails where the search begins, at the
   // estimate, and a day well inside the joined days takes the closed form.
   static bool wide_date(std::int32_t unix_day, columns::date &d, found_year &found) {
-    // A day well inside the joined days first: its estimate lies among the
-    // years, and the checks below would pass it on.
-    if (const std::int64_t n = std::int64_t{unix_day} + unix_epoch_day_number;
-        n >= first_inside && n <= last_inside) {
-      return date_after(static_cast<std::int32_t>(n), d.day, d.month, d.year, found);
+    // The failures only outside the days well inside the joined days,
+    // where neither can happen: those days skip the estimate.
+    const std::int64_t n = std::int64_t{unix_day} + unix_epoch_day_number;
+    if (n < first_inside || n > last_inside) {
+      std::int32_t day_number = 0;
+      if (!store_day_number(n, day_number)) {
+        d = {-1, 0, 0};
+        return true;
+      }
+      if (const std::int32_t e = estimate(day_number); e < first_year || e > last_year) {
+        d = {-1, 0, e};
+        return true;
+      }
     }
-    std::int32_t day_number = 0;
-    if (!store_day_number(std::int64_t{unix_day} + unix_epoch_day_number, day_number)) {
-      d = {-1, 0, 0};
-      return true;
-    }
-    if (const std::int32_t e = estimate(day_number); e < first_year || e > last_year) {
-      d = {-1, 0, e};
-      return true;
-    }
-    return date_after(day_number, d.day, d.month, d.year, found);
+    return date_after(static_cast<std::int32_t>(n), d.day, d.month, d.year, found);
   }
   static bool wide_date(std::int32_t unix_day, columns::date &d) {
     found_year found;
