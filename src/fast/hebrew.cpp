@@ -54,10 +54,9 @@ constexpr std::int64_t tabled_new_year(std::int32_t year) {
 static_assert(tabled_new_year(5785) == 2460587 &&
               tabled_new_year(table_end_year - 1) == bounds_of(table_end_year - 1).first);
 
-// Beyond the table, the new years come from their molads in a form
-// without branches (random far days would mispredict the rule's choices,
-// and a mispredicted branch costs more than the computation). A molad is
-// counted in parts from the rule's origin, the first day of which is
+// Beyond the table, the new years come from their molads in fewer steps
+// than the rule's: no weekday division and no branch on the four rules. A
+// molad is counted in parts from the rule's origin, the first day of which is
 // `origin` below; its week and its place in the week (weekday * 25920 +
 // parts) give the new year: 7 days a week and the days from the week's
 // start to the postponed new year (0 to 7), a step function of the place.
