@@ -768,3 +768,102 @@ TEST(Differential, NoChineseTable) {
 }
 
 } // namespace
+
+// Far from the present the Hebrew new years come from their molads in
+// arithmetic of its own, apart from the year table: every year the
+// calendar lays out, its new year, the day before it and the first of
+// Nisan (which the year's length places) each way, in columns and one at a
+// time, against the reference's new years.
+TEST(Differential, HebrewNewYearsOfEveryYear) {
+  constexpr std::int32_t hebrew = 3;
+  constexpr std::int32_t failed_unix_day = -2440588; // day number 0
+  const auto &entry = tessaly::support::calendar_list[hebrew - 1];
+  constexpr std::int32_t chunk = 1 << 20;
+#ifdef TESSALY_PLAIN_ONLY
+  // The plain search walks thousands of years from far days' estimates.
+  constexpr std::int32_t days_stride = 4099;
+#else
+  constexpr std::int32_t days_stride = 1;
+#endif
+  std::size_t reported = 0;
+  for (std::int64_t first = entry.first_year; first <= entry.last_year; first += chunk) {
+    const auto n =
+        static_cast<std::int32_t>(std::min<std::int64_t>(chunk, entry.last_year - first + 1));
+    // Each year as (1, 1), (29, 13) and (1, 8).
+    const std::size_t size = 3 * static_cast<std::size_t>(n);
+    std::vector<std::int32_t> day(size), month(size), year(size);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const auto y = static_cast<std::int32_t>(first + i);
+      const auto at = 3 * static_cast<std::size_t>(i);
+      day[at] = 1, month[at] = 1, year[at] = y;
+      day[at + 1] = 29, month[at + 1] = 13, year[at + 1] = y;
+      day[at + 2] = 1, month[at + 2] = 8, year[at + 2] = y;
+    }
+    const auto count = static_cast<std::int32_t>(size);
+    std::vector<std::int32_t> unix_days(size, unwritten), expected(size, unwritten);
+    from_calendar(unix_days.data(), &count, &hebrew, day.data(), month.data(), year.data());
+    naive::from_calendar(expected.data(), &count, &hebrew, day.data(), month.data(), year.data());
+    for (std::size_t i = 0; i < size; ++i) {
+      if (unix_days[i] != expected[i] && reported++ < 5) {
+        ADD_FAILURE() << "from_calendar " << year[i] << '-' << month[i] << '-' << day[i] << ": "
+                      << unix_days[i] << ", reference " << expected[i];
+      }
+    }
+    // The reference's days back to dates: the day before a new year is the
+    // last of Elul (29, 13) of the year before.
+    std::vector<std::int32_t> days;
+    for (std::int32_t i = 0; i < n; i += days_stride) {
+      const auto at = 3 * static_cast<std::size_t>(i);
+      if (expected[at] != failed_unix_day && expected[at + 2] != failed_unix_day) {
+        days.push_back(expected[at]);
+        days.push_back(expected[at] - 1);
+        days.push_back(expected[at + 2]);
+      }
+    }
+    const auto days_count = static_cast<std::int32_t>(days.size());
+    columns dates(days.size());
+    to_calendar(days.data(), &days_count, &hebrew, dates.day.data(), dates.month.data(),
+                dates.year.data());
+    // Near the ends of the 32-bit range the search fails some of these (the
+    // estimate lies beyond the years there): those against the reference.
+    for (std::size_t i = 0; i < days.size(); i += 3) {
+      const std::int32_t y = dates.year[i];
+      const std::int32_t want[3][3] = {{1, 1, y}, {29, 13, y - 1}, {1, 8, y}};
+      for (std::size_t k = 0; k < 3; ++k) {
+        std::int32_t got[3] = {dates.day[i + k], dates.month[i + k], dates.year[i + k]};
+        if (std::equal(got, got + 3, want[k]) || reported >= 5) {
+          continue;
+        }
+        std::int32_t ref[3] = {unwritten, unwritten, unwritten};
+        const std::int32_t one = 1;
+        naive::to_calendar(&days[i + k], &one, &hebrew, &ref[0], &ref[1], &ref[2]);
+        if (!std::equal(got, got + 3, ref) && reported++ < 5) {
+          ADD_FAILURE() << "to_calendar(" << days[i + k] << "): " << got[2] << '-' << got[1] << '-'
+                        << got[0] << ", reference " << ref[2] << '-' << ref[1] << '-' << ref[0];
+        }
+      }
+    }
+    // One at a time, through the scalar closed forms: a year in 97 to day
+    // numbers, one in 9973 back (the reference's search walks thousands of
+    // years there).
+    for (std::int32_t i = 0; i < n; i += 97) {
+      const auto y = static_cast<std::int32_t>(first + i);
+      const std::int32_t day_number = dmy_to_day(1, 1, y, hebrew - 1);
+      if (day_number != naive::dmy_to_day(1, 1, y, hebrew - 1) && reported++ < 5) {
+        ADD_FAILURE() << "dmy_to_day(1, 1, " << y << "): " << day_number;
+      }
+      if (i % 9973 == 0) {
+        for (const std::int32_t d : {day_number - 1, day_number}) {
+          std::int32_t got[3] = {unwritten, unwritten, unwritten};
+          std::int32_t want[3] = {unwritten, unwritten, unwritten};
+          day_to_dmy(d, &got[0], &got[1], &got[2], hebrew - 1u);
+          naive::day_to_dmy(d, &want[0], &want[1], &want[2], hebrew - 1u);
+          if (!std::equal(got, got + 3, want) && reported++ < 5) {
+            ADD_FAILURE() << "day_to_dmy(" << d << "): " << got[2] << '-' << got[1] << '-' << got[0]
+                          << ", reference " << want[2] << '-' << want[1] << '-' << want[0];
+          }
+        }
+      }
+    }
+  }
+}

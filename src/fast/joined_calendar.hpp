@@ -28,7 +28,9 @@ namespace tessaly {
 // where that is cheaper than two first days; and `date_inside(day_number,
 // day, month, year)`, its own closed form for a day well inside the joined
 // days, false where the year it finds does not lie between the first and
-// last year that lay out, exclusive.
+// last year that lay out, exclusive; or `year_inside(day_number, year,
+// span)`, the year of such a day and both its first days, where one
+// computation gives them together (false as date_inside).
 template <typename T>
 concept joined_traits = requires(std::int64_t year, std::int32_t value, std::int32_t &out) {
   { T::estimate_offset } -> std::convertible_to<std::int32_t>;
@@ -109,21 +111,40 @@ template <joined_traits T> struct joined_calendar {
     if constexpr (requires { T::date_inside(day_number, day, month, year); }) {
       return T::date_inside(day_number, day, month, year);
     } else {
-      if (day_number < found.span.first || day_number >= found.span.next) {
-        const std::int64_t near = T::near_year(day_number);
-        if (near < std::int64_t{first_year} + 2 || near > std::int64_t{last_year} - 2) {
-          return false;
+      // One comparison, not two: for random days the first of two would
+      // go either way.
+      if (static_cast<std::uint64_t>(std::int64_t{day_number} - found.span.first) >=
+          static_cast<std::uint64_t>(found.span.next - found.span.first)) {
+        if constexpr (requires(std::int64_t & y, year_span & span) {
+                        T::year_inside(day_number, y, span);
+                      }) {
+          // The month from the year just found, not from `found` in memory.
+          std::int64_t y = 0;
+          year_span span{};
+          if (!T::year_inside(day_number, y, span)) {
+            return false;
+          }
+          found = {y, span};
+          T::month_of(static_cast<std::int32_t>(day_number - span.first), span.next - span.first,
+                      day, month);
+          year = static_cast<std::int32_t>(y);
+          return true;
+        } else {
+          const std::int64_t near = T::near_year(day_number);
+          if (near < std::int64_t{first_year} + 2 || near > std::int64_t{last_year} - 2) {
+            return false;
+          }
+          std::int64_t y = near;
+          year_span span = bounds(y);
+          if (day_number < span.first) {
+            --y;
+            span = {T::first_day(y), span.first};
+          } else if (day_number >= span.next) {
+            ++y;
+            span = {span.next, T::first_day(y + 1)};
+          }
+          found = {y, span};
         }
-        std::int64_t y = near;
-        year_span span = bounds(y);
-        if (day_number < span.first) {
-          --y;
-          span = {T::first_day(y), span.first};
-        } else if (day_number >= span.next) {
-          ++y;
-          span = {span.next, T::first_day(y + 1)};
-        }
-        found = {y, span};
       }
       T::month_of(static_cast<std::int32_t>(day_number - found.span.first),
                   found.span.next - found.span.first, day, month);
@@ -167,16 +188,21 @@ template <joined_traits T> struct joined_calendar {
   // estimate lies outside the years fails where the search begins, at the
   // estimate, and a day well inside the joined days takes the closed form.
   static bool wide_date(std::int32_t unix_day, columns::date &d, found_year &found) {
-    std::int32_t day_number = 0;
-    if (!store_day_number(std::int64_t{unix_day} + unix_epoch_day_number, day_number)) {
-      d = {-1, 0, 0};
-      return true;
+    // The failures only outside the days well inside the joined days,
+    // where neither can happen: those days skip the estimate.
+    const std::int64_t n = std::int64_t{unix_day} + unix_epoch_day_number;
+    if (n < first_inside || n > last_inside) {
+      std::int32_t day_number = 0;
+      if (!store_day_number(n, day_number)) {
+        d = {-1, 0, 0};
+        return true;
+      }
+      if (const std::int32_t e = estimate(day_number); e < first_year || e > last_year) {
+        d = {-1, 0, e};
+        return true;
+      }
     }
-    if (const std::int32_t e = estimate(day_number); e < first_year || e > last_year) {
-      d = {-1, 0, e};
-      return true;
-    }
-    return date_after(day_number, d.day, d.month, d.year, found);
+    return date_after(static_cast<std::int32_t>(n), d.day, d.month, d.year, found);
   }
   static bool wide_date(std::int32_t unix_day, columns::date &d) {
     found_year found;
