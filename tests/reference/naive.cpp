@@ -25,7 +25,6 @@ namespace {
 constexpr std::int32_t layout_ok = 0;
 constexpr std::int32_t layout_unavailable = -1;
 constexpr std::int32_t layout_outside_table = -2;
-constexpr std::uint32_t calendar_count = 24;
 constexpr std::uint32_t gregorian = 0, julian = 1, julian_gregorian = 6;
 
 bool store_day_number(std::int64_t day_number, std::int32_t &out) {
@@ -827,7 +826,7 @@ const calendar_rule tamil_calendar = {hindu_rule::tamil_year, 1748121, 366};
 
 // The dispatch, by calendar index. The reform-joined calendar has no rule of
 // its own: the conversions replace it by Julian or Gregorian first.
-constexpr const calendar_rule *calendars[calendar_count] = {
+constexpr const calendar_rule *calendars[] = {
     &gregorian_calendar,
     &julian_calendar,
     &hebrew_calendar,
@@ -853,6 +852,7 @@ constexpr const calendar_rule *calendars[calendar_count] = {
     &vikram_calendar,
     &tamil_calendar,
 };
+constexpr auto calendar_count = static_cast<std::uint32_t>(std::size(calendars));
 
 const calendar_rule *rule_of(std::uint32_t calendar) {
   return calendar < calendar_count ? calendars[calendar] : nullptr;
