@@ -513,6 +513,17 @@ static void shift_years(int32_t *years, int32_t count, int32_t offset, char *mis
   }
 }
 
+/* The dates of elements start to start + count - 1 as written: years,
+ * months and days, the years shifted to the calendar's own count. */
+static void read_written_dates(SEXP year, SEXP month, SEXP day, const written_form *form,
+                               R_xlen_t start, int32_t count, int32_t *years, int32_t *months,
+                               int32_t *days, char *missing) {
+  read_block(year, start, count, whole_numbers, "year", years, missing);
+  read_block(month, start, count, whole_numbers, "month", months, missing);
+  read_block(day, start, count, whole_numbers, "day", days, missing);
+  shift_years(years, count, form->offset, missing);
+}
+
 /* What from_calendar and valid_date share: each date's Unix day (into
  * `dates`, NA where it does not exist), or whether it exists (into `valid`,
  * NA for an NA among the inputs). The support library checks each block of
@@ -532,10 +543,7 @@ static void convert_dates(SEXP year, SEXP month, SEXP day, int32_t number, const
   for (R_xlen_t start = 0; start < n; start += CHECK_BLOCK) {
     const int32_t count = (int32_t)(n - start < CHECK_BLOCK ? n - start : CHECK_BLOCK);
     memset(missing, 0, (size_t)count);
-    read_block(year, start, count, whole_numbers, "year", years, missing);
-    read_block(month, start, count, whole_numbers, "month", months, missing);
-    read_block(day, start, count, whole_numbers, "day", days, missing);
-    shift_years(years, count, form->offset, missing);
+    read_written_dates(year, month, day, form, start, count, years, months, days, missing);
     if (form->tithis) {
       read_leap_block(form, start, count, leap, missing);
       tithi_positions(number, form, start, count, years, months, days, leap, missing);
@@ -736,10 +744,7 @@ SEXP tessaly_r_date_problem(SEXP year, SEXP month, SEXP day, SEXP calendar_value
   for (R_xlen_t i = 0; i < n; ++i) {
     char missing = 0;
     unsigned char leap = 0;
-    read_block(year, i, 1, whole_numbers, "year", &y, &missing);
-    read_block(month, i, 1, whole_numbers, "month", &m, &missing);
-    read_block(day, i, 1, whole_numbers, "day", &d, &missing);
-    shift_years(&y, 1, form.offset, &missing);
+    read_written_dates(year, month, day, &form, i, 1, &y, &m, &d, &missing);
     int32_t paksha = 0;
     unsigned char adhika = 0;
     if (form.ordinary) {
@@ -813,10 +818,7 @@ SEXP tessaly_r_written_date(SEXP year, SEXP month, SEXP day, SEXP calendar_value
   for (R_xlen_t i = 0; i < n; ++i) {
     char missing = 0;
     unsigned char leap = 0;
-    read_block(year, i, 1, whole_numbers, "year", &y, &missing);
-    read_block(month, i, 1, whole_numbers, "month", &m, &missing);
-    read_block(day, i, 1, whole_numbers, "day", &d, &missing);
-    shift_years(&y, 1, form.offset, &missing);
+    read_written_dates(year, month, day, &form, i, 1, &y, &m, &d, &missing);
     if (form.tithis) {
       read_leap_block(&form, i, 1, &leap, &missing);
       tithi_positions(number, &form, i, 1, &y, &m, &d, &leap, &missing);
