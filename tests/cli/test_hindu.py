@@ -9,35 +9,17 @@ Environment: TESSALY (the program), TESSALY_SOURCE_DIR, as test_tessaly.py.
 
 import csv
 import datetime
-import io
 import json
 import os
-import subprocess
+import sys
 import unittest
 
-TESSALY = os.environ.get("TESSALY", "tessaly")
-EMULATOR = [os.environ["TESSALY_EMULATOR"]] if os.environ.get("TESSALY_EMULATOR") else []
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_tessaly import csv_rows, ok, run  # noqa: E402
+
 SOURCE_DIR = os.environ.get("TESSALY_SOURCE_DIR", ".")
 PUBLISHED = os.path.join(SOURCE_DIR, "tools", "hindu", "tests", "data")
 EPOCH = datetime.date(1970, 1, 1)
-
-
-def run(*args, stdin=None):
-    result = subprocess.run([*EMULATOR, TESSALY, *args], input=None if stdin is None else
-                            stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            timeout=300)
-    return result.returncode, result.stdout.decode(), result.stderr.decode(errors="replace")
-
-
-def ok(*args, stdin=None):
-    status, out, err = run(*args, stdin=stdin)
-    if status != 0:
-        raise AssertionError(f"tessaly {' '.join(args)} exited {status}: {err}")
-    return out
-
-
-def csv_rows(text):
-    return list(csv.reader(io.StringIO(text)))
 
 
 def published(name):
