@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -68,23 +69,46 @@ inline std::size_t wrong_both_ways(const std::vector<std::int32_t> &unix_days,
   return wrong;
 }
 
-// Rows of a tab-separated file, without its header line.
-inline std::vector<std::vector<std::string>> read_tsv_file(const std::string &path) {
+// The lines of a tab-separated file split into fields, its header line
+// first.
+inline std::vector<std::vector<std::string>> read_tsv_lines(const std::string &path) {
   std::ifstream in(path);
   if (!in) {
     throw std::runtime_error("cannot open " + path);
   }
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
+  std::vector<std::vector<std::string>> lines;
+  for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields;
     std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, '\t')) {
+    for (std::string field; std::getline(s, field, '\t');) {
       fields.push_back(field);
     }
-    rows.push_back(fields);
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+// Rows of a tab-separated file, without its header line.
+inline std::vector<std::vector<std::string>> read_tsv_file(const std::string &path) {
+  std::vector<std::vector<std::string>> rows = read_tsv_lines(path);
+  if (!rows.empty()) {
+    rows.erase(rows.begin());
+  }
+  return rows;
+}
+
+// Rows of a tab-separated file as fields named by its header line (empty
+// where a row is short).
+inline std::vector<std::map<std::string, std::string>>
+read_named_tsv_file(const std::string &path) {
+  const std::vector<std::vector<std::string>> lines = read_tsv_lines(path);
+  std::vector<std::map<std::string, std::string>> rows;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < lines[0].size(); ++i) {
+      row[lines[0][i]] = i < lines[k].size() ? lines[k][i] : "";
+    }
+    rows.push_back(row);
   }
   return rows;
 }

@@ -6,12 +6,12 @@
 #include "tessaly.h"
 #include "tessaly_support.h"
 
+#include "support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,31 +51,6 @@ struct people {
 std::ostream &operator<<(std::ostream &out, const people &p) {
   return out << (p.leap ? "adhika " : "") << p.month << (p.paksha == 1 ? " Shukla " : " Krishna ")
              << p.tithi << (p.adhika_day ? " (adhika day)" : "");
-}
-
-// A table with a header line as rows of named fields.
-std::vector<std::map<std::string, std::string>> read_table(const std::string &path) {
-  std::ifstream in(path);
-  EXPECT_TRUE(in) << path;
-  std::vector<std::string> header;
-  std::vector<std::map<std::string, std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');) {
-      fields.push_back(field);
-    }
-    if (header.empty()) {
-      header = fields;
-      continue;
-    }
-    std::map<std::string, std::string> row;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-      row[header[i]] = i < fields.size() ? fields[i] : "";
-    }
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 // The months of 2023-24 and of the kshaya year 1982-83 by name, in both
@@ -363,7 +338,8 @@ std::string key_of(const std::string &column) {
 }
 
 TEST(SupportHindu, FestivalsInTheHolidays) {
-  const auto table = read_table(std::string(TESSALY_DATA_DIR) + "/hindu/festivals-1900-2100.tsv");
+  const auto table =
+      test::read_named_tsv_file(std::string(TESSALY_DATA_DIR) + "/hindu/festivals-1900-2100.tsv");
   ASSERT_EQ(table.size(), 201u);
   for (const auto &row : table) {
     const std::int32_t year = std::stoi(row.at("year"));
@@ -398,8 +374,8 @@ TEST(SupportHindu, FestivalsInTheHolidays) {
 }
 
 TEST(SupportHindu, PublishedFestivals) {
-  const auto rows =
-      read_table(std::string(TESSALY_HINDU_TEST_DATA_DIR) + "/published-festivals.tsv");
+  const auto rows = test::read_named_tsv_file(std::string(TESSALY_HINDU_TEST_DATA_DIR) +
+                                              "/published-festivals.tsv");
   ASSERT_GE(rows.size(), 80u);
   std::int32_t differing = 0;
   for (const auto &row : rows) {
